@@ -1,0 +1,15 @@
+#pragma once
+// The main loop: creates the program-wide state afresh at every restart and
+// runs the file manager until the user quits or an error ends the program.
+#include "console/console.h"
+#include "fs/dos_services.h"
+#include "platform/lpt/printer.h"
+#include "platform/shell/interpreter.h"
+
+namespace tolv {
+
+// Returns the exit code (0).
+int RunProgram(Console& console, DosServices& dos, platform::Interpreter& interpreter,
+               platform::Printer& printer);
+
+}  // namespace tolv

@@ -1,0 +1,33 @@
+#pragma once
+// The commands of the file list. Each runs one key's command and says how
+// the list screen goes on.
+#include "filemgr/file_manager_state.h"
+#include "shell/program_state.h"
+
+namespace tolv {
+
+// Directories and drives.
+Next EnterEntry(ProgramState& state, FileManagerState& fm);        // ENTER on "..", a dir, a drive
+Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm);   // F2
+Next RemoveDirectory(ProgramState& state, FileManagerState& fm);   // ALT-F4
+// Marked files.
+Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move);  // F3, F4
+Next DeleteMarked(ProgramState& state, FileManagerState& fm);           // CTRL-F4
+// Files and the log.
+Next RunOrView(ProgramState& state, FileManagerState& fm);  // ENTER on a file
+Next EditLog(ProgramState& state, FileManagerState& fm);    // F9
+// Tree and search.
+Next ShowTree(ProgramState& state, FileManagerState& fm);       // F12
+Next SearchCommand(ProgramState& state, FileManagerState& fm);  // F5
+// Colours.
+Next StepColours(ProgramState& state, FileManagerState& fm, bool foreground);  // F10, F11
+
+// Shared steps of the list screen.
+// Title frame, row 24 with the free bytes, the banner.
+void ShowHeader(ProgramState& state, FileManagerState& fm);
+// Tone and the reload step (the writing command is refused).
+Next Refuse(ProgramState& state, FileManagerState& fm);
+// The function box (drawn when `shown` is non-zero).
+void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown);
+
+}  // namespace tolv

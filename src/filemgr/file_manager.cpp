@@ -1,0 +1,6 @@
+// Placeholder until this part is written.
+#include "filemgr/file_manager.h"
+
+namespace tolv {
+void FileManager(ProgramState&) {}
+}  // namespace tolv

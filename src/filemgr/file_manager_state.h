@@ -1,0 +1,39 @@
+#pragma once
+// The state of one call of FileManager.
+#include <cstdint>
+#include <string>
+
+#include "console/keys.h"
+
+namespace tolv {
+
+struct FileManagerState {
+  std::string currentPath;
+  std::string sourceDir;
+  int dirCount = 0;
+  int fileCount = 0;
+  int currentEntry = 0;
+  int listMode = 0;
+  bool reloadList = false;
+  int sortRequest = 0;
+  int lastSort = 0;
+  std::int64_t markedSize = 0;
+  bool refreshMarked = false;
+  KeyText keyText;
+  int scanCode = 0;
+  std::string savedPath;
+  std::string copyTarget;
+  std::string commandLine;  // last arguments typed for a program
+  int lastDrive = 0;        // character code from LastDrive
+  static constexpr int listWidth = 78;
+};
+
+// How a command leaves the list screen.
+enum class Next {
+  Continue,  // next pass; the list is redrawn according to listMode
+  Reload,    // the reload step, without rebuilding the screen
+  Rebuild,   // the screen rebuild (which reloads)
+  Leave,     // return from FileManager
+};
+
+}  // namespace tolv

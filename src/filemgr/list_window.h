@@ -1,0 +1,15 @@
+#pragma once
+// The framed, scrolling list with its highlight bar.
+#include "console/keys.h"
+#include "model/entry_list.h"
+#include "shell/program_state.h"
+
+namespace tolv {
+
+// Draws (listMode 1/0 all, 2 rows, 3 nothing), takes one key and handles the
+// moving keys; every key is handed back in keyText. listMode 4 on return:
+// ENTER or ESC. The cursor must stand at the window's top-left corner.
+void ListWindow(ProgramState& state, EntryList& list, int& currentEntry, int width, int rows,
+                KeyText& keyText, int& listMode);
+
+}  // namespace tolv

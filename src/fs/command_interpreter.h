@@ -1,0 +1,19 @@
+#pragma once
+// Running a command line through the command interpreter named by COMSPEC
+// (default "\COMMAND.COM", the built-in one) with the tail "/C line".
+#include <functional>
+#include <string_view>
+
+#include "platform/shell/interpreter.h"
+
+namespace tolv {
+
+inline constexpr std::size_t kMaxCommandLine = 124;
+
+// Returns 0, or the number for the program's error trap: 5 when the line is
+// longer than 124 characters (nothing is run) or the interpreter cannot be
+// started, 7 when memory was short.
+int RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
+                          const std::function<void()>& suspend, const std::function<void()>& resume);
+
+}  // namespace tolv

@@ -1,0 +1,64 @@
+#pragma once
+// Drive, directory and file services with failure capture. No routine stops
+// the program or prompts: a failure gives a "nothing" result (0, "", -1 for
+// FileSize) and leaves a failure code that DosFailed/DosErrorCode report
+// until the next service call. Names are DOS texts (code page 437).
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/host_dos.h"
+
+namespace tolv {
+
+class DosServices {
+ public:
+  explicit DosServices(platform::HostDos& host) : host_(host) {}
+
+  // Drives and directories. Drive texts use their first character; ""
+  // means the current drive.
+  void ChangeDir(std::string_view name);
+  void MakeDir(std::string_view name);
+  void RemoveDir(std::string_view name);
+  void DeleteFile(std::string_view name);
+  std::string CurrentDir(std::string_view drive);
+  int CurrentDrive();                  // character code, 65 for A
+  void SelectDrive(std::string_view drive);
+  int LastDrive();                     // character code
+  int DriveReady(std::string_view drive);         // -1 ready, 0 not
+  std::int64_t DiskFree(std::string_view drive);  // free bytes, 0 on failure
+  int WriteTest(std::string_view drive);          // -1 writable, 0 not
+  int DosFailed() const { return failureCode_ != 0 ? -1 : 0; }
+  int DosErrorCode() const { return failureCode_; }
+
+  // Directory enumeration and file facts. `elements[0]` holds the search
+  // specification; results go into elements 1 onwards.
+  int CountDirs(std::string_view spec);
+  void ReadDirNames(std::span<std::string> elements);
+  int CountFiles(std::string_view spec);
+  void ReadFileEntries(std::span<std::string> elements);
+  int FileExists(std::string_view name);          // -1 found, 0 not
+  std::int64_t FileSize(std::string_view name);   // -1 when none
+  void CopyFile(std::string_view source, std::string_view destination, std::string& buffer,
+                int& copyStage);
+
+  platform::HostDos& Host() { return host_; }
+  const platform::HostDos& Host() const { return host_; }
+
+ private:
+  platform::HostDos& host_;
+  int failureCode_ = 0;
+};
+
+// Text routines (they do not touch the failure code).
+std::int64_t FileLength(std::string_view sizeText);
+void LowerCase(std::string& text);
+std::int32_t DayNumber(std::string_view date);  // -32768 for an invalid date
+std::int32_t TimeValue(std::string_view time);
+
+// The 37-character file line of a directory entry: name, size, date, time,
+// am/pm flag.
+std::string FormatFileLine(const platform::DosEntry& entry);
+
+}  // namespace tolv

@@ -1,0 +1,38 @@
+#pragma once
+// The per-directory log: a colour line and one line per entry with its
+// description, in the ".l@g" file named after the directory.
+#include <string>
+#include <string_view>
+
+#include "shell/colour_scheme.h"
+#include "shell/program_state.h"
+
+namespace tolv {
+
+// Turns a directory text (\GAMES\CHESS, C:\GAMES, C:) into the log's file
+// name; `driveSource` gives the drive letter for a root directory.
+void LogFileName(std::string& text, std::string_view driveSource);
+
+// The colour line: the eight values in 14-character print zones, each as a
+// sign position, digits and a blank (102 characters with the defaults).
+std::string ColourLine(const ColourScheme& colours);
+// Reads a colour line into the scheme (see the README for damaged lines).
+void ReadColourLine(std::string_view line, ColourScheme& colours);
+
+// Writes the current colours as the colour line of the log named
+// state.logName, keeping the rest of the log unchanged.
+void SaveColours(ProgramState& state);
+
+// The log steps that LoadDirectory runs. `created` is set when the creation
+// step made the log in this load.
+struct LogLoad {
+  bool fullListing = false;
+  bool created = false;
+  std::string driveText;  // "C:"
+};
+// Before the list is built; false when an open failed (errorCode set).
+bool LogCreationStep(ProgramState& state, LogLoad& load);
+// After the list is built: the fresh-log or the merge step.
+void LogMergeStep(ProgramState& state, LogLoad& load, int dirCount, int fileCount);
+
+}  // namespace tolv

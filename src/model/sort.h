@@ -1,0 +1,25 @@
+#pragma once
+// Sorting the file lines by name, extension or date (Shell's method, so the
+// order of equal keys is fixed).
+#include <cstdint>
+#include <vector>
+
+#include "model/entry_list.h"
+
+namespace tolv {
+
+inline constexpr int kSortByName = 1, kSortByExtension = 2, kSortByDate = 4;
+
+// Sorts elements dirCount+1 .. dirCount+fileCount by the request.
+void SortEntries(EntryList& list, int dirCount, int fileCount, int request);
+// Sorts lo..hi ascending by name key (selector 0) or extension key.
+void SortByName(std::vector<std::string>& list, int keySelector, int lo, int hi);
+// Sorts lo..hi by descending key (keys indexed like the list).
+void SortByKey(std::vector<std::string>& list, std::vector<std::int32_t>& keys, int lo, int hi);
+// The 12-character keys.
+std::string NameKey(const std::string& line);
+std::string ExtensionKey(const std::string& line);
+// The date key of a file line: day number x 1440 + minute of the day.
+std::int32_t DateKey(const std::string& line);
+
+}  // namespace tolv

@@ -1,0 +1,142 @@
+#pragma once
+// The host file system seen as DOS: drive letters mapped to host directories
+// (TOLV_DRIVES), a current directory per drive, 8.3 aliases for host names,
+// DOS attributes, dates and times, and host errors as failure codes. This is
+// the only code (with the interpreter and the printer) that calls POSIX for
+// files and directories.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/result.h"
+
+namespace tolv::platform {
+
+using HostPath = std::filesystem::path;
+
+struct DriveMapping {
+  char letter = 'C';  // upper case
+  HostPath root;      // may not exist: then the drive has no disk
+  bool readOnly = false;
+};
+
+// Parses TOLV_DRIVES ("A=/media/usb;C=/home/ann;D:ro=/"); unset or empty
+// gives C=$HOME and D:ro=/.
+std::vector<DriveMapping> DrivesFromEnvironment();
+std::vector<DriveMapping> ParseDrives(std::string_view spec);
+
+// DOS attribute bits.
+namespace attr {
+inline constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Directory = 0x10,
+                              Archive = 0x20;
+}
+
+// One entry of a host directory as DOS reports it.
+struct DosEntry {
+  std::string name;      // 8.3 name or alias, upper case: "README.TXT", "DOCUME~1"
+  std::string hostName;  // the host's own name (bytes)
+  std::uint8_t attributes = 0;
+  std::uint64_t size = 0;
+  int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;  // clamped to 1980-2107
+  bool symlink = false;  // the host entry is a symbolic link
+  bool IsDirectory() const { return attributes & attr::Directory; }
+};
+
+// Where failure codes are used: the file services, or the program's own file
+// statements (which number a few errors differently, e.g. too many files 67).
+enum class ErrorContext { FileService, FileStatement };
+// Maps a host errno onto a failure code; `pathComponent` tells ENOENT of a
+// directory in the path (76) from ENOENT of the file itself (53).
+int FailureCodeForErrno(int err, bool pathComponent, ErrorContext context);
+
+// A DOS name resolved onto the host.
+struct ResolvedName {
+  char drive = 'C';
+  HostPath host;         // full host path; the last component may not exist
+  bool exists = false;   // the last component exists
+  std::string dosPath;   // normalised absolute DOS form, upper case: "C:\DOS\README.TXT"
+};
+
+class HostDos {
+ public:
+  explicit HostDos(std::vector<DriveMapping> drives);
+  // Initial current drive and directory from the process's working
+  // directory (the longest drive root containing it; else the root of C:).
+  void StartInWorkingDirectory();
+
+  // Drives
+  bool IsMapped(char letter) const;
+  bool IsReady(char letter) const;          // root exists and can be read
+  bool IsWriteProtected(char letter) const; // :ro, or a read-only mount
+  char CurrentDrive() const;                // 'A'..'Z'
+  Result<char> SelectDrive(char letter);    // 77 for an unmapped letter
+  std::vector<char> MappedDrives() const;
+  const DriveMapping* Mapping(char letter) const;
+
+  // Current directory of a drive as a DOS path without the drive: "\" or
+  // "\DOS\UTIL". 77 invalid drive, 71 not ready.
+  Result<std::string> CurrentDir(char letter) const;
+  // Makes a DOS directory current on its drive (the drive itself is not
+  // selected). 76 when it does not exist. Keeps the process's working
+  // directory on the current drive's current directory.
+  Result<bool> ChangeDir(std::string_view dosName);
+
+  // Resolves a DOS name (absolute, relative, "..", "C:..\", any case) onto
+  // the host, never above the drive's root. The last component need not
+  // exist: a name that matches no entry keeps the case the program gave.
+  // A name that matches an existing entry's alias resolves to that entry.
+  Result<ResolvedName> Resolve(std::string_view dosName) const;
+
+  // Entries of the host directory (aliases assigned over the whole
+  // directory), in host order, "." and ".." not included.
+  Result<std::vector<DosEntry>> ListDirectory(const HostPath& hostDir) const;
+  // Find-first/next over a DOS search specification ("C:\DOS\*.*",
+  // "*.TXT", "DOS"): the entries whose DOS name matches the pattern, filtered
+  // by the attribute mask as DOS does (entries with hidden, system or
+  // directory bits appear only when the mask has them). 53 when nothing
+  // matches, 76 when the directory does not exist, 71 not ready.
+  Result<std::vector<DosEntry>> Find(std::string_view spec, std::uint8_t mask) const;
+
+  // Changes, each failing with the DOS-style code (70 on a write-protected
+  // drive, 75 access denied, 53/76 not found, 61 disk full, 87 read-only
+  // target...).
+  Result<bool> MakeDir(std::string_view dosName);
+  Result<bool> RemoveDir(std::string_view dosName);
+  Result<bool> DeleteFile(std::string_view dosName);
+  Result<std::uint64_t> DiskFree(char letter) const;
+  // Creates, closes and removes a probe file exclusively in the drive's
+  // current directory; never touches an existing file of the probe's name.
+  Result<bool> WriteTest(char letter, std::string_view probeName);
+
+  // The host directory of the current directory of the current drive.
+  HostPath CurrentHostDir() const;
+
+ private:
+  struct Drive {
+    DriveMapping mapping;
+    std::string currentDir = "\\";  // DOS path without the drive
+  };
+  std::vector<Drive> drives_;
+  char current_ = 'C';
+  Drive* Find(char letter);
+  const Drive* Find(char letter) const;
+};
+
+// Copies one regular file: written through a temporary name in the target
+// directory and renamed into place, date and time kept. Failure codes: 53/76
+// source missing, 75 source not a regular file, 87 read-only target (nothing
+// touched), 61 disk full (old target intact, temporary removed), 70
+// write-protected drive.
+struct CopyOutcome {
+  int code = 0;
+  int stage = 0;  // copyStage: 1 before the target was created, 2 after
+};
+CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize);
+// For tests: make writes of file data fail with ENOSPC after this many bytes
+// (a negative value turns the fault off).
+void InjectDiskFullAfter(std::int64_t bytes);
+
+}  // namespace tolv::platform

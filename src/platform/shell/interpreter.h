@@ -1,0 +1,37 @@
+#pragma once
+// The built-in command interpreter (\COMMAND.COM): takes "/C line" with
+// "> file" redirection; knows DIR and TREE; runs anything else as a program
+// of the current directory through /bin/sh -c with its host path quoted.
+// When COMSPEC names an existing host program, that program is started with
+// "/C line" instead.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/host_dos.h"
+
+namespace tolv::platform {
+
+struct InterpreterRun {
+  bool started = false;  // false: the interpreter could not be started at all
+  int exitStatus = 0;
+};
+
+class Interpreter {
+ public:
+  explicit Interpreter(HostDos& dos);
+  // Runs the command tail (without the "/C "): hands the terminal over
+  // through the two callbacks around a child program (not around DIR/TREE
+  // with redirected output).
+  InterpreterRun Run(std::string_view commandLine, const std::function<void()>& suspend,
+                     const std::function<void()>& resume);
+
+ private:
+  HostDos& dos_;
+};
+
+// Whether a host file is a program here: com, exe, bat, sh, or an executable
+// file without an extension.
+bool IsProgramFile(const HostPath& hostFile);
+
+}  // namespace tolv::platform
