@@ -1,0 +1,137 @@
+#pragma once
+// Test fixtures: temporary directory trees mapped as drives, and a whole
+// platform (headless console, drives, interpreter, printer file) with a
+// fresh ProgramState on top.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "fs/dos_services.h"
+#include "platform/dos/host_dos.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/lpt/printer.h"
+#include "platform/shell/interpreter.h"
+#include "shell/program_state.h"
+
+namespace tolv::test {
+
+namespace fs = std::filesystem;
+
+// A temporary directory removed (with everything below it) at the end.
+class TempTree {
+ public:
+  TempTree() {
+    std::string tmpl = (fs::temp_directory_path() / "tolv-test-XXXXXX").string();
+    char* made = mkdtemp(tmpl.data());
+    root_ = made ? fs::path(made) : fs::path(tmpl);
+  }
+  ~TempTree() {
+    std::error_code ec;
+    // Give back write permission first so that read-only parts can go.
+    for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(root_, ec);
+  }
+  TempTree(const TempTree&) = delete;
+  TempTree& operator=(const TempTree&) = delete;
+
+  const fs::path& Root() const { return root_; }
+  fs::path Path(std::string_view rel) const { return root_ / fs::path(rel); }
+  // Creates a file (and its parent directories) holding `content`.
+  fs::path File(std::string_view rel, std::string_view content = "") const {
+    fs::path p = Path(rel);
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+    return p;
+  }
+  fs::path Dir(std::string_view rel) const {
+    fs::path p = Path(rel);
+    fs::create_directories(p);
+    return p;
+  }
+  std::string Read(std::string_view rel) const {
+    std::ifstream in(Path(rel), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool Exists(std::string_view rel) const { return fs::exists(fs::symlink_status(Path(rel))); }
+
+ private:
+  fs::path root_;
+};
+
+// The platform and a ProgramState on a headless console fed by a key script.
+// The process's working directory moves with the current directory; it is
+// restored when the environment ends.
+class TestEnv {
+ public:
+  TestEnv(std::string_view keyScript, std::vector<platform::DriveMapping> drives,
+          std::string printerTarget = {})
+      : savedCwd_(fs::current_path()),
+        backend_(ParseKeyScript(keyScript).items, screens, log),
+        console(backend_),
+        host(std::move(drives)),
+        dos(host),
+        interpreter(host),
+        printer(platform::MakePrinter(printerTarget.empty() ? DefaultPrinterFile() : printerTarget)) {
+    host.StartInWorkingDirectory();
+    NewState();
+  }
+  ~TestEnv() {
+    std::error_code ec;
+    fs::current_path(savedCwd_, ec);
+  }
+
+  // A fresh ProgramState, as a restart makes it.
+  ProgramState& NewState() {
+    state.reset();
+    state = std::make_unique<ProgramState>(Platform{console, dos, interpreter, *printer});
+    return *state;
+  }
+  ProgramState& S() { return *state; }
+
+  HeadlessBackend& Backend() { return backend_; }
+  // A screen row as code page 437 bytes (80 characters).
+  std::string Row(int row) const { return console.Screen().RowText(row); }
+  // The attribute byte of one cell.
+  int AttrAt(int row, int column) const { return console.Screen().At(row, column).attr; }
+  std::string Dump(bool attrs = false) const { return DumpScreen(console.Screen(), attrs); }
+
+  std::ostringstream screens;
+  std::ostringstream log;
+
+ private:
+  fs::path savedCwd_;
+  HeadlessBackend backend_;
+
+ public:
+  Console console;
+  platform::HostDos host;
+  DosServices dos;
+  platform::Interpreter interpreter;
+  std::unique_ptr<platform::Printer> printer;
+  std::unique_ptr<ProgramState> state;
+
+ private:
+  static std::string DefaultPrinterFile() {
+    return (fs::temp_directory_path() / ("tolv-test-printer-" + std::to_string(getpid()) + ".prn")).string();
+  }
+};
+
+// A drive mapping for tests.
+inline platform::DriveMapping Drive(char letter, const fs::path& root, bool readOnly = false) {
+  return platform::DriveMapping{letter, root, readOnly};
+}
+
+}  // namespace tolv::test
