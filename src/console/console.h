@@ -19,11 +19,11 @@ namespace tolv {
 
 // Arguments of MoveCursor; an omitted one keeps its current value.
 struct CursorArgs {
-  std::optional<int> row;
-  std::optional<int> column;
-  std::optional<bool> visible;
-  std::optional<int> startLine;
-  std::optional<int> endLine;
+  std::optional<int> row{};
+  std::optional<int> column{};
+  std::optional<bool> visible{};
+  std::optional<int> startLine{};
+  std::optional<int> endLine{};
 };
 
 class Console {

@@ -51,6 +51,7 @@ class ProgramFile {
   std::string buffer_;
   std::size_t pos_ = 0;
   bool eof_ = false;
+  bool failed_ = false;  // a write failed: the file will not replace the old one
   bool Fill();
   void Discard();
 };
@@ -72,5 +73,10 @@ void CloseFile(ProgramState& state, ProgramFile& file);
 void KillFiles(ProgramState& state, std::string_view pattern);
 // Sends bytes to the printer; a printer that cannot be written traps 25.
 void PrintBytes(ProgramState& state, std::string_view bytes);
+// Ends the print job (the printer command finishes); a failure traps 25.
+void FinishPrinting(ProgramState& state);
+// The error number of a program file statement for a file-service failure
+// code (the two numberings differ in a few places).
+int StatementErrorFor(int serviceCode);
 
 }  // namespace tolv
