@@ -1,2 +1,88 @@
-// Placeholder until the replay tool is written.
-int main() { return 0; }
+// tolv-replay: runs the program on the headless console, typing the keys of
+// a script, and prints the screen when the script is used up or the program
+// ends.
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/lib/run_program.h"
+#include "console/console.h"
+#include "console/screen_model.h"
+#include "fs/dos_services.h"
+#include "platform/dos/host_dos.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/lpt/printer.h"
+#include "platform/shell/interpreter.h"
+
+namespace {
+
+constexpr std::string_view kUsage = "usage: tolv-replay [--attrs] [--trace] KEYS";
+
+struct Options {
+  bool attrs = false;
+  bool trace = false;
+  std::string keys;
+};
+
+int UsageError(std::string_view message) {
+  std::cerr << "tolv-replay: " << message << "\n" << kUsage << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  bool haveKeys = false;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!optionsEnded && arg == "--attrs") {
+      options.attrs = true;
+    } else if (!optionsEnded && arg == "--trace") {
+      options.trace = true;
+    } else if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg.size() > 2 && arg.substr(0, 2) == "--") {
+      return UsageError("unknown option " + std::string(arg));
+    } else if (haveKeys) {
+      return UsageError("one key script expected");
+    } else {
+      options.keys = std::string(arg);
+      haveKeys = true;
+    }
+  }
+  if (!haveKeys) return UsageError("no key script");
+
+  tolv::KeyScript script = tolv::ParseKeyScript(options.keys);
+  if (!script.error.empty()) {
+    std::cerr << "tolv-replay: bad key script: " << script.error << "\n";
+    return 2;
+  }
+
+  tolv::HeadlessBackend backend(std::move(script.items), std::cout, std::cerr, options.attrs, options.trace);
+  tolv::Console console(backend);
+  tolv::platform::HostDos host(tolv::platform::DrivesFromEnvironment());
+  host.StartInWorkingDirectory();
+  tolv::DosServices dos(host);
+  tolv::platform::Interpreter interpreter(host);
+  std::unique_ptr<tolv::platform::Printer> printer = tolv::platform::PrinterFromEnvironment();
+
+  std::string ending;
+  try {
+    const int code = tolv::RunProgram(console, dos, interpreter, *printer);
+    ending = "replay: exited with code " + std::to_string(code);
+  } catch (const tolv::ScriptExhausted&) {
+    ending = "replay: waiting for a key";
+  } catch (const std::exception& e) {
+    std::cout << tolv::DumpScreen(console.Screen(), options.attrs) << std::flush;
+    std::cerr << "tolv-replay: internal error: " << e.what() << std::endl;
+    return 1;
+  }
+  std::cout << tolv::DumpScreen(console.Screen(), options.attrs) << std::flush;
+  std::cerr << ending << std::endl;
+  return 0;
+}

@@ -91,8 +91,17 @@ class Console {
   bool displayKnown_ = false;
 
   void Fail();
+  // Shows the stream cursor (a pending wrap at column 80).
+  void SyncCursor();
+  // Writes text into consecutive cells from (row, column), clipping cells
+  // that fall off the screen.
+  void WriteRun(int row, int column, std::string_view text, Attribute attr);
+  void PutChar(unsigned char ch);
+  bool ControlCode(unsigned char ch);
   void LineEnd();
   void ScrollViewport();
+  void FillRows(int top, int bottom, unsigned char attr);
+  void FillKeys(KeyRequest request);
   unsigned char StreamAttribute() const;
 };
 

@@ -1,6 +1,114 @@
-// Placeholder until this part is written.
+// F3 and F4: copy or move the marked files to another directory, carrying
+// each file's line of the directory log into the target directory's log.
+#include <string>
+
+#include "console/line_editor.h"
+#include "console/status_line.h"
+#include "filemgr/cmd_target.h"
+#include "filemgr/cmd_text.h"
+#include "filemgr/cmd_transfer.h"
 #include "filemgr/commands.h"
+#include "filemgr/marking.h"
+#include "model/directory_log.h"
+#include "model/load_directory.h"
+#include "shell/file_statements.h"
 
 namespace tolv {
-Next CopyOrMove(ProgramState&, FileManagerState&, bool) { return Next::Continue; }
+
+namespace {
+
+const char* kNoFilesMarked = " NO FILES MARKED - PRESS ANY KEY TO CONTINUE ";
+
+// Step 5: a drive answer within the drives, or a directory that exists.
+// An answer that names nothing is reported and emptied.
+void CheckTargetAnswer(ProgramState& state, std::string& answer) {
+  if (answer.empty()) return;
+  if (IsDriveAnswer(answer)) {
+    const char letter = UpperCase(answer.substr(0, 1))[0];
+    if (letter >= 'A' && letter <= 'Z' && letter <= state.dos.LastDrive()) return;
+  }
+  // The directory count of answer + "*.*" accepts a directory whose name
+  // starts with the answer; an existing directory written with a trailing
+  // backslash, "." or ".." passes as well.
+  if (state.dos.CountDirs(answer + "*.*") > 0 || DirectoryExists(state, answer)) return;
+  state.Acknowledge(" " + UpperCase(answer) + " DOES NOT EXIST - " + "PRESS ANY KEY TO CONTINUE ");
+  answer.clear();
+}
+
+// Appends the entry's line to the target directory's log, creating the log
+// with the colour line when it is missing. False when an open failed (the
+// error trap has run and set errorCode).
+bool CarryLogLine(ProgramState& state, const std::string& logPath, const EntryLine& line) {
+  const bool exists = state.dos.FileExists(logPath) != 0;
+  ProgramFile log = OpenFile(state, logPath, exists ? FileMode::Append : FileMode::Output);
+  if (state.errorCode != 0) return false;
+  if (!exists) WriteText(state, log, ColourLine(state.colours));
+  WriteText(state, log, line);
+  CloseFile(state, log);
+  return true;
+}
+
+}  // namespace
+
+Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
+  state.functionBoxShown = false;
+  if (fm.markedSize == 0) {
+    state.Acknowledge(kNoFilesMarked);
+    return Next::Continue;
+  }
+  if (move && state.diskWritable != -1) return Refuse(state, fm);
+
+  std::string answer = fm.copyTarget;
+  int escaped = 0;
+  EditLine(state.console, state.colours.promptColour, 2, 3, move ? "MOVE TO: " : "COPY TO: ", 50, answer,
+           escaped);
+  if (escaped != 0) return Next::Rebuild;
+  CheckTargetAnswer(state, answer);
+  fm.copyTarget = answer;
+
+  const std::string target = TargetDirectoryText(fm.copyTarget);
+  if (!target.empty() && !SameDirectory(state, target, fm.sourceDir)) {
+    const std::string driveText = target.find(':') != std::string::npos ? target.substr(0, 2) : "";
+    if (CheckDrive(state, driveText, -1) != 0) {
+      const std::string logPath = target + TargetLogName(state, target);
+      const std::string verb = move ? "MOVING " : "COPYING ";
+      const int last = fm.dirCount + fm.fileCount;
+      for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {
+        EntryLine& line = state.entryList[i];
+        if (!IsMarked(line)) continue;
+        const std::string nameField = EntryNameField(line);
+        const std::string name = TrimTrailingBlanks(nameField);
+        ShowStatus(state.console,
+                   " " + verb + UpperCase(fm.sourceDir) + UpperCase(nameField) + "  TO  " + UpperCase(target),
+                   state.statusRow, kProgressAttribute);
+        const std::int64_t contribution = MarkedContribution(state, fm, line);
+        if (TransferFile(state, fm.sourceDir + name, target + name, move) == 0) {
+          Unmark(line);
+          if (!CarryLogLine(state, logPath, line)) return Next::Leave;
+          fm.markedSize -= contribution;
+        } else {
+          ShowStatus(state.console,
+                     std::string(" CAN'T ") + (move ? "MOVE " : "COPY ") + name +
+                         " - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT ",
+                     state.statusRow, state.colours.statusColour);
+          state.ErrorTone();
+          if (WaitOneKey(state.console) == key::Esc) break;
+        }
+      }
+    }
+    state.ShowBanner();
+    state.console.ClearBox(3, 1, 23, 80, state.colours.listColour);
+  }
+
+  state.ShowBanner();
+  fm.currentPath = FullListingPath(fm.currentPath);
+  DrawListTitle(state, fm.currentPath);
+  fm.listMode = 1;
+  if (move) {
+    fm.reloadList = true;
+    fm.sortRequest = fm.lastSort;
+  }
+  return Next::Continue;
+}
+
 }  // namespace tolv

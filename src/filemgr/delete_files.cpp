@@ -1,6 +1,48 @@
-// Placeholder until this part is written.
+// CTRL-F4: delete the marked files, with a question per file.
+#include <string>
+
+#include "console/status_line.h"
+#include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
 
 namespace tolv {
-Next DeleteMarked(ProgramState&, FileManagerState&) { return Next::Continue; }
+
+Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
+  state.functionBoxShown = false;
+  if (state.diskWritable != -1) return Refuse(state, fm);
+  if (fm.markedSize == 0) {
+    state.Acknowledge(" NO FILES MARKED - PRESS ANY KEY TO CONTINUE ");
+    return Next::Continue;
+  }
+  bool all = false;  // "A" answered: the later files go without a question
+  const int last = fm.dirCount + fm.fileCount;
+  for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {
+    if (!IsMarked(state.entryList[i])) continue;
+    const std::string fullName = fm.sourceDir + TrimTrailingBlanks(EntryNameField(state.entryList[i]));
+    state.ShowBanner();
+    if (!all) {
+      ShowStatus(state.console, " DELETE " + fullName + "? [*Y/N/A] ", state.statusRow, kProgressAttribute);
+      state.console.MoveCursor({.visible = true});
+      const int answer = WaitOneKey(state.console);
+      if (answer == key::Esc) break;
+      if (answer == 'N' || answer == 'n') continue;
+      all = answer == 'A' || answer == 'a';
+    }
+    state.dos.DeleteFile(fullName);
+    const bool failed = state.dos.DosFailed() != 0;
+    ShowHeader(state, fm);
+    if (failed) {
+      FlushAndAcknowledge(state, " FILE IS MARKED READ ONLY - PRESS ANY KEY TO CONTINUE ");
+    }
+  }
+  state.console.MoveCursor({.visible = false});
+  fm.currentPath = FullListingPath(fm.currentPath);
+  DrawListTitle(state, fm.currentPath);
+  fm.listMode = 1;
+  fm.currentEntry = 1;
+  fm.reloadList = true;
+  fm.sortRequest = fm.lastSort;
+  return Next::Continue;
+}
+
 }  // namespace tolv

@@ -1,8 +1,167 @@
-// Placeholder until this part is written.
+// ENTER on a directory-type entry, F2 (change or make a directory) and
+// ALT-F4 (remove a directory). Each prepares currentPath and asks for a
+// reload; LoadDirectory then makes the directory current.
+#include <string>
+#include <vector>
+
+#include "console/line_editor.h"
+#include "filemgr/cmd_target.h"
+#include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
+#include "model/load_directory.h"
 
 namespace tolv {
-Next EnterEntry(ProgramState&, FileManagerState&) { return Next::Continue; }
-Next ChangeOrMakeDir(ProgramState&, FileManagerState&) { return Next::Continue; }
-Next RemoveDirectory(ProgramState&, FileManagerState&) { return Next::Continue; }
+
+namespace {
+
+// The end of a command that changed the directory or the listed path.
+void AskReload(FileManagerState& fm) {
+  fm.markedSize = 0;
+  fm.listMode = 1;
+  fm.reloadList = true;
+  fm.sortRequest = fm.lastSort;
+}
+
+// Runs the prompt of F2 or ALT-F4 on a copy of currentPath. Returns false
+// after ESC.
+bool AskDirectory(ProgramState& state, const FileManagerState& fm, std::string_view prompt,
+                  std::string& answer) {
+  answer = fm.currentPath;
+  int escaped = 0;
+  EditLine(state.console, state.colours.promptColour, 2, 3, prompt, 50, answer, escaped);
+  if (escaped != 0) return false;
+  answer = CutListingSuffix(answer);
+  return true;
+}
+
+bool IsLogName(std::string_view dosName) {
+  std::string upper = UpperCase(dosName);
+  return upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".L@G") == 0;
+}
+
+// True when the resolved directory is the current directory of any drive
+// (the operating system refuses to remove it, and a drive must never be
+// left in a directory that is gone).
+bool IsSomeCurrentDirectory(ProgramState& state, const platform::ResolvedName& dir) {
+  platform::HostDos& host = state.dos.Host();
+  for (char letter : host.MappedDrives()) {
+    auto current = host.CurrentDir(letter);
+    if (!current) continue;
+    std::string dosPath = std::string(1, letter) + ":" + *current;
+    if (letter == dir.drive && UpperCase(dosPath) == UpperCase(dir.dosPath)) return true;
+    auto resolved = host.Resolve(dosPath);
+    if (resolved && resolved->host.lexically_normal() == dir.host.lexically_normal()) return true;
+  }
+  return false;
+}
+
+// Removes the directory `name` (as typed) when it holds nothing but
+// directory logs: the logs first, then the directory. False when nothing
+// could be removed; nothing is deleted unless every step can succeed as far
+// as can be told beforehand (a read-only log keeps the whole directory).
+bool RemoveEmptiedDirectory(ProgramState& state, const std::string& name) {
+  auto resolved = ResolveDirectory(state, name);
+  if (!resolved || !resolved->exists) return false;
+  if (resolved->dosPath.size() <= 3) return false;  // a drive root
+  if (IsSomeCurrentDirectory(state, *resolved)) return false;
+  auto entries = state.dos.Host().ListDirectory(resolved->host);
+  if (!entries) return false;
+  std::vector<std::string> logs;
+  for (const platform::DosEntry& entry : *entries) {
+    if (entry.IsDirectory() || !IsLogName(entry.name)) return false;
+    if (entry.attributes & (platform::attr::ReadOnly | platform::attr::System)) return false;
+    logs.push_back(entry.name);
+  }
+  std::string dir = name;
+  while (dir.size() > 1 && dir.back() == '\\' && !(dir.size() == 3 && dir[1] == ':')) dir.pop_back();
+  for (const std::string& log : logs) {
+    state.dos.DeleteFile(JoinDos(dir, log));
+    if (state.dos.DosFailed()) return false;
+  }
+  state.dos.RemoveDir(dir);
+  return !state.dos.DosFailed();
+}
+
+}  // namespace
+
+Next EnterEntry(ProgramState& state, FileManagerState& fm) {
+  if (fm.currentEntry < 1 || fm.currentEntry > fm.dirCount ||
+      fm.currentEntry >= static_cast<int>(state.entryList.size())) {
+    return Next::Continue;
+  }
+  const std::string name = TrimBlanks(EntryNameField(state.entryList[fm.currentEntry]));
+  const std::string fileSpec = FileSpecification(fm.currentPath);
+  fm.savedPath = fm.currentPath;
+  if (name.find("[-") != std::string::npos && name.size() >= 3) {
+    const std::string driveText = std::string(1, name[2]) + ":";
+    if (CheckDrive(state, driveText, 0) != -1) return Next::Reload;
+    // The write test of the next load decides again.
+    state.diskWritable = -1;
+    fm.currentPath = driveText + fileSpec;
+  } else {
+    fm.currentPath = name + "\\" + fileSpec;
+  }
+  fm.currentEntry = 1;
+  fm.listMode = 1;
+  fm.reloadList = true;
+  fm.sortRequest = fm.lastSort;
+  return Next::Continue;
+}
+
+Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
+  state.functionBoxShown = false;
+  fm.savedPath = fm.currentPath;
+  std::string name;
+  if (!AskDirectory(state, fm, "NEW DIRECTORY: ", name)) {
+    fm.currentPath = fm.savedPath;
+    return Next::Rebuild;
+  }
+  if (name.empty()) {
+    fm.currentPath = fm.savedPath;
+    DrawListTitle(state, fm.currentPath);
+    return Next::Continue;
+  }
+  fm.currentPath = name + "\\*.*";
+  if (fm.currentPath.find(':') != std::string::npos &&
+      CheckDrive(state, fm.currentPath.substr(0, 2), -1) != -1) {
+    fm.currentPath = fm.savedPath;
+  } else if (!DirectoryExists(state, name)) {
+    if (state.diskWritable != -1) {
+      // LoadDirectory reports that the path does not exist.
+      state.ErrorTone();
+      return Next::Reload;
+    }
+    state.dos.MakeDir(name);
+    if (state.dos.DosFailed()) {
+      FlushAndAcknowledge(state, " CAN'T MAKE " + UpperCase(name) + " - " + "PRESS ANY KEY TO CONTINUE ");
+    }
+  }
+  AskReload(fm);
+  return Next::Continue;
+}
+
+Next RemoveDirectory(ProgramState& state, FileManagerState& fm) {
+  state.functionBoxShown = false;
+  if (state.diskWritable != -1) return Refuse(state, fm);
+  fm.savedPath = fm.currentPath;
+  std::string name;
+  if (!AskDirectory(state, fm, "DELETE DIRECTORY: ", name)) {
+    fm.currentPath = fm.savedPath;
+    return Next::Rebuild;
+  }
+  if (name.empty()) {
+    fm.currentPath = fm.savedPath;
+    DrawListTitle(state, fm.currentPath);
+    return Next::Continue;
+  }
+  if (name.find(':') == std::string::npos || CheckDrive(state, name.substr(0, 2), -1) == -1) {
+    if (!RemoveEmptiedDirectory(state, name)) {
+      FlushAndAcknowledge(state, " CAN'T DELETE " + UpperCase(name) + " - " + "PRESS ANY KEY TO CONTINUE ");
+    }
+  }
+  fm.currentPath = fm.savedPath;
+  AskReload(fm);
+  return Next::Continue;
+}
+
 }  // namespace tolv

@@ -1,6 +1,127 @@
-// Placeholder until this part is written.
+// The file list screen: the loop that reloads, sorts and draws the listed
+// directory, takes one key per pass and runs its command.
 #include "filemgr/file_manager.h"
 
+#include <string>
+
+#include "console/status_line.h"
+#include "filemgr/commands.h"
+#include "filemgr/dispatch.h"
+#include "filemgr/file_manager_state.h"
+#include "filemgr/list_window.h"
+#include "filemgr/marking.h"
+#include "model/format.h"
+#include "model/load_directory.h"
+#include "model/sort.h"
+
 namespace tolv {
-void FileManager(ProgramState&) {}
+
+namespace {
+
+constexpr int kInfoRow = 24;
+constexpr int kMarkedAreaColumn = 30;
+
+// Entered at the start and after every command that left the list screen.
+void RebuildScreen(ProgramState& state) {
+  Console& console = state.console;
+  console.SetTextMode();
+  if (state.videoKind != 1) console.SetPalette(7, 63);
+  console.SetColour(state.screenFg, state.screenBg);
+  console.ClearScreen();
+  console.MoveCursor({.visible = false});
+}
+
+// Asks for a fresh load and a full redraw.
+void ReloadStep(ProgramState& state, FileManagerState& fm) {
+  fm.lastDrive = state.dos.LastDrive();
+  fm.listMode = 1;
+  fm.reloadList = true;
+}
+
+// Row 24, columns 30-61: the total of the marked files, or blanks.
+void ShowMarkedSize(ProgramState& state, FileManagerState& fm) {
+  Console& console = state.console;
+  if (fm.markedSize != 0) {
+    std::string field = FormatByteCount(fm.markedSize);
+    field.resize(12, ' ');
+    console.PrintAt("MARKED FILE SIZE = " + field, kInfoRow, kMarkedAreaColumn, state.colours.markedColour);
+  } else {
+    console.PrintAt(std::string(32, ' '), kInfoRow, kMarkedAreaColumn, state.colours.infoColour);
+    state.ShowBanner();
+  }
+  fm.refreshMarked = false;
+}
+
+void SortStep(ProgramState& state, FileManagerState& fm) {
+  ShowStatus(state.console, " SORTING FILES ...", state.statusRow, kProgressAttribute);
+  SortEntries(state.entryList, fm.dirCount, fm.fileCount, fm.sortRequest);
+  fm.lastSort = fm.sortRequest;
+  fm.sortRequest = 0;
+  state.ShowBanner();
+}
+
+bool OnFileEntry(const FileManagerState& fm) {
+  return fm.currentEntry > fm.dirCount && fm.currentEntry <= fm.dirCount + fm.fileCount;
+}
+
+// One pass of the loop: load when due, sort when asked, then draw and take
+// keys until one needs a command.
+Next Pass(ProgramState& state, FileManagerState& fm) {
+  if (fm.reloadList) {
+    fm.markedSize = 0;
+    fm.dirCount = 0;
+    fm.fileCount = 0;
+    LoadDirectory(state, fm.lastDrive, fm.currentPath, fm.dirCount, fm.fileCount);
+    if (state.errorCode != 0 && state.diskWritable == -1) return Next::Leave;
+    state.console.ClearBox(3, 1, 23, 80, state.colours.listColour);
+    ShowHeader(state, fm);
+    fm.reloadList = false;
+  }
+  fm.sourceDir = DirPart(fm.currentPath);
+  // A list without any entry (one drive, an empty root) still shows its
+  // window and takes keys, so that ESC and the commands work.
+  if (fm.sortRequest != 0) {
+    if (fm.dirCount + fm.fileCount > 0) {
+      SortStep(state, fm);
+    } else {
+      fm.sortRequest = 0;
+    }
+  }
+  if (fm.markedSize != 0) fm.refreshMarked = true;
+  while (true) {
+    if (fm.listMode == 1) fm.refreshMarked = true;
+    state.console.MoveCursor({.row = ProgramState::listTop, .column = ProgramState::listLeft});
+    ListWindow(state, state.entryList, fm.currentEntry, FileManagerState::listWidth, state.statusRow - 2,
+               fm.keyText, fm.listMode);
+    if (fm.refreshMarked) ShowMarkedSize(state, fm);
+
+    const bool enter = fm.keyText.size() == 1 && fm.keyText[0] == key::Enter;
+    const bool space = fm.keyText.size() == 1 && fm.keyText[0] == key::Space;
+    const bool esc = fm.keyText.size() == 1 && fm.keyText[0] == key::Esc;
+    if (enter && OnFileEntry(fm)) return RunOrView(state, fm);
+    if (space && OnFileEntry(fm)) {
+      ToggleMark(state, fm);
+      fm.listMode = 2;
+    }
+    if (fm.listMode != 4 && fm.keyText.size() <= 1 && !esc) continue;
+    if (esc && fm.markedSize == 0) return Next::Leave;
+    return DispatchKey(state, fm);
+  }
+}
+
+}  // namespace
+
+void FileManager(ProgramState& state) {
+  FileManagerState fm;
+  state.entryList.assign(2, std::string());
+  state.statusRow = 25;
+  state.diskWritable = -1;
+  Next next = Next::Rebuild;
+  while (next != Next::Leave) {
+    if (next == Next::Rebuild) RebuildScreen(state);
+    if (next == Next::Rebuild || next == Next::Reload) ReloadStep(state, fm);
+    next = Pass(state, fm);
+  }
+}
+
 }  // namespace tolv

@@ -1,6 +1,46 @@
-// Placeholder until this part is written.
+// The framed summary of the command keys shown by F1.
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "filemgr/commands.h"
+#include "filemgr/function_box_text.h"
 
 namespace tolv {
-void ShowFunctionBox(ProgramState&, int&, int&, bool) {}
+
+const std::array<std::string_view, 10>& FunctionBoxText() {
+  static constexpr std::array<std::string_view, 10> text = {
+      "          TOLV - FILE MANAGER OPTIONS          ",
+      " F2=Change/Make DIR     F9=Edit DIR LOG File   ",
+      " F3=Copy Marked Files   F10=Foreground Color   ",
+      " F4=Move Marked Files   F11=Background Color   ",
+      " ALT-F4=Remove DIR      F12=Directory Tree     ",
+      " CTRL-F4=Delete Files   ENTER=Run Program or   ",
+      " F5=Search for Files          View Text File   ",
+      " F6=Sort by File Name   SPACE=Mark/Clear Files ",
+      " F7=Sort by Extension   ALT-M/C=Mark/Clear All ",
+      " F8=Sort by File Date   ESC=Quit File Manager  ",
+  };
+  return text;
+}
+
+void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown) {
+  row = 5;
+  column = 16;
+  if (!shown) return;
+  Console& console = state.console;
+  const Attribute colour = state.colours.boxColour;
+  const std::string rule(kFunctionBoxInner, '\xCD');
+  auto line = [&](int screenRow, std::string_view text) {
+    console.MoveCursor({.row = screenRow, .column = column});
+    console.PrintAttr(text, colour);
+  };
+  const auto& text = FunctionBoxText();
+  line(row + 2, "\xC9" + rule + "\xBB");
+  line(row + 3, "\xBA" + std::string(text[0]) + "\xBA");
+  line(row + 4, "\xCC" + rule + "\xB9");
+  for (int i = 1; i <= 9; ++i) line(row + 4 + i, "\xBA" + std::string(text[i]) + "\xBA");
+  line(row + 14, "\xC8" + rule + "\xBC");
+}
+
 }  // namespace tolv

@@ -1,7 +1,28 @@
-// Placeholder until this part is written.
+// Shared steps of the list screen: the header (title frame, row 24, status
+// line) and the refusal of a writing command.
+#include <string>
+
+#include "console/status_line.h"
 #include "filemgr/commands.h"
+#include "model/format.h"
 
 namespace tolv {
-void ShowHeader(ProgramState&, FileManagerState&) {}
-Next Refuse(ProgramState&, FileManagerState&) { return Next::Reload; }
+
+void ShowHeader(ProgramState& state, FileManagerState& fm) {
+  Console& console = state.console;
+  const ColourScheme& colours = state.colours;
+  DrawTitle(console, "DIRECTORY: ", fm.currentPath, colours.frameColour, colours.promptColour);
+  std::string freeField = FormatByteCount(state.dos.DiskFree(""));
+  freeField.resize(12, ' ');
+  console.PrintAt(" BYTES FREE = " + std::string(66, ' '), 24, 1, colours.infoColour);
+  console.PrintAt("F1 = FUNCTION BOX ", 24, 63, colours.infoColour);
+  console.PrintAt(freeField, 24, 15, colours.infoColour);
+  state.ShowBanner();
+}
+
+Next Refuse(ProgramState& state, FileManagerState&) {
+  state.ErrorTone();
+  return Next::Reload;
+}
+
 }  // namespace tolv

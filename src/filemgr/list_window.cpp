@@ -1,6 +1,261 @@
-// Placeholder until this part is written.
+// The framed, scrolling list with its highlight bar. The window geometry and
+// scroll position live in state.listWindow from one call to the next.
 #include "filemgr/list_window.h"
 
+#include <algorithm>
+#include <cctype>
+#include <span>
+#include <string>
+
 namespace tolv {
-void ListWindow(ProgramState&, EntryList&, int&, int, int, KeyText&, int&) {}
+
+namespace {
+
+constexpr char kVertical = '\xBA';
+constexpr unsigned char kSeparator = 196;
+
+int EntryCount(const EntryList& list) {
+  if (list.size() <= 1) return 0;
+  return LastUsed(std::span<const std::string>(list).subspan(1));
+}
+
+unsigned char FirstChar(const EntryLine& line) {
+  return line.empty() ? 0 : static_cast<unsigned char>(line[0]);
+}
+
+class Window {
+ public:
+  Window(ProgramState& state, EntryList& list, int& currentEntry)
+      : state_(state), console_(state.console), w_(state.listWindow), list_(list),
+        current_(currentEntry), n_(EntryCount(list)) {}
+
+  bool NeverDrawn() const { return w_.top == 0; }
+
+  // listMode 1 (and 0): frame, entry rows, blank rows, highlight.
+  void DrawAll(int width, int rows) {
+    if (rows == 0) rows = 24;
+    rows = MinInt(rows, 24);
+    w_.width = width;
+    w_.rows = rows;
+    w_.top = console_.GetCursorRow() + 1;
+    w_.windowColumn = console_.GetCursorColumn();
+    state_.lastListRow = n_ + w_.top - 1;
+    w_.scrolls = false;
+    if (rows <= state_.lastListRow) {
+      w_.scrolls = true;
+      state_.lastListRow = rows - 1;
+    }
+    w_.page = state_.lastListRow - w_.top + 1;
+    w_.offset = 0;
+    if (n_ == 0) {
+      current_ = 0;  // nothing to highlight
+    } else if (current_ <= 0 || current_ > n_) {
+      current_ = 1;
+    }
+    if (current_ > w_.page + w_.offset) w_.offset = current_ - w_.page;
+    // The whole window, frame columns included, so that no cell of an
+    // earlier screen or colour survives below the list.
+    console_.ClearBox(w_.top, w_.windowColumn, rows, w_.windowColumn + width + 1, Colour());
+    FrameLine(w_.top - 1, '\xCC', '\xB9');
+    for (int r = w_.top; r <= state_.lastListRow; ++r) {
+      std::string field = list_[w_.offset + (r - w_.top + 1)];
+      field.resize(width, ' ');
+      console_.PrintAt(std::string{kVertical, ' '}, r, w_.windowColumn, Colour());
+      console_.PrintAt(field, r, w_.windowColumn + 2, Colour());
+      console_.PrintAt(std::string(1, kVertical), r, w_.windowColumn + width + 1, Colour());
+    }
+    FrameLine(state_.lastListRow + 1, '\xC8', '\xBC');
+    PaintHighlight();
+  }
+
+  // listMode 2, and after every moving key: the entry rows again (which
+  // also covers the function box).
+  void RedrawRows() {
+    if (current_ <= w_.offset) w_.offset = current_ - 1;
+    if (current_ > w_.page + w_.offset) w_.offset = current_ - w_.page;
+    w_.offset = std::max(w_.offset, 0);
+    if (w_.highlightedRow > 0) console_.PrintAt(" ", w_.highlightedRow, w_.windowColumn + 1, Colour());
+    if (w_.page > 0) {
+      std::span<const std::string> all(list_);
+      const std::size_t first = std::min<std::size_t>(w_.offset + 1, all.size());
+      console_.MoveCursor({.row = w_.top, .column = w_.windowColumn + 2});
+      console_.PrintLines(all.subspan(first), w_.page, 1, w_.width - 1, Colour());
+    }
+    FrameLine(state_.lastListRow + 1, '\xC8', '\xBC');
+    const std::string blanks(80, ' ');
+    for (int r = state_.lastListRow + 2; r <= w_.rows; ++r) console_.PrintAt(blanks, r, w_.windowColumn, Colour());
+    state_.functionBoxShown = false;
+  }
+
+  void PaintHighlight() {
+    if (n_ == 0 || current_ < 1) return;
+    const int row = current_ + w_.top - w_.offset - 1;
+    const int left = w_.windowColumn + 1;
+    const int right = w_.windowColumn + w_.width;
+    if (w_.highlightedRow > 0 && w_.highlightedRow != row) {
+      console_.PaintBox(w_.highlightedRow, left, w_.highlightedRow, right, Colour());
+    }
+    console_.PaintBox(row, left, row, right, state_.colours.barColour);
+    w_.highlightedRow = row;
+    console_.MoveCursor({.row = row, .column = w_.windowColumn + 2});
+  }
+
+  // A moving key (or any other extended key, which moves nothing).
+  void Move(int scanCode) {
+    if (n_ == 0) return;
+    switch (scanCode) {
+      case scan::Up: Up(); break;
+      case scan::Down: Down(); break;
+      case scan::PgUp:
+        if (w_.offset > 0) {
+          const int position = current_ - w_.offset;
+          w_.offset = std::max(w_.offset - w_.page, 0);
+          current_ = position + w_.offset;
+        }
+        break;
+      case scan::PgDn: {
+        const int position = current_ - w_.offset;
+        if (2 * w_.page + w_.offset < n_) {
+          w_.offset += w_.page;
+        } else {
+          w_.offset = std::max(n_ - w_.page, 0);
+        }
+        current_ = position + w_.offset;
+        break;
+      }
+      case scan::Home:
+        current_ = 1;
+        w_.offset = 0;
+        break;
+      case scan::End:
+        current_ = n_;
+        w_.offset = std::max(w_.top + n_ - state_.lastListRow - 1, 0);
+        break;
+      default: break;
+    }
+  }
+
+  // The next entry whose first character (the third of a drive entry
+  // "[-C-]") is the key in either case; wraps to the top once.
+  void FirstLetter(unsigned char key) {
+    if (n_ == 0) return;
+    const int upper = std::toupper(key);
+    const int lower = std::tolower(key);
+    auto matches = [&](int i) {
+      const EntryLine& line = list_[i];
+      if (line.empty()) return false;
+      std::size_t at = line[0] == '[' ? 2 : 0;
+      if (at >= line.size()) return false;
+      const int c = static_cast<unsigned char>(line[at]);
+      return c == upper || c == lower;
+    };
+    int found = 0;
+    const int start = current_ >= n_ ? 1 : current_ + 1;
+    for (int i = start; i <= n_ && found == 0; ++i) {
+      if (matches(i)) found = i;
+    }
+    if (found == 0 && current_ > 1) {
+      for (int i = 1; i <= n_ && found == 0; ++i) {
+        if (matches(i)) found = i;
+      }
+    }
+    if (found == 0) return;
+    current_ = found;
+    if (found > w_.offset + w_.page) {
+      w_.offset = found + w_.top - state_.lastListRow - 1;
+    } else if (found <= w_.offset) {
+      w_.offset = found - 1;
+    }
+  }
+
+ private:
+  ProgramState& state_;
+  Console& console_;
+  ListWindowState& w_;
+  EntryList& list_;
+  int& current_;
+  int n_;
+
+  Attribute Colour() const { return state_.colours.listColour; }
+
+  void FrameLine(int row, char left, char right) {
+    console_.PrintAt(left + std::string(w_.width, '\xCD') + right, row, w_.windowColumn, Colour());
+  }
+
+  void Up() {
+    if (current_ > 1) {
+      do {
+        if (current_ - w_.offset == 1 && w_.offset > 0) --w_.offset;
+        --current_;
+      } while (current_ > 1 && FirstChar(list_[current_]) == kSeparator);
+    } else if (!w_.scrolls) {
+      current_ = n_;
+    }
+  }
+
+  void Down() {
+    if (current_ < n_) {
+      do {
+        if (current_ - w_.offset == w_.page) ++w_.offset;
+        ++current_;
+      } while (current_ < n_ && FirstChar(list_[current_]) == kSeparator);
+    } else if (!w_.scrolls) {
+      current_ = 1;
+    }
+  }
+};
+
+// ReadKey, or with `wait` a key that is waited for (the console shows the
+// screen first): WaitKey gives an extended key as NUL and then its scan code.
+KeyText TakeKey(Console& console, bool wait) {
+  KeyText k = console.ReadKey();
+  if (!k.empty() || !wait) return k;
+  const int c = console.WaitKey();
+  if (c == 0) return ExtendedKey(console.WaitKey());
+  return KeyText(1, static_cast<char>(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+
+void ListWindow(ProgramState& state, EntryList& list, int& currentEntry, int width, int rows,
+                KeyText& keyText, int& listMode) {
+  Window window(state, list, currentEntry);
+  if (listMode == 4) listMode = 1;
+  if (listMode != 0 && listMode != 1 && window.NeverDrawn()) listMode = 1;
+  // A call that draws returns at once when no key is waiting, so that its
+  // caller can finish the screen; a call that draws nothing waits for the key.
+  const bool drew = listMode == 0 || listMode == 1 || listMode == 2;
+  if (listMode == 0 || listMode == 1) {
+    window.DrawAll(width, rows);
+  } else if (listMode == 2) {
+    window.RedrawRows();
+    window.PaintHighlight();
+  }
+  if (listMode != 0) listMode = 3;
+
+  while (true) {
+    keyText = TakeKey(state.console, listMode == 0 || !drew);
+    if (keyText.empty()) return;
+    if (keyText.size() == 1) {
+      const unsigned char c = static_cast<unsigned char>(keyText[0]);
+      if (c == key::Enter || c == key::Esc) {
+        if (listMode != 0) listMode = 4;
+        state.console.MoveCursor({.visible = false});
+        window.RedrawRows();
+        return;
+      }
+      if (c >= 33 && c <= 122) {
+        window.FirstLetter(c);
+        window.RedrawRows();
+        window.PaintHighlight();
+      }
+    } else {
+      window.Move(ScanCodeOf(keyText));
+      window.RedrawRows();
+      window.PaintHighlight();
+    }
+    if (listMode != 0) return;
+  }
+}
+
 }  // namespace tolv

@@ -1,7 +1,68 @@
-// Placeholder until this part is written.
+// ENTER on a file (run a program or view the file) and F9 (edit the
+// descriptions of the listed directory).
+#include <string>
+
+#include "console/line_editor.h"
 #include "filemgr/commands.h"
+#include "platform/shell/interpreter.h"
+#include "viewer/view_file.h"
 
 namespace tolv {
-Next RunOrView(ProgramState&, FileManagerState&) { return Next::Continue; }
-Next EditLog(ProgramState&, FileManagerState&) { return Next::Continue; }
+
+namespace {
+
+constexpr int kCommandLineLength = 45;
+
+// Columns 1 to 12 of the highlighted entry, upper case, without trailing
+// blanks.
+std::string ProgramName(const ProgramState& state, const FileManagerState& fm) {
+  if (fm.currentEntry < 0 || static_cast<std::size_t>(fm.currentEntry) >= state.entryList.size()) return {};
+  std::string name = state.entryList[static_cast<std::size_t>(fm.currentEntry)].substr(0, 12);
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  const auto end = name.find_last_not_of(' ');
+  name.erase(end == std::string::npos ? 0 : end + 1);
+  return name;
+}
+
+bool IsProgram(ProgramState& state, const std::string& name) {
+  if (name.empty()) return false;
+  const auto resolved = state.dos.Host().Resolve(name);
+  return resolved.ok() && resolved->exists && platform::IsProgramFile(resolved->host);
+}
+
+Next AfterViewer(const ProgramState& state) { return state.errorCode != 0 ? Next::Leave : Next::Rebuild; }
+
+}  // namespace
+
+Next RunOrView(ProgramState& state, FileManagerState& fm) {
+  std::string name = ProgramName(state, fm);
+  if (IsProgram(state, name)) {
+    // The last command line is offered; ESC keeps it as it was.
+    std::string commandLine = fm.commandLine;
+    int escaped = 0;
+    EditLine(state.console, state.colours.promptColour, 2, 3, "COMMAND LINE FOR " + name + ": ",
+             kCommandLineLength, commandLine, escaped);
+    if (escaped != 0) return Next::Rebuild;
+    fm.commandLine = commandLine;
+    state.console.SetColour(7, 0);
+    state.console.ClearScreen();
+    // The program runs in the listed directory, the current one.
+    state.RunCommand(name + " " + fm.commandLine);
+    return Next::Rebuild;
+  }
+  state.functionBoxShown = false;
+  ViewFile(state, name, fm.currentPath, 1);
+  return AfterViewer(state);
+}
+
+Next EditLog(ProgramState& state, FileManagerState& fm) {
+  state.functionBoxShown = false;
+  if (state.diskWritable != -1) return Refuse(state, fm);
+  std::string logName = state.logName;  // the viewer upper-cases its argument
+  ViewFile(state, logName, fm.currentPath, 0);
+  return AfterViewer(state);
+}
+
 }  // namespace tolv

@@ -1,6 +1,94 @@
-// Placeholder until this part is written.
+// F5: asks for a file name (with wildcards and a start directory), walks the
+// tree from there with SearchFiles, removes the search's temporary files and
+// reports the number of files found.
+#include <string>
+#include <string_view>
+
+#include "console/line_editor.h"
 #include "filemgr/commands.h"
+#include "search/search_files.h"
+#include "search/search_screen.h"
 
 namespace tolv {
-Next SearchCommand(ProgramState&, FileManagerState&) { return Next::Continue; }
+namespace {
+
+constexpr int kAnswerLength = 50;
+
+void UpperCase(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+// The answer split into the start directory (ending in "\") and the name.
+// A backslash in the last position does not count: "C:\DOS\" gives the
+// start directory "C:\" and the name "DOS\".
+void SplitAnswer(const std::string& answer, const std::string& currentPath, std::string& startDir,
+                 std::string& name) {
+  const std::size_t k =
+      answer.size() < 2 ? std::string::npos : answer.find_last_of('\\', answer.size() - 2);
+  if (k != std::string::npos) {
+    startDir = answer.substr(0, k + 1);
+    name = answer.substr(k + 1);
+    return;
+  }
+  startDir = currentPath.substr(0, 3);
+  if (startDir.empty() || startDir.back() != '\\') startDir += '\\';
+  name = answer;
+}
+
+// Removes T@L@1, T@L@2 ... without the error trap: used after a failed
+// search, which has already reported its error.
+void DropTempFiles(ProgramState& state) {
+  for (int depth = 1; state.dos.FileExists(SearchTempName(depth)) != 0; ++depth)
+    state.dos.DeleteFile(SearchTempName(depth));
+}
+
+}  // namespace
+
+Next SearchCommand(ProgramState& state, FileManagerState& fm) {
+  state.functionBoxShown = false;
+  // The search writes its temporary files on the listed drive.
+  if (state.diskWritable != -1) return Refuse(state, fm);
+
+  Console& console = state.console;
+  std::string answer;
+  int escaped = 0;
+  EditLine(console, state.colours.promptColour, 2, 3, "ENTER SEARCH FILENAME: ", kAnswerLength, answer,
+           escaped);
+  if (escaped != 0 || answer.empty() || answer.find(';') != std::string::npos) return Next::Rebuild;
+
+  std::string startDir;
+  std::string name;
+  SplitAnswer(answer, fm.currentPath, startDir, name);
+  UpperCase(name);
+  UpperCase(startDir);
+
+  int depth = 1;
+  int resultRow = 3;
+  int foundCount = 0;
+  console.SetColour(state.screenFg, state.screenBg);
+  console.ClearScreen();
+  if (name.empty() || name.find('.') == std::string::npos) return Next::Rebuild;
+
+  const SearchPattern prepared = PrepareSearchPattern(name);
+  SearchFiles(state, startDir, depth, prepared.pattern, prepared.nameWild, prepared.extWild, resultRow,
+              foundCount);
+  if (state.errorCode != 0) {
+    DropTempFiles(state);
+    return Next::Leave;
+  }
+
+  // No listing file exists when the start directory itself was passed over;
+  // deleting by pattern would then fail with "file not found".
+  constexpr std::string_view kTempFiles = "T@L@*.*";
+  if (state.dos.CountFiles(kTempFiles) > 0) KillFiles(state, kTempFiles);
+  if (state.errorCode != 0) return Next::Leave;
+
+  console.MoveCursor({.row = resultRow + 1, .column = 2});
+  console.ReadKey();  // the ESC that stopped the search, if any
+  console.PrintText(std::to_string(foundCount) + " FILE(S) FOUND - " + "PRESS ANY KEY TO CONTINUE ", true);
+  TakeWholeKey(console);
+  return Next::Rebuild;
+}
+
 }  // namespace tolv

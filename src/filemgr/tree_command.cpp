@@ -1,6 +1,97 @@
-// Placeholder until this part is written.
+// F12: the directory tree of the listed drive, captured from the
+// interpreter's TREE command and shown page by page in the list window.
+#include <string>
+#include <string_view>
+
+#include "console/status_line.h"
 #include "filemgr/commands.h"
+#include "model/load_directory.h"
+#include "search/search_screen.h"
+#include "shell/file_statements.h"
 
 namespace tolv {
-Next ShowTree(ProgramState&, FileManagerState&) { return Next::Continue; }
+namespace {
+
+constexpr int kFirstTreeRow = ProgramState::listTop + 1;  // 4
+constexpr int kLastTreeRow = 22;
+constexpr int kTreeColumn = 2;
+constexpr std::size_t kRowWidth = 78;
+constexpr std::size_t kLineWidth = kRowWidth - 2;  // after the two leading blanks
+constexpr int kHeaderLines = 3;
+constexpr std::string_view kNoSubdirectories = "No sub-directories exist";
+constexpr std::string_view kPressAnyKey = " PRESS ANY KEY TO CONTINUE ";
+
+// Two blanks, the line cut to the window, blanks up to 78 characters.
+std::string TreeRow(std::string_view line) {
+  std::string row = "  " + std::string(line.substr(0, kLineWidth));
+  row.resize(kRowWidth, ' ');
+  return row;
+}
+
+void ShowTreeRow(ProgramState& state, std::string_view text, int row) {
+  state.console.MoveCursor({.row = row, .column = kTreeColumn});
+  state.console.PrintAttr(text, state.colours.promptColour);
+}
+
+void PauseTree(ProgramState& state) {
+  ShowStatus(state.console, kPressAnyKey, state.statusRow, state.colours.statusColour);
+  TakeWholeKey(state.console);
+}
+
+}  // namespace
+
+Next ShowTree(ProgramState& state, FileManagerState& fm) {
+  state.functionBoxShown = false;
+  fm.listMode = 2;
+  if (state.diskWritable != -1) return Refuse(state, fm);
+
+  Console& console = state.console;
+  ShowStatus(console, " PLEASE WAIT ...", state.statusRow, state.colours.statusColour);
+  const std::string drive = fm.currentPath.substr(0, 2);
+  const std::string treeFile = drive + "\\dirtree.tmp";
+  console.MoveCursor({.row = 1, .column = 1, .visible = false});
+
+  if (CheckDrive(state, treeFile, -1) == 0) return Next::Rebuild;
+  state.RunCommand("tree " + drive + " > " + treeFile);
+
+  int outputRow = ProgramState::listTop;
+  ProgramFile tree = OpenFile(state, treeFile, FileMode::Input);
+  if (!tree.IsOpen()) {
+    // No output (TREE missing or the file gone): the trap has shown error
+    // 53 and the program goes on; any other error ends the file manager.
+    if (state.errorCode != 53) return Next::Leave;
+    state.errorCode = 0;
+    return Next::Rebuild;
+  }
+
+  std::string line;
+  for (int i = 0; i < kHeaderLines && !tree.AtEnd(); ++i) ReadLine(state, tree, line);
+  while (!tree.AtEnd()) {
+    ++outputRow;
+    if (!ReadLine(state, tree, line) || state.errorCode != 0) break;
+    ShowTreeRow(state, TreeRow(line), outputRow);
+    if (line == kNoSubdirectories) break;
+    if (outputRow == kLastTreeRow) {
+      outputRow = ProgramState::listTop;
+      PauseTree(state);
+    }
+  }
+  if (state.errorCode != 0) {  // a failed read: the trap has reported it
+    CloseFile(state, tree);
+    state.dos.DeleteFile(treeFile);
+    return Next::Leave;
+  }
+  // The rest of the last page is blanked, so no line of the page before
+  // stays on it.
+  for (int row = outputRow + 1; outputRow < kLastTreeRow && row <= kLastTreeRow; ++row)
+    ShowTreeRow(state, std::string(kRowWidth, ' '), row);
+
+  CloseFile(state, tree);
+  state.dos.DeleteFile(treeFile);  // a failure here is not reported
+
+  PauseTree(state);
+  state.ShowBanner();
+  return Next::Continue;
+}
+
 }  // namespace tolv

@@ -1,1 +1,18 @@
-// Placeholder until this part is written.
+#include "fs/command_interpreter.h"
+
+#include <new>
+
+namespace tolv {
+
+int RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
+                          const std::function<void()>& suspend, const std::function<void()>& resume) {
+  if (line.size() > kMaxCommandLine) return 5;
+  try {
+    platform::InterpreterRun run = interpreter.Run(line, suspend, resume);
+    return run.started ? 0 : 5;
+  } catch (const std::bad_alloc&) {
+    return 7;
+  }
+}
+
+}  // namespace tolv

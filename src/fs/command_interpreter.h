@@ -1,6 +1,7 @@
 #pragma once
 // Running a command line through the command interpreter named by COMSPEC
 // (default "\COMMAND.COM", the built-in one) with the tail "/C line".
+#include <cstddef>
 #include <functional>
 #include <string_view>
 

@@ -4,13 +4,25 @@
 // FileSize) and leaves a failure code that DosFailed/DosErrorCode report
 // until the next service call. Names are DOS texts (code page 437).
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "fs/file_line.h"
 #include "platform/dos/host_dos.h"
 
 namespace tolv {
+
+// Lengths of the texts that the enumeration writes into array elements.
+inline constexpr std::size_t kDirNameWidth = 12;
+inline constexpr std::size_t kFileLineWidth = 37;
+// Names handed to the host: 1 to 78 characters (64 for CopyFile's names).
+inline constexpr std::size_t kMaxNameLength = 78;
+inline constexpr std::size_t kMaxCopyNameLength = 64;
+// The write test's probe, made in the drive's current directory.
+inline constexpr std::string_view kProbeName = "LIKE-WOW.TLV";
 
 class DosServices {
  public:
@@ -40,6 +52,10 @@ class DosServices {
   void ReadFileEntries(std::span<std::string> elements);
   int FileExists(std::string_view name);          // -1 found, 0 not
   std::int64_t FileSize(std::string_view name);   // -1 when none
+  // Copies one file, keeping its date and time: through a temporary file
+  // renamed into place, so a failed copy leaves an old target as it was.
+  // The buffer must be longer than 64 characters (else 83); its length is
+  // the caller's chunk size, and the data may move in larger pieces.
   void CopyFile(std::string_view source, std::string_view destination, std::string& buffer,
                 int& copyStage);
 
@@ -49,12 +65,26 @@ class DosServices {
  private:
   platform::HostDos& host_;
   int failureCode_ = 0;
+  // A service starts with a clear failure code and ends with its code.
+  void Clear() { failureCode_ = 0; }
+  void Fail(int code) { failureCode_ = code; }
+  // The name conversion of every service: 1 to `limit` characters, else 64.
+  bool NameAccepted(std::string_view name, std::size_t limit = kMaxNameLength);
+  // The drive letter of a drive text ("" the current drive); empty for a
+  // text that names no drive.
+  std::optional<char> DriveLetter(std::string_view drive) const;
+  // Find for the counting and reading routines: "nothing found" is no
+  // failure here, other failures are recorded.
+  std::optional<std::vector<platform::DosEntry>> Search(std::string_view spec, std::uint8_t mask,
+                                                        bool nothingIsFailure);
 };
 
 // Text routines (they do not touch the failure code).
 std::int64_t FileLength(std::string_view sizeText);
 void LowerCase(std::string& text);
 std::int32_t DayNumber(std::string_view date);  // -32768 for an invalid date
+// Seconds since midnight of "hh:mm:ss"; -1 for a text that is not of that
+// form.
 std::int32_t TimeValue(std::string_view time);
 
 // The 37-character file line of a directory entry: name, size, date, time,

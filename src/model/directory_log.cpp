@@ -1,11 +1,274 @@
-// Placeholder until this part is written.
+// The directory log: its name, the colour line, and the steps that create,
+// merge and rewrite it while a directory is loaded.
+//
+// Every rewrite goes through an output file, which is written under a
+// temporary name and renamed over the old log when it is closed; a failure
+// part-way leaves the old log as it was.
 #include "model/directory_log.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "model/entry_list.h"
+#include "shell/file_statements.h"
+
 namespace tolv {
-void LogFileName(std::string&, std::string_view) {}
-std::string ColourLine(const ColourScheme&) { return {}; }
-void ReadColourLine(std::string_view, ColourScheme&) {}
-void SaveColours(ProgramState&) {}
-bool LogCreationStep(ProgramState&, LogLoad&) { return true; }
-void LogMergeStep(ProgramState&, LogLoad&, int, int) {}
+
+namespace {
+
+// A log shorter than this counts as missing.
+constexpr std::int64_t kShortestLog = 7;
+// Bytes of free space reserved per entry before a log is written in full.
+constexpr std::int64_t kBytesPerLogLine = 88;
+constexpr std::size_t kColourZone = 14;
+
+// Runs one of the program's own file statements and tells whether the error
+// trap was entered by it. A code left from an earlier error is kept when the
+// statement succeeds.
+template <class Statement>
+bool Succeeds(ProgramState& state, Statement&& statement) {
+  const int earlier = state.errorCode;
+  state.errorCode = 0;
+  statement();
+  const bool ok = state.errorCode == 0;
+  if (ok) state.errorCode = earlier;
+  return ok;
+}
+
+ProgramFile Open(ProgramState& state, std::string_view name, FileMode mode, bool& ok) {
+  ProgramFile file;
+  ok = Succeeds(state, [&] { file = OpenFile(state, name, mode); }) && file.IsOpen();
+  return file;
+}
+
+bool Write(ProgramState& state, ProgramFile& file, std::string_view text, bool lineEnd = true) {
+  return Succeeds(state, [&] { WriteText(state, file, text, lineEnd); });
+}
+
+bool Close(ProgramState& state, ProgramFile& file) {
+  return Succeeds(state, [&] { CloseFile(state, file); });
+}
+
+// A blank-or-comma separated token of the colour line; control characters
+// count as blanks.
+bool IsSeparator(char c) { return c == ',' || static_cast<unsigned char>(c) <= ' '; }
+
+// An integer token: an optional sign and digits only. Out-of-range values
+// saturate (they are rejected as colours anyway).
+bool ParseInteger(std::string_view token, std::int64_t& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < token.size() && (token[i] == '-' || token[i] == '+')) negative = token[i++] == '-';
+  if (i == token.size()) return false;
+  std::int64_t v = 0;
+  for (; i < token.size(); ++i) {
+    if (token[i] < '0' || token[i] > '9') return false;
+    if (v < 1'000'000'000) v = v * 10 + (token[i] - '0');
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+void DeriveScreenColours(ProgramState& state) {
+  const int v = state.colours.listColour.value;
+  state.screenFg = ((v % 16) + 16) % 16;
+  state.screenBg = v < 0 ? 0 : v / 16;
+}
+
+// The name field of an entry or log line (positions 1-12), or empty for a
+// line too short to have one.
+std::string_view NameField(std::string_view line) {
+  return line.size() < 12 ? std::string_view() : line.substr(0, 12);
+}
+
+// The line's description part from position 39 on, with a line of 37
+// characters (or any line too short to hold a description) taken as
+// carrying the default description.
+std::string DescriptionOf(std::string_view line) {
+  if (line.size() < static_cast<std::size_t>(kMarkColumn)) return kNoDescription;
+  return std::string(line.substr(kDescriptionColumn - 1));
+}
+
+// The merge of the log's entry lines into the list; the first entry with a
+// name wins a name that occurs twice in the list.
+bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
+  EntryList& list = state.entryList;
+  std::unordered_map<std::string, int> byName;
+  byName.reserve(static_cast<std::size_t>(entries) * 2);
+  for (int i = 1; i <= entries; ++i) {
+    std::string_view name = NameField(list[static_cast<std::size_t>(i)]);
+    if (!name.empty()) byName.emplace(std::string(name), i);
+  }
+  std::string line;
+  while (!file.AtEnd()) {
+    bool read = false;
+    if (!Succeeds(state, [&] { read = ReadLine(state, file, line); })) return false;
+    if (!read) break;
+    std::string_view name = NameField(line);
+    if (name.empty()) continue;
+    auto found = byName.find(std::string(name));
+    if (found == byName.end()) continue;
+    std::string& entry = list[static_cast<std::size_t>(found->second)];
+    std::string merged = entry.substr(0, kEntryWidth);
+    merged.resize(kEntryWidth, ' ');
+    merged += ' ';
+    merged += DescriptionOf(line);
+    entry = std::move(merged);
+  }
+  return true;
+}
+
+// Writes the colour line and the first 78 characters of every entry; an
+// entry without a description gets the default one first.
+void WriteWholeLog(ProgramState& state, int entries) {
+  bool ok = false;
+  ProgramFile out = Open(state, state.logName, FileMode::Output, ok);
+  if (!ok) return;
+  if (!Write(state, out, ColourLine(state.colours))) return;
+  EntryList& list = state.entryList;
+  for (int i = 1; i <= entries; ++i) {
+    std::string& entry = list[static_cast<std::size_t>(i)];
+    if (entry.size() == static_cast<std::size_t>(kEntryWidth)) {
+      entry += ' ';
+      entry += kNoDescription;
+    }
+    std::string_view text(entry);
+    // A failed write drops the temporary: the previous log stays.
+    if (!Write(state, out, text.substr(0, kLogLineLimit))) return;
+  }
+  Close(state, out);
+}
+
+// The log exists and is long enough to count.
+bool LogPresent(ProgramState& state) {
+  if (state.dos.FileExists(state.logName) == 0) return false;
+  return state.dos.FileSize(state.logName) >= kShortestLog;
+}
+
+}  // namespace
+
+void LogFileName(std::string& text, std::string_view driveSource) {
+  if (auto colon = text.find(':'); colon != std::string::npos) text.erase(colon, 1);
+  if (auto dot = text.find('.'); dot != std::string::npos) text.erase(dot);
+  if (auto slash = text.rfind('\\'); slash != std::string::npos) text.erase(0, slash + 1);
+  text += ".l@g";
+  if (text == ".l@g" && !driveSource.empty()) text.insert(text.begin(), driveSource.front());
+}
+
+std::string ColourLine(const ColourScheme& colours) {
+  std::string line;
+  std::size_t zone = 0;
+  for (Attribute a : colours.Values()) {
+    // Each value starts a print zone; one that ran into the next zone moves
+    // on to the zone after it.
+    while (line.size() > zone * kColourZone) ++zone;
+    line.resize(zone * kColourZone, ' ');
+    const int v = a.value;
+    line += v < 0 ? '-' : ' ';
+    line += std::to_string(v < 0 ? -static_cast<std::int64_t>(v) : v);
+    line += ' ';
+    ++zone;
+  }
+  return line;
+}
+
+void ReadColourLine(std::string_view line, ColourScheme& colours) {
+  auto targets = colours.InLogOrder();
+  std::size_t position = 0;
+  std::size_t i = 0;
+  while (position < targets.size()) {
+    while (i < line.size() && IsSeparator(line[i])) ++i;
+    if (i == line.size()) break;
+    std::size_t end = i;
+    while (end < line.size() && !IsSeparator(line[end])) ++end;
+    std::int64_t value = 0;
+    if (!ParseInteger(line.substr(i, end - i), value)) break;  // the values end here
+    if (value >= 0 && value <= 255) targets[position]->value = static_cast<int>(value);
+    ++position;
+    i = end;
+  }
+}
+
+void SaveColours(ProgramState& state) {
+  const std::string colourLine = ColourLine(state.colours);
+  std::string remainder;
+  if (state.dos.FileExists(state.logName) != 0) {
+    bool ok = false;
+    ProgramFile in = Open(state, state.logName, FileMode::Input, ok);
+    if (!ok) return;
+    std::string content;
+    while (!in.AtEnd()) {
+      bool read = false;
+      if (!Succeeds(state, [&] { read = ReadBytes(state, in, content, 1 << 16); })) return;
+      if (!read) break;
+    }
+    Close(state, in);
+    // Everything after the old colour line's line end stays as it is.
+    std::size_t end = content.find_first_of("\r\n");
+    if (end != std::string::npos) {
+      std::size_t after = end + 1;
+      if (content[end] == '\r' && after < content.size() && content[after] == '\n') ++after;
+      remainder = content.substr(after);
+    }
+  }
+  bool ok = false;
+  ProgramFile out = Open(state, state.logName, FileMode::Output, ok);
+  if (!ok) return;
+  if (!Write(state, out, colourLine)) return;
+  if (!remainder.empty() && !Write(state, out, remainder, false)) return;
+  Close(state, out);
+}
+
+bool LogCreationStep(ProgramState& state, LogLoad& load) {
+  load.created = false;
+  if (!load.fullListing || state.diskWritable != -1) return true;
+  if (LogPresent(state)) return true;
+  const std::int64_t free = state.dos.DiskFree(load.driveText);
+  if (free <= static_cast<std::int64_t>(state.logName.size()) + 8) return true;
+  bool ok = false;
+  ProgramFile out = Open(state, state.logName, FileMode::Output, ok);
+  if (!ok) return false;
+  if (!Write(state, out, ColourLine(state.colours))) return true;
+  if (Close(state, out)) load.created = true;
+  return true;
+}
+
+void LogMergeStep(ProgramState& state, LogLoad& load, int dirCount, int fileCount) {
+  if (state.diskWritable != -1) return;
+  const int entries = dirCount + fileCount;
+  const std::int64_t room = static_cast<std::int64_t>(entries) * kBytesPerLogLine;
+
+  if (load.fullListing && load.created) {
+    // Fresh log: every entry with the default description.
+    if (room < state.dos.DiskFree(load.driveText)) WriteWholeLog(state, entries);
+    return;
+  }
+
+  // A directory without a log (a listing with another mask, or too little
+  // room to create one) shows no descriptions and keeps the colours.
+  if (!LogPresent(state)) return;
+  bool ok = false;
+  ProgramFile in = Open(state, state.logName, FileMode::Input, ok);
+  if (!ok) return;
+  if (!in.AtEnd()) {
+    std::string colourLine;
+    bool read = false;
+    if (!Succeeds(state, [&] { read = ReadLine(state, in, colourLine); })) return;
+    if (read) {
+      ReadColourLine(colourLine, state.colours);
+      DeriveScreenColours(state);
+    }
+  }
+  // A log that could not be read to its end is not rewritten: its unread
+  // lines would be lost.
+  if (!MergeEntryLines(state, in, entries)) return;
+  if (!Close(state, in)) return;
+
+  if (!load.fullListing || !load.listingComplete) return;
+  if (room < state.dos.DiskFree(load.driveText)) WriteWholeLog(state, entries);
+}
+
 }  // namespace tolv

@@ -16,7 +16,10 @@ void LogFileName(std::string& text, std::string_view driveSource);
 // The colour line: the eight values in 14-character print zones, each as a
 // sign position, digits and a blank (102 characters with the defaults).
 std::string ColourLine(const ColourScheme& colours);
-// Reads a colour line into the scheme (see the README for damaged lines).
+// Reads a colour line into the scheme. The leading integer values are taken
+// in order; a value outside 0-255, or one missing from a short line, keeps
+// the colour at its position; the first token that is not an integer ends
+// the values (a line without numbers changes nothing).
 void ReadColourLine(std::string_view line, ColourScheme& colours);
 
 // Writes the current colours as the colour line of the log named
@@ -29,6 +32,10 @@ struct LogLoad {
   bool fullListing = false;
   bool created = false;
   std::string driveText;  // "C:"
+  // Every directory service of the load succeeded. A listing that came back
+  // short (an unreadable directory, a drive gone) must not rewrite the log,
+  // which would drop the lines of the entries it missed.
+  bool listingComplete = true;
 };
 // Before the list is built; false when an open failed (errorCode set).
 bool LogCreationStep(ProgramState& state, LogLoad& load);

@@ -1,8 +1,199 @@
-// Placeholder until this part is written.
+// LoadDirectory: one directory into EntryList; CheckDrive: the drive check
+// with its retry prompt; StripWildcard.
 #include "model/load_directory.h"
 
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keys.h"
+#include "model/directory_log.h"
+#include "model/entry_list.h"
+#include "model/sort.h"
+
 namespace tolv {
-void LoadDirectory(ProgramState&, int, std::string&, int& d, int& f) { d = 0; f = 0; }
-int CheckDrive(ProgramState&, std::string_view, int) { return -1; }
-void StripWildcard(std::string&) {}
+
+namespace {
+
+constexpr std::size_t kNameSlotWidth = 65;  // a directory-name slot before it is copied
+constexpr std::size_t kEntrySlotWidth = 40;  // an entry slot before it is cut to 37
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return out;
+}
+
+bool AllBlanks(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// The text left-justified in `width` characters: blank-padded or cut.
+std::string Justified(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, std::min(text.size(), width)));
+  out.resize(width, ' ');
+  return out;
+}
+
+// Removes the slots first..first+count-1 that a read left blank (an entry
+// that vanished between the count and the read); returns how many remain.
+int DropBlankSlots(std::vector<std::string>& slots, int first, int count) {
+  auto begin = slots.begin() + first;
+  auto end = begin + count;
+  auto kept = std::remove_if(begin, end, AllBlanks);
+  const int remaining = static_cast<int>(kept - begin);
+  slots.erase(kept, end);
+  return remaining;
+}
+
+}  // namespace
+
+int CheckDrive(ProgramState& state, std::string_view driveText, int writeCheck) {
+  const std::size_t colon = driveText.find(':');
+  const std::string letter(colon == std::string_view::npos ? std::string_view() : driveText.substr(0, colon));
+  int result = 0;
+  int key = 0;
+  do {
+    const bool ready = state.dos.DriveReady(letter) != 0;
+    if (ready) {
+      result = -1;
+    } else {
+      key = state.Acknowledge(" DISK NOT READY - PRESS [ESC] TO QUIT, ANY OTHER KEY TO TRY AGAIN.");
+      result = 0;
+    }
+    if (writeCheck != 0 && ready && state.diskWritable == -1) {
+      if (state.dos.WriteTest(letter) != 0) {
+        result = -1;
+        state.diskWritable = -1;
+      } else {
+        key = state.Acknowledge(" WARNING: DISK WRITE PROTECTED - PRESS ANY KEY.");
+        result = 0;
+        state.diskWritable = 0;
+      }
+    }
+  } while (key != key::Esc && result == 0);
+  return result;
+}
+
+void StripWildcard(std::string& text) {
+  const std::size_t at = text.find("\\*.*");
+  if (at != std::string::npos && at >= 1) text.erase(at);
+}
+
+void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, int& dirCount, int& fileCount) {
+  DosServices& dos = state.dos;
+
+  // Drive: a letter before the first ":" is selected when it can be.
+  const std::size_t colonAt = spec.find(':');
+  const std::size_t prefix = colonAt == std::string::npos ? 0 : colonAt + 1;
+  if (prefix > 0) dos.SelectDrive(UpperCase(std::string_view(spec).substr(0, 2)));
+  const char currentLetter = static_cast<char>(dos.CurrentDrive());
+  const std::string drive{currentLetter, ':'};
+
+  CheckDrive(state, drive, 0);
+  CheckDrive(state, drive, -1);
+
+  // Split into the directory part (up to the last "\") and the mask.
+  std::size_t split = prefix;
+  if (const std::size_t slash = spec.rfind('\\'); slash != std::string::npos && slash >= prefix)
+    split = slash + 1;
+  std::string dirPart = UpperCase(std::string_view(spec).substr(prefix, split - prefix));
+  if (dirPart.empty() || dirPart.back() != '\\') dirPart.clear();
+  if (dirPart.size() > 1) dirPart.pop_back();
+
+  // Parent.
+  if (dirPart != "\\" && spec.find("..") != std::string::npos) {
+    dos.ChangeDir("..");
+    dirPart.clear();
+  }
+
+  // Change into the directory part unless it is the one listed last or the
+  // current one.
+  std::string cwd = dos.CurrentDir("");
+  if (!dirPart.empty() && dirPart != state.lastDirTail && !(cwd.size() > 1 && dirPart == cwd))
+    dos.ChangeDir(dirPart);
+  if (dos.DosFailed()) {
+    state.console.FlushKeys();
+    state.Acknowledge(" " + dirPart + " DOES NOT EXIST - " + "PRESS ANY KEY TO CONTINUE ");
+  }
+
+  cwd = dos.CurrentDir("");
+  const std::string listed = cwd.size() > 1 ? cwd : std::string();
+  state.lastDirTail = listed.empty() ? std::string() : listed.substr(1);
+
+  std::string mask = spec.substr(split);
+  mask.erase(mask.find_last_not_of(' ') + 1);
+  if (mask.empty()) mask = "*.*";
+  spec = drive + listed + "\\" + mask;
+
+  state.logName = cwd;
+  LogFileName(state.logName, spec);
+
+  LogLoad load;
+  load.fullListing = spec.find("\\*.*") != std::string::npos;
+  load.driveText = drive;
+  if (!LogCreationStep(state, load)) return;
+
+  // The drive entries: every letter from A to the last drive but the
+  // current one. When the current drive lies beyond the last one, every
+  // letter up to the last gets an entry and the list makes room for it.
+  std::vector<char> driveLetters;
+  for (int code = 'A'; code <= lastDrive && code <= 'Z'; ++code)
+    if (code != currentLetter) driveLetters.push_back(static_cast<char>(code));
+  const int drives = static_cast<int>(driveLetters.size());
+
+  const std::string searchSpec = listed + "\\*.*";
+  int subdirs = dos.CountDirs(searchSpec);
+  if (dos.DosFailed()) load.listingComplete = false;
+  const bool root = listed.empty();
+  const int parents = root ? 0 : 1;
+
+  // Directory-type names: [1..parents] "..", then the drives, then the
+  // subdirectories (read after the drives' slots, sorted by name).
+  std::vector<std::string> dirNames(static_cast<std::size_t>(parents + drives + subdirs + 2),
+                                    std::string(kNameSlotWidth, ' '));
+  const int specSlot = parents + drives;
+  if (subdirs > 0) {
+    dirNames[static_cast<std::size_t>(specSlot)] = searchSpec;
+    dos.ReadDirNames(std::span<std::string>(dirNames).subspan(static_cast<std::size_t>(specSlot),
+                                                              static_cast<std::size_t>(subdirs) + 1));
+    if (dos.DosFailed()) load.listingComplete = false;
+    subdirs = DropBlankSlots(dirNames, specSlot + 1, subdirs);
+  }
+  dirCount = parents + drives + subdirs;
+  SortByName(dirNames, 0, specSlot + 1, dirCount);
+  int nextFree = 1;
+  if (!root) dirNames[static_cast<std::size_t>(nextFree++)] = Justified("..", kNameSlotWidth);
+  for (char letter : driveLetters)
+    dirNames[static_cast<std::size_t>(nextFree++)] = Justified(std::string("[-") + letter + "-]", kNameSlotWidth);
+
+  // File lines.
+  fileCount = dos.CountFiles(mask);
+  if (dos.DosFailed()) load.listingComplete = false;
+  EntryList& list = state.entryList;
+  list.assign(static_cast<std::size_t>(dirCount + fileCount + 3), std::string());
+  for (int i = 1; i <= dirCount + fileCount; ++i) list[static_cast<std::size_t>(i)] = std::string(kEntrySlotWidth, ' ');
+  if (fileCount > 0) {
+    list[static_cast<std::size_t>(dirCount)] = mask;
+    dos.ReadFileEntries(std::span<std::string>(list).subspan(static_cast<std::size_t>(dirCount),
+                                                             static_cast<std::size_t>(fileCount) + 1));
+    if (dos.DosFailed()) load.listingComplete = false;
+    list[static_cast<std::size_t>(dirCount)] = std::string(kEntrySlotWidth, ' ');
+    fileCount = DropBlankSlots(list, dirCount + 1, fileCount);
+  }
+  for (int i = dirCount + 1; i <= dirCount + fileCount; ++i) {
+    std::string& line = list[static_cast<std::size_t>(i)];
+    LowerCase(line);
+    line.resize(kEntryWidth, ' ');
+  }
+  for (int i = 1; i <= dirCount; ++i)
+    list[static_cast<std::size_t>(i)] = Justified(dirNames[static_cast<std::size_t>(i)], kEntryWidth);
+  dirNames.clear();
+  dirNames.shrink_to_fit();
+  list[0] = spec;
+
+  LogMergeStep(state, load, dirCount, fileCount);
+}
+
 }  // namespace tolv

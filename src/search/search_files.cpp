@@ -1,8 +1,127 @@
-// Placeholder until this part is written.
+// The walk of a directory tree: one DIR run per directory into the level's
+// temporary file, the matching of its files, the result lines and pages,
+// and the descent into its subdirectories in listing order.
 #include "search/search_files.h"
 
+#include <system_error>
+
+#include "fs/command_interpreter.h"
+#include "search/search_screen.h"
+
 namespace tolv {
-SearchPattern PrepareSearchPattern(std::string_view) { return {}; }
-void SearchFiles(ProgramState&, const std::string&, int, const std::string&, int, int, int&, int&) {}
-std::string ReadDirLine(ProgramState&, ProgramFile&, int& k, std::string&) { k = 0; return {}; }
+namespace {
+
+constexpr std::string_view kTempPrefix = "T@L@";
+
+// Characters a DOS name may hold besides letters and digits.
+constexpr std::string_view kNameSymbols = "!#$%&'()-@^_{}~";
+
+bool IsNameCharacter(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  if (c >= 128) return true;  // code page 437 letters
+  return kNameSymbols.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// "T@L@" followed by digits only: a name this search gives its own files.
+bool IsTempName(std::string_view name) {
+  if (name.size() <= kTempPrefix.size() || name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
+  for (char c : name.substr(kTempPrefix.size()))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The search's own listing files lie in the current directory while it
+// runs and are deleted at its end; they are not results.
+bool IsOwnTempFile(ProgramState& state, const std::string& startDir, std::string_view name) {
+  if (!IsTempName(name)) return false;
+  auto resolved = state.dos.Host().Resolve(startDir);
+  if (!resolved) return false;
+  std::error_code ec;
+  return std::filesystem::equivalent(resolved->host, state.dos.Host().CurrentHostDir(), ec) && !ec;
+}
+
+std::string WithoutLeadingBlanks(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
+}
+
+// The result line: directory, name, two blanks and the size, date and time
+// as DIR wrote them from column 18 on.
+std::string ResultLine(const std::string& startDir, const std::string& name, const std::string& rawLine) {
+  std::string tail = rawLine.size() > 17 ? WithoutLeadingBlanks(std::string_view(rawLine).substr(17)) : "";
+  return startDir + name + "  " + tail;
+}
+
+void ShowMatch(ProgramState& state, const std::string& startDir, const std::string& line, int& resultRow,
+               int& foundCount) {
+  ShowResultLine(state.console, line, resultRow);
+  ++resultRow;
+  ++foundCount;
+  if (resultRow > 23) {
+    resultRow = 3;
+    PausePage(state);
+    ShowSearchHeading(state.console, startDir);
+  }
+}
+
+}  // namespace
+
+std::string SearchTempName(int depth) { return std::string(kTempPrefix) + std::to_string(depth); }
+
+std::string DirCommandLine(std::string_view startDir, int depth) {
+  return "DIR " + std::string(startDir) + "*.* > " + SearchTempName(depth);
+}
+
+bool IsRunnableDirCommand(std::string_view startDir, std::string_view commandLine) {
+  if (commandLine.size() > kMaxCommandLine) return false;
+  for (std::size_t i = 0; i < startDir.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(startDir[i]);
+    if (c == '\\' || c == '.' || IsNameCharacter(c)) continue;
+    if (c == ':' && i == 1) continue;
+    return false;
+  }
+  return true;
+}
+
+void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
+                 const std::string& searchPattern, int nameWild, int extWild, int& resultRow,
+                 int& foundCount) {
+  Console& console = state.console;
+  ShowSearchHeading(console, startDir);
+
+  // A directory whose DIR line the interpreter would refuse (a host tree
+  // deeper than DOS paths reach) or whose name could change what the line
+  // does is passed over; the search goes on with the next entry above.
+  const std::string commandLine = DirCommandLine(startDir, depth);
+  if (!IsRunnableDirCommand(startDir, commandLine)) return;
+
+  state.RunCommand(commandLine);
+  if (state.errorCode != 0) return;
+
+  ProgramFile listing = OpenFile(state, SearchTempName(depth), FileMode::Input);
+  if (state.errorCode != 0 || !listing.IsOpen()) return;
+
+  for (;;) {
+    int entryKind = 0;
+    std::string rawLine;
+    const std::string name = ReadDirLine(state, listing, entryKind, rawLine);
+    if (state.errorCode != 0) break;
+    if (entryKind == 1) {
+      if (MatchesPattern(BuildCandidate(name, nameWild, extWild), searchPattern) &&
+          !IsOwnTempFile(state, startDir, name)) {
+        ShowMatch(state, startDir, ResultLine(startDir, name, rawLine), resultRow, foundCount);
+      }
+    } else if (entryKind == 2) {
+      SearchFiles(state, startDir + name + "\\", depth + 1, searchPattern, nameWild, extWild, resultRow,
+                  foundCount);
+      // An error below ends every level at once.
+      if (state.errorCode != 0) break;
+      ShowSearchHeading(console, startDir);
+    }
+    // A waiting ESC stays in the buffer, so every level above stops too.
+    if (entryKind == 0 || console.KeyWaiting() == key::Esc) break;
+  }
+  CloseFile(state, listing);
+}
+
 }  // namespace tolv

@@ -24,4 +24,23 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
 // none left, 1 file, 2 directory; rawLine the whole line.
 std::string ReadDirLine(ProgramState& state, ProgramFile& file, int& entryKind, std::string& rawLine);
 
+// --- the pieces of the search, for its callers and tests
+
+// The candidate compared with the pattern for a listed name ("NAME.EXT" or
+// "NAME"): name and extension, each padded with "?" (to 8 and 3) when its
+// flag is 1, joined by ".".
+std::string BuildCandidate(std::string_view entryName, int nameWild, int extWild);
+// Position by position over the pattern's length: equal characters match,
+// and a "?" in the pattern matches anything, the candidate's end included.
+bool MatchesPattern(std::string_view candidate, std::string_view searchPattern);
+
+// The temporary file of a nesting level: "T@L@" + depth.
+std::string SearchTempName(int depth);
+// "DIR " + startDir + "*.* > " + SearchTempName(depth).
+std::string DirCommandLine(std::string_view startDir, int depth);
+// Whether the DIR line of a directory may be run: it fits the interpreter's
+// 124 characters and the directory holds nothing but name characters, "\",
+// "." and the drive's ":", so no name can redirect, pipe or chain anything.
+bool IsRunnableDirCommand(std::string_view startDir, std::string_view commandLine);
+
 }  // namespace tolv

@@ -1,7 +1,82 @@
-// Placeholder until this part is written.
 #include "viewer/view_file.h"
 
+#include <algorithm>
+
+#include "viewer/edit_keys.h"
+#include "viewer/text_loader.h"
+#include "viewer/view_keys.h"
+#include "viewer/viewer.h"
+#include "viewer/viewer_screen.h"
+
 namespace tolv {
-void ViewFile(ProgramState&, std::string&, std::string&, int) {}
-void MaskControls(std::string&) {}
+
+namespace {
+
+void UpperCase(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+// The next key: what is typed ahead, else the wait for one (an extended key
+// comes from WaitKey as NUL and then its scan code).
+KeyText NextKey(Console& console) {
+  KeyText key = console.ReadKey();
+  if (!key.empty()) return key;
+  const int first = console.WaitKey();
+  if (first != 0) return KeyText(1, static_cast<char>(static_cast<unsigned char>(first)));
+  return ExtendedKey(console.WaitKey());
+}
+
+}  // namespace
+
+void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, int viewMode) {
+  Console& console = state.console;
+  UpperCase(fileName);
+
+  Viewer viewer;
+  viewer.mode = viewMode == 0 ? ViewerMode::Edit : ViewerMode::View;
+  viewer.fileName = fileName;
+  viewer.dirText = dirText;
+  viewer.cursorColumn = viewer.LeftLimit();
+
+  SetUpScreen(state, viewer);
+  switch (LoadTextLines(state, viewer)) {
+    case LoadResult::Failed:
+      // The error trap has shown its message; the title and frame stay.
+      HideViewerCursor(console);
+      return;
+    case LoadResult::Refused:
+      console.SetColour(state.screenFg, state.screenBg);
+      state.ErrorTone();
+      HideViewerCursor(console);
+      return;
+    case LoadResult::Loaded:
+      break;
+  }
+
+  RedrawWindow(console, viewer);
+  for (;;) {
+    if (viewer.EditMode()) viewer.firstColumn = 1;
+    ShowStatusRow(console, viewer);
+    console.SetColour(state.screenFg, state.screenBg);
+    if (viewer.EditMode()) {
+      console.MoveCursor(CursorArgs{viewer.cursorRow, viewer.cursorColumn, true, 0, 7});
+    } else {
+      console.MoveCursor(CursorArgs{viewer.cursorRow, viewer.cursorColumn, false, {}, {}});
+    }
+    const KeyText key = NextKey(console);
+    const KeyOutcome outcome =
+        viewer.EditMode() ? EditKey(state, viewer, key) : ViewKey(state, viewer, key);
+    if (outcome == KeyOutcome::Save) {
+      SaveLog(state, viewer);
+      break;
+    }
+    if (outcome == KeyOutcome::Leave) break;
+    viewer.cursorRow = std::max(viewer.cursorRow, kWindowTop);
+    viewer.UpdateCurrentLine();
+  }
+  HideViewerCursor(console);
+}
+
 }  // namespace tolv

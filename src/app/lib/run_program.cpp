@@ -1,6 +1,47 @@
-// Placeholder until this part is written.
 #include "app/lib/run_program.h"
 
+#include "filemgr/file_manager.h"
+#include "shell/exit_notice.h"
+#include "shell/program_state.h"
+#include "shell/startup.h"
+
 namespace tolv {
-int RunProgram(Console&, DosServices&, platform::Interpreter&, platform::Printer&) { return 0; }
+
+namespace {
+
+// Routes the console's error reports to one state's error trap for as long
+// as that state lives (also when a key script ends in the middle of a run).
+class ErrorSinkGuard {
+ public:
+  ErrorSinkGuard(Console& console, ProgramState& state) : console_(console) {
+    console_.SetErrorSink([&state](int code) { state.ErrorTrap(code); });
+  }
+  ~ErrorSinkGuard() { console_.SetErrorSink(nullptr); }
+  ErrorSinkGuard(const ErrorSinkGuard&) = delete;
+  ErrorSinkGuard& operator=(const ErrorSinkGuard&) = delete;
+
+ private:
+  Console& console_;
+};
+
+}  // namespace
+
+bool RestartsAfter(int errorCode) { return errorCode > 23 && errorCode != 53 && errorCode != 62; }
+
+int RunProgram(Console& console, DosServices& dos, platform::Interpreter& interpreter,
+               platform::Printer& printer) {
+  while (true) {
+    // Everything the program keeps is made afresh here; only the platform
+    // (the screen, the drives and their current directories) goes on.
+    ProgramState state(Platform{console, dos, interpreter, printer});
+    ErrorSinkGuard trap(console, state);
+    state.bannerText = MakeBannerText();
+    DetectVideo(state);
+    DefaultColours(state);
+    FileManager(state);
+    if (RestartsAfter(state.errorCode)) continue;
+    return ShowExitNotice(state);
+  }
+}
+
 }  // namespace tolv

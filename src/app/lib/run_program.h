@@ -12,4 +12,8 @@ namespace tolv {
 int RunProgram(Console& console, DosServices& dos, platform::Interpreter& interpreter,
                platform::Printer& printer);
 
+// Whether an error that ended the file manager restarts the program (device
+// and file errors, 24 and above, except 53 and 62) instead of ending it.
+bool RestartsAfter(int errorCode);
+
 }  // namespace tolv

@@ -58,6 +58,14 @@ struct ResolvedName {
   HostPath host;         // full host path; the last component may not exist
   bool exists = false;   // the last component exists
   std::string dosPath;   // normalised absolute DOS form, upper case: "C:\DOS\README.TXT"
+  std::uint8_t attributes = 0;  // of the existing entry (0 when it does not exist)
+  bool IsDirectory() const { return exists && (attributes & attr::Directory); }
+};
+
+// The outcome of a file copy: a failure code (0 copied) and how far it got.
+struct CopyOutcome {
+  int code = 0;
+  int stage = 0;  // copyStage: 1 before the target was created, 2 after
 };
 
 class HostDos {
@@ -114,26 +122,44 @@ class HostDos {
   // The host directory of the current directory of the current drive.
   HostPath CurrentHostDir() const;
 
+  // Moves a file or directory within one host file system (a rename: no
+  // data copied, whatever the size). A target that exists is refused (75),
+  // so nothing is ever replaced; across file systems 74 (the caller copies
+  // instead); 70 when either drive is write-protected. A target named with
+  // the source's own alias keeps the source's host name.
+  Result<bool> Rename(std::string_view fromDos, std::string_view toDos);
+
+  // Copies one file by DOS names: the target named with the source's own
+  // alias, and not present, gets the source's host name. Refusals as for
+  // CopyHostFile, plus 70 for a write-protected target drive; `stage` is 1
+  // for failures of the source, 2 from the target on.
+  CopyOutcome CopyFile(std::string_view fromDos, std::string_view toDos, std::size_t chunkSize);
+
  private:
   struct Drive {
     DriveMapping mapping;
-    std::string currentDir = "\\";  // DOS path without the drive
+    std::vector<std::string> currentDir;  // host names below the root
   };
+  struct Located;
   std::vector<Drive> drives_;
   char current_ = 'C';
-  Drive* Find(char letter);
-  const Drive* Find(char letter) const;
+  Drive* DriveOf(char letter);
+  const Drive* DriveOf(char letter) const;
+  Result<Located> Locate(std::string_view dosName, bool allowEmpty) const;
+  // The current directory of a drive, moved up to the nearest directory
+  // that still exists when it was removed behind the program's back.
+  std::vector<std::string> ValidCurrent(const Drive& drive) const;
+  void FollowCurrentDir() const;
+  bool IsCurrentDirOfAnyDrive(const HostPath& dir) const;
 };
 
 // Copies one regular file: written through a temporary name in the target
-// directory and renamed into place, date and time kept. Failure codes: 53/76
-// source missing, 75 source not a regular file, 87 read-only target (nothing
-// touched), 61 disk full (old target intact, temporary removed), 70
-// write-protected drive.
-struct CopyOutcome {
-  int code = 0;
-  int stage = 0;  // copyStage: 1 before the target was created, 2 after
-};
+// directory and renamed into place, date and time kept, attributes not.
+// Failure codes: 53/76 source missing, 75 source not a regular file or the
+// same file as the target, 87 read-only target (nothing touched), 61 disk
+// full (old target intact, temporary removed), 70 read-only file system.
+// The data moves in kernel copies or chunks of at least 1 MiB: `chunkSize`
+// is the caller's buffer size and only raises that.
 CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize);
 // For tests: make writes of file data fail with ENOSPC after this many bytes
 // (a negative value turns the fault off).

@@ -19,7 +19,10 @@ class Printer {
 
 // The printer named by the environment.
 std::unique_ptr<Printer> PrinterFromEnvironment();
-// A printer that writes to `target` ("file" or "|command").
+// A printer that writes to `target` ("file" or "|command"); an empty target
+// is the default printer.
 std::unique_ptr<Printer> MakePrinter(std::string target);
+// The default target from PATH and HOME: "|lpr" or "<home>/LPT1.PRN".
+std::string DefaultPrinterTarget();
 
 }  // namespace tolv::platform

@@ -26,8 +26,25 @@ class Interpreter {
   InterpreterRun Run(std::string_view commandLine, const std::function<void()>& suspend,
                      const std::function<void()>& resume);
 
+  // The terminal's descriptors: the standard streams of child programs and
+  // where output that is not redirected goes (0, 1 and 2 by default).
+  void SetTerminal(int inFd, int outFd, int errFd);
+
  private:
   HostDos& dos_;
+  int terminalIn_ = 0;
+  int terminalOut_ = 1;
+  int terminalErr_ = 2;
+
+  InterpreterRun RunBuiltIn(std::string_view commandLine, const std::function<void()>& suspend,
+                            const std::function<void()>& resume);
+  InterpreterRun RunProgramLine(const std::string& word, const std::string& rest, int outputFd,
+                                const std::function<void()>& suspend, const std::function<void()>& resume);
+  InterpreterRun RunExternal(const HostPath& program, std::string_view commandLine,
+                             const std::function<void()>& suspend, const std::function<void()>& resume);
+  // Text for the terminal (the terminal handed over around it).
+  void ShowOnTerminal(std::string_view cp437, const std::function<void()>& suspend,
+                      const std::function<void()>& resume);
 };
 
 // Whether a host file is a program here: com, exe, bat, sh, or an executable

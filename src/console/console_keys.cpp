@@ -1,0 +1,92 @@
+// Keys, tone, time, display detection and handing the terminal over.
+#include "console/console.h"
+
+namespace tolv {
+
+void Console::FillKeys(KeyRequest request) {
+  if (keys_.empty()) backend_.Fill(request, screen_, keys_);
+}
+
+KeyText Console::ReadKey() {
+  if (pendingScan_ >= 0) {
+    KeyText rest(1, static_cast<char>(pendingScan_));
+    pendingScan_ = -1;
+    return rest;
+  }
+  FillKeys(KeyRequest::Read);
+  if (keys_.empty()) return {};
+  KeyText key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+int Console::WaitKey() {
+  if (pendingScan_ >= 0) {
+    int scanCode = pendingScan_;
+    pendingScan_ = -1;
+    return scanCode;
+  }
+  while (keys_.empty()) backend_.Fill(KeyRequest::Wait, screen_, keys_);
+  KeyText key = std::move(keys_.front());
+  keys_.pop_front();
+  if (IsExtended(key)) {
+    // NUL now, the scan code at the next call.
+    pendingScan_ = ScanCodeOf(key);
+    return 0;
+  }
+  return key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+}
+
+int Console::KeyWaiting() {
+  if (pendingScan_ >= 0) return pendingScan_;
+  FillKeys(KeyRequest::Peek);
+  if (keys_.empty()) return 0;
+  const KeyText& key = keys_.front();
+  if (IsExtended(key)) return -ScanCodeOf(key);
+  return key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+}
+
+void Console::FlushKeys() {
+  // Peeking never makes a scripted key appear, so a flush drops exactly the
+  // keys that were typed ahead.
+  pendingScan_ = -1;
+  for (;;) {
+    keys_.clear();
+    backend_.Fill(KeyRequest::Peek, screen_, keys_);
+    if (keys_.empty()) break;
+  }
+}
+
+void Console::Tone(int frequency, int duration) {
+  // Frequencies below 37 Hz (taken as unsigned 16 bits) sound nothing.
+  if ((frequency & 0xFFFF) < 37) return;
+  backend_.Present(screen_);
+  backend_.Tone(frequency, duration);
+  backend_.WaitTicks(duration);
+}
+
+void Console::WaitTicks(int count) {
+  if (count <= 0) return;
+  backend_.Present(screen_);
+  backend_.WaitTicks(count);
+}
+
+int Console::DetectDisplay() {
+  // A non-zero result is kept; 0 is asked again each time.
+  if (displayKnown_ && displayFlags_ != 0) return displayFlags_;
+  displayFlags_ = backend_.DisplayFlags();
+  displayKnown_ = true;
+  return displayFlags_;
+}
+
+void Console::Suspend() {
+  backend_.Present(screen_);
+  backend_.Suspend();
+}
+
+void Console::Resume() {
+  backend_.Resume();
+  backend_.Present(screen_);
+}
+
+}  // namespace tolv

@@ -1,0 +1,21 @@
+#pragma once
+// Keys that terminals and desktops tend to swallow (F10, F11, Alt-F4) get
+// alternates that always arrive: Alt-1 ... Alt-9, Alt-0, Alt-minus and
+// Alt-equals give F1 ... F12, Alt-D gives Alt-F4 and Alt-X gives Ctrl-F4.
+// Every front end passes its keys through here.
+#include "console/keys.h"
+
+namespace tolv {
+
+// PC scan codes of Alt with the top-row keys (before the alternates apply).
+namespace scan {
+inline constexpr int Alt1 = 120, Alt0 = 129, AltMinus = 130, AltEquals = 131;
+}
+
+// The scan code an extended key is delivered as.
+int AlternateScanCode(int scanCode);
+// The key as delivered: extended keys through AlternateScanCode, others as
+// they are.
+KeyText WithAlternates(KeyText key);
+
+}  // namespace tolv

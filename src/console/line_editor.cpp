@@ -1,0 +1,88 @@
+#include "console/line_editor.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tolv {
+namespace {
+
+constexpr int kLastColumn = ScreenModel::kColumns;
+
+// Prints text from (row, column) with the cursor hidden, cut at column 80 so
+// that the line never wraps into the next row.
+void PrintInRow(Console& console, int row, int column, std::string_view text) {
+  if (column < 1 || column > kLastColumn) {
+    console.MoveCursor(CursorArgs{.visible = false});
+    return;
+  }
+  console.MoveCursor(CursorArgs{.row = row, .column = column, .visible = false});
+  console.PrintText(text.substr(0, static_cast<std::size_t>(kLastColumn + 1 - column)));
+}
+
+std::string Blanks(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
+
+}  // namespace
+
+void EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt, int maximumLength,
+              std::string& text, int& escaped) {
+  escaped = 0;
+  int editCount = 0;
+  bool replaced = false;
+  const int colour = attr.Byte();
+  console.SetColour(colour % 16, colour / 16);
+  const int base = column + static_cast<int>(prompt.size());
+  int insertion = base + static_cast<int>(text.size());
+
+  PrintInRow(console, row, column, Blanks(79 - column));
+  PrintInRow(console, row, column, std::string(prompt) + text);
+
+  for (;;) {
+    // The cursor never goes past column 80, even while a long proposed text
+    // reaches beyond it.
+    console.MoveCursor(CursorArgs{row, std::clamp(insertion, 1, kLastColumn), true, 6, 7});
+    KeyText key;
+    while ((key = console.ReadKey()).empty()) {
+    }
+    if (key.size() == 1 && key[0] == key::Enter) break;
+    if (key.size() == 1 && key[0] == key::Esc) {
+      PrintInRow(console, row, insertion, " ");
+      escaped = 1;
+      return;
+    }
+    bool erase = (key == KeyText(1, key::Backspace) || key == ExtendedKey(scan::Left)) && maximumLength >= 1;
+    if (erase) {
+      if (insertion > base) {
+        --insertion;
+        if (insertion > base)
+          text.pop_back();
+        else
+          text.clear();
+      }
+      PrintInRow(console, row, insertion, "  ");
+      ++editCount;
+      continue;
+    }
+    if (key.size() != 1) continue;  // other extended keys
+    if (!text.empty() && editCount == 0 && !replaced) {
+      // The first key replaces an untouched proposed text.
+      if (base + 1 > kLastColumn) continue;
+      replaced = true;
+      text = key;
+      insertion = base + 1;
+      PrintInRow(console, row, column,
+                 std::string(prompt) + text + Blanks(80 - column - static_cast<int>(prompt.size()) - 1));
+      continue;
+    }
+    // A character that would put the insertion column past column 80 is not
+    // taken: the line must stay in its row.
+    if (insertion + 1 > kLastColumn) continue;
+    PrintInRow(console, row, insertion, key);
+    text += key;
+    ++insertion;
+    ++editCount;
+    if (static_cast<long long>(text.size()) > maximumLength) break;
+  }
+  PrintInRow(console, row, insertion, " ");
+}
+
+}  // namespace tolv

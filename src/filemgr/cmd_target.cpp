@@ -1,0 +1,78 @@
+#include "filemgr/cmd_target.h"
+
+#include "model/directory_log.h"
+
+namespace tolv {
+
+namespace {
+
+// A directory text without trailing backslashes, except where the backslash
+// is the root itself ("\", "C:\").
+std::string WithoutTrailingBackslash(std::string_view dosDir) {
+  std::string text(dosDir);
+  while (text.size() > 1 && text.back() == '\\' && !(text.size() == 3 && text[1] == ':')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+bool IsDriveRoot(const platform::ResolvedName& name) {
+  return name.dosPath.size() == 3 && name.dosPath[1] == ':' && name.dosPath[2] == '\\';
+}
+
+platform::HostPath Normalised(const platform::HostPath& path) {
+  platform::HostPath p = path.lexically_normal();
+  if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+  return p;
+}
+
+}  // namespace
+
+std::optional<platform::ResolvedName> ResolveDirectory(ProgramState& state, std::string_view dosDir) {
+  if (dosDir.empty()) return std::nullopt;
+  auto resolved = state.dos.Host().Resolve(WithoutTrailingBackslash(dosDir));
+  if (!resolved) return std::nullopt;
+  return *resolved;
+}
+
+bool DirectoryExists(ProgramState& state, std::string_view dosDir) {
+  auto resolved = ResolveDirectory(state, dosDir);
+  if (!resolved) return false;
+  platform::HostDos& host = state.dos.Host();
+  if (IsDriveRoot(*resolved)) return host.IsReady(resolved->drive);
+  return resolved->IsDirectory();
+}
+
+bool SameDirectory(ProgramState& state, std::string_view a, std::string_view b) {
+  auto ra = ResolveDirectory(state, a);
+  auto rb = ResolveDirectory(state, b);
+  if (!ra || !rb) return false;
+  if (ra->dosPath == rb->dosPath) return true;
+  // Two drives may map the same host directory.
+  return Normalised(ra->host) == Normalised(rb->host);
+}
+
+bool IsDriveAnswer(std::string_view answer) {
+  if (answer.size() == 2) return answer[1] == ':';
+  if (answer.size() == 3) return answer[2] == '\\' && answer.find(':') != std::string_view::npos;
+  return false;
+}
+
+std::string TargetDirectoryText(std::string_view copyTarget) {
+  std::string target(copyTarget);
+  if (!target.empty() && target.back() != ':' && target.back() != '\\') target += '\\';
+  return target;
+}
+
+std::string TargetLogName(ProgramState& state, std::string_view targetDir) {
+  if (auto resolved = ResolveDirectory(state, targetDir)) {
+    std::string name = resolved->dosPath;
+    LogFileName(name, resolved->dosPath);
+    return name;
+  }
+  std::string name = WithoutTrailingBackslash(targetDir);
+  LogFileName(name, std::string(targetDir) + "*.*");
+  return name;
+}
+
+}  // namespace tolv

@@ -1,0 +1,85 @@
+#include "filemgr/cmd_text.h"
+
+#include "console/status_line.h"
+#include "model/load_directory.h"
+
+namespace tolv {
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string TrimTrailingBlanks(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string TrimBlanks(std::string_view text) {
+  std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return TrimTrailingBlanks(text.substr(begin));
+}
+
+std::string EntryNameField(const EntryLine& line) {
+  std::string name = line.substr(0, 12);
+  name.resize(12, ' ');
+  return name;
+}
+
+bool IsMarked(const EntryLine& line) {
+  return line.size() >= static_cast<std::size_t>(kMarkColumn) &&
+         static_cast<unsigned char>(line[kMarkColumn - 1]) == kMarkChar;
+}
+
+void Unmark(EntryLine& line) {
+  if (line.size() < static_cast<std::size_t>(kMarkColumn)) line.resize(kMarkColumn, ' ');
+  line[kMarkColumn - 1] = ' ';
+}
+
+std::string CutListingSuffix(std::string_view answer) {
+  std::size_t at = answer.find("\\*.*");
+  if (at != std::string_view::npos && at >= 1) return std::string(answer.substr(0, at));
+  return std::string(answer);
+}
+
+std::string FileSpecification(std::string_view path) {
+  std::size_t at = path.find_last_of("\\:");
+  return at == std::string_view::npos ? std::string(path) : std::string(path.substr(at + 1));
+}
+
+std::string FullListingPath(std::string_view currentPath) {
+  std::string path(currentPath);
+  std::size_t at = path.find("\\*.*");
+  if (at == std::string::npos || at < 1) return path;
+  StripWildcard(path);
+  return path + "\\*.*";
+}
+
+std::string JoinDos(std::string_view directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  std::string out(directory);
+  if (out.back() != '\\' && out.back() != ':') out += '\\';
+  out += name;
+  return out;
+}
+
+void FlushAndAcknowledge(ProgramState& state, std::string_view message) {
+  state.console.FlushKeys();
+  state.Acknowledge(message);
+}
+
+int WaitOneKey(Console& console) {
+  const int key = console.WaitKey();
+  if (key == 0) console.WaitKey();
+  return key;
+}
+
+void DrawListTitle(ProgramState& state, std::string_view currentPath) {
+  DrawTitle(state.console, "DIRECTORY: ", currentPath, state.colours.frameColour, state.colours.promptColour);
+}
+
+}  // namespace tolv

@@ -1,0 +1,50 @@
+#pragma once
+// Small text steps shared by the directory, copy, move and delete commands:
+// entry fields, marks, DOS path pieces.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/entry_list.h"
+#include "shell/program_state.h"
+
+namespace tolv {
+
+// ASCII letters upper-cased; every other byte (code page 437) unchanged.
+std::string UpperCase(std::string_view text);
+// Without leading and trailing blanks.
+std::string TrimBlanks(std::string_view text);
+// Without trailing blanks.
+std::string TrimTrailingBlanks(std::string_view text);
+
+// Columns 1-12 of an entry, blank-padded to 12 characters.
+std::string EntryNameField(const EntryLine& line);
+// True when the entry carries the mark (character 251 at the mark column).
+bool IsMarked(const EntryLine& line);
+// Puts a blank at the mark column (the line is lengthened when it is short).
+void Unmark(EntryLine& line);
+
+// The answer of a directory prompt without its first "\*.*" and what follows,
+// when "\*.*" stands at position 2 or later.
+std::string CutListingSuffix(std::string_view answer);
+// The file specification of a listing path: the part after its last "\" or
+// ":" ("*.*" for C:\UTIL\*.*).
+std::string FileSpecification(std::string_view path);
+// The listed directory as a full listing path ("C:\UTIL\*.*"). A path that
+// lists with another mask ("C:\UTIL\*.TXT") is kept as it is: appending
+// "\*.*" to it would name a directory that does not exist.
+std::string FullListingPath(std::string_view currentPath);
+// A DOS directory text and a name joined with one "\" ("" gives the name
+// alone; a directory ending in ":" or "\" gets no extra separator).
+std::string JoinDos(std::string_view directory, std::string_view name);
+
+// Discards the keys typed ahead, then shows a message that needs a key
+// (statusColour, error tone, one key, banner back).
+void FlushAndAcknowledge(ProgramState& state, std::string_view message);
+// WaitKey for a one-key answer: an extended key is taken whole (its scan
+// code is consumed too), and its first character, 0, is returned.
+int WaitOneKey(Console& console);
+// The title frame with the listed path.
+void DrawListTitle(ProgramState& state, std::string_view currentPath);
+
+}  // namespace tolv

@@ -1,0 +1,63 @@
+#include "filemgr/cmd_transfer.h"
+
+#include <optional>
+#include <string>
+
+namespace tolv {
+
+namespace {
+
+constexpr std::size_t kCopyBufferSize = 4096;
+// The longest name the copy service takes; a move by renaming keeps the
+// same limit, so that a move behaves alike whatever the target's file
+// system.
+constexpr std::size_t kLongestCopyName = 64;
+constexpr int kNameTooLong = 64;
+constexpr int kNotSameDevice = 74;
+
+int Copy(ProgramState& state, std::string_view source, std::string_view target) {
+  std::string buffer(kCopyBufferSize, ' ');
+  int copyStage = 0;
+  state.dos.CopyFile(source, target, buffer, copyStage);
+  return state.dos.DosErrorCode();
+}
+
+// A move by renaming, when the target does not exist and the source is an
+// ordinary writable file: nothing is copied and nothing can be half-done.
+// Returns nothing when the move has to copy instead (another file system,
+// a target to be replaced, a read-only source, which stays where it is).
+std::optional<int> MoveByRenaming(ProgramState& state, std::string_view source, std::string_view target) {
+  platform::HostDos& host = state.dos.Host();
+  auto from = host.Resolve(source);
+  auto to = host.Resolve(target);
+  if (!from || !to || !from->exists || to->exists) return std::nullopt;
+  if (from->attributes & (platform::attr::ReadOnly | platform::attr::Directory | platform::attr::System)) {
+    return std::nullopt;
+  }
+  auto renamed = host.Rename(source, target);
+  if (renamed) return 0;
+  if (renamed.code() == kNotSameDevice) return std::nullopt;
+  return renamed.code();
+}
+
+}  // namespace
+
+int TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move) {
+  // The copy service drops the keys typed ahead, so that a key pressed
+  // during a long copy does not answer the next question by accident.
+  state.console.FlushKeys();
+  if (move) {
+    if (source.empty() || target.empty() || source.size() > kLongestCopyName ||
+        target.size() > kLongestCopyName) {
+      return kNameTooLong;
+    }
+    if (std::optional<int> code = MoveByRenaming(state, source, target)) return *code;
+  }
+  int code = Copy(state, source, target);
+  // The source goes only once its copy is complete; a failure of this
+  // deletion leaves both files and is not reported.
+  if (code == 0 && move) state.dos.DeleteFile(source);
+  return code;
+}
+
+}  // namespace tolv

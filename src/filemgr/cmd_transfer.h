@@ -1,0 +1,16 @@
+#pragma once
+// One file copied or moved for F3/F4.
+#include <string_view>
+
+#include "shell/program_state.h"
+
+namespace tolv {
+
+// Copies `source` to `target` (an existing target file is replaced), or
+// moves it: within one file system by renaming, otherwise by copying and
+// then deleting the source (a failure of that deletion is not reported).
+// Returns 0 on success, else the failure code; on failure the source is
+// untouched and an old target survives.
+int TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move);
+
+}  // namespace tolv

@@ -1,0 +1,103 @@
+#include "filemgr/dispatch.h"
+
+#include <cctype>
+#include <string>
+
+#include "console/status_line.h"
+#include "filemgr/commands.h"
+#include "filemgr/marking.h"
+#include "model/sort.h"
+
+namespace tolv {
+
+namespace {
+
+// ENTER on "..", a subdirectory or a drive entry. With files marked, any
+// answer but "Y" puts the listed path and the highlight back, so the old list
+// stays with its marks.
+Next EnterWithMarks(ProgramState& state, FileManagerState& fm) {
+  if (fm.currentEntry < 1 || fm.currentEntry > fm.dirCount) return Next::Continue;  // empty list
+  const std::string pathBefore = fm.currentPath;
+  const int entryBefore = fm.currentEntry;
+  const Next next = EnterEntry(state, fm);
+  if (next != Next::Continue || fm.markedSize == 0) return next;
+  if (!ConfirmDroppingMarks(state)) {
+    fm.currentPath = pathBefore;
+    fm.currentEntry = entryBefore;
+    fm.reloadList = false;
+    fm.sortRequest = 0;
+    fm.keyText.clear();
+    fm.listMode = 2;
+  }
+  state.ShowBanner();
+  return Next::Continue;
+}
+
+// ESC while files are marked (without marks FileManager returns at once).
+Next QuitWithMarks(ProgramState& state, FileManagerState& fm) {
+  const bool quit = ConfirmDroppingMarks(state);
+  if (!quit) {
+    fm.keyText.clear();
+    fm.listMode = 2;
+  }
+  state.ShowBanner();
+  return quit ? Next::Leave : Next::Continue;
+}
+
+Next SortBy(ProgramState& state, FileManagerState& fm, int request) {
+  state.functionBoxShown = false;
+  fm.sortRequest = request;
+  fm.listMode = 2;
+  return Next::Continue;
+}
+
+}  // namespace
+
+bool ConfirmDroppingMarks(ProgramState& state) {
+  Console& console = state.console;
+  ShowStatus(console, " FILES ARE MARKED. CONTINUE ANYWAY? [Y/*N] ", state.statusRow,
+             state.colours.statusColour);
+  state.ErrorTone();
+  console.MoveCursor({.visible = true});
+  int answer = console.WaitKey();
+  // An extended key is an answer too (a "no"); its scan code is taken with it.
+  if (answer == 0) console.WaitKey();
+  console.MoveCursor({.visible = false});
+  return std::toupper(answer) == 'Y';
+}
+
+Next DispatchKey(ProgramState& state, FileManagerState& fm) {
+  fm.scanCode = ScanCodeOf(fm.keyText);
+  if (fm.keyText.size() == 1) {
+    if (fm.keyText[0] == key::Enter) return EnterWithMarks(state, fm);
+    if (fm.keyText[0] == key::Esc) return QuitWithMarks(state, fm);
+    return Next::Continue;
+  }
+  switch (fm.scanCode) {
+    case scan::F1: {
+      state.functionBoxShown = true;
+      int row = 0;
+      int column = 0;
+      ShowFunctionBox(state, row, column, state.functionBoxShown);
+      return Next::Continue;
+    }
+    case scan::F2: return ChangeOrMakeDir(state, fm);
+    case scan::F3: return CopyOrMove(state, fm, false);
+    case scan::F4: return CopyOrMove(state, fm, true);
+    case scan::F5: return SearchCommand(state, fm);
+    case scan::F6: return SortBy(state, fm, kSortByName);
+    case scan::F7: return SortBy(state, fm, kSortByExtension);
+    case scan::F8: return SortBy(state, fm, kSortByDate);
+    case scan::F9: return EditLog(state, fm);
+    case scan::F10: return StepColours(state, fm, true);
+    case scan::F11: return StepColours(state, fm, false);
+    case scan::F12: return ShowTree(state, fm);
+    case scan::AltF4: return RemoveDirectory(state, fm);
+    case scan::CtrlF4: return DeleteMarked(state, fm);
+    case scan::AltC: ClearAllMarks(state, fm); return Next::Continue;
+    case scan::AltM: MarkAll(state, fm); return Next::Continue;
+    default: return Next::Continue;  // no command: the rows were redrawn, nothing else
+  }
+}
+
+}  // namespace tolv

@@ -1,0 +1,122 @@
+#include "filemgr/marking.h"
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "fs/dos_services.h"
+
+namespace tolv {
+
+namespace {
+
+constexpr std::size_t kMarkIndex = kMarkColumn - 1;
+constexpr char kMark = static_cast<char>(kMarkChar);
+
+// Columns 1-12: the name, without its padding.
+std::string EntryName(const EntryLine& line) {
+  std::string name = line.substr(0, 12);
+  const auto end = name.find_last_not_of(' ');
+  name.erase(end == std::string::npos ? 0 : end + 1);
+  return name;
+}
+
+// Makes sure column 38 exists.
+void EnsureMarkColumn(EntryLine& line) {
+  if (line.size() < kMarkColumn) line.resize(kMarkColumn, ' ');
+}
+
+bool IsFileEntry(const FileManagerState& fm, int index, std::size_t listSize) {
+  return index > fm.dirCount && index <= fm.dirCount + fm.fileCount &&
+         static_cast<std::size_t>(index) < listSize;
+}
+
+// The size of a field written scaled ("  976563k"): its digits times the
+// suffix, used only when the directory can no longer tell the true size.
+std::int64_t ScaledFieldValue(std::string_view field) {
+  std::int64_t value = 0;
+  std::int64_t unit = 1;
+  for (char c : field) {
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+    } else {
+      switch (std::tolower(static_cast<unsigned char>(c))) {
+        case 'k': unit = 1024; break;
+        case 'm': unit = 1024 * 1024; break;
+        case 'g': unit = std::int64_t{1024} * 1024 * 1024; break;
+        default: break;
+      }
+    }
+  }
+  return value * unit;
+}
+
+}  // namespace
+
+std::int64_t MarkedContribution(ProgramState& state, const FileManagerState& fm,
+                                const EntryLine& line) {
+  const std::string field = line.size() > 12 ? line.substr(12, 9) : std::string();
+  bool scaled = false;
+  for (char c : field) {
+    if (c != ' ' && (c < '0' || c > '9')) scaled = true;
+  }
+  std::int64_t size = 0;
+  if (!scaled) {
+    size = FileLength(field);
+  } else {
+    size = state.dos.FileSize(fm.sourceDir + EntryName(line));
+    if (size < 0) size = ScaledFieldValue(field);
+  }
+  return size == 0 ? 1 : size;
+}
+
+void ToggleMark(ProgramState& state, FileManagerState& fm) {
+  EntryList& list = state.entryList;
+  if (!IsFileEntry(fm, fm.currentEntry, list.size())) return;
+  EntryLine& line = list[fm.currentEntry];
+  line += "  ";
+  EnsureMarkColumn(line);
+  const std::int64_t size = MarkedContribution(state, fm, line);
+  if (line[kMarkIndex] == kMark) {
+    line[kMarkIndex] = ' ';
+    fm.markedSize -= size;
+  } else {
+    line[kMarkIndex] = kMark;
+    fm.markedSize += size;
+  }
+  fm.refreshMarked = true;
+}
+
+void MarkAll(ProgramState& state, FileManagerState& fm) {
+  state.functionBoxShown = false;
+  fm.listMode = 2;
+  // Only a full listing ("\*.*") is marked as a whole. In any other listing
+  // the marks and their total stay as they are, so that the total always
+  // matches the marks on the screen.
+  if (fm.currentPath.find("\\*.*") == std::string::npos) return;
+  fm.markedSize = 0;
+  EntryList& list = state.entryList;
+  for (int i = fm.dirCount + 1; IsFileEntry(fm, i, list.size()); ++i) {
+    EntryLine& line = list[i];
+    if (state.diskWritable != -1) line += ' ';
+    EnsureMarkColumn(line);
+    line[kMarkIndex] = kMark;
+    fm.markedSize += MarkedContribution(state, fm, line);
+  }
+}
+
+void ClearAllMarks(ProgramState& state, FileManagerState& fm) {
+  state.functionBoxShown = false;
+  fm.markedSize = 0;
+  EntryList& list = state.entryList;
+  for (int i = fm.dirCount + 1; IsFileEntry(fm, i, list.size()); ++i) {
+    EntryLine& line = list[i];
+    if (state.diskWritable != -1) line += ' ';
+    EnsureMarkColumn(line);
+    line[kMarkIndex] = ' ';
+  }
+  fm.refreshMarked = true;
+  fm.listMode = 2;
+}
+
+}  // namespace tolv

@@ -1,0 +1,25 @@
+#pragma once
+// Marking files in the list: the mark lives in column 38 of the entry line,
+// the total of the marked sizes in FileManagerState::markedSize.
+#include <cstdint>
+
+#include "filemgr/file_manager_state.h"
+#include "model/entry_list.h"
+#include "shell/program_state.h"
+
+namespace tolv {
+
+// What a file line adds to the marked total: its true size in bytes, and 1
+// for an empty file so that a marked empty file still counts as marked. A
+// size field shown scaled (K, M, G) is looked up in the directory.
+std::int64_t MarkedContribution(ProgramState& state, const FileManagerState& fm,
+                                const EntryLine& line);
+
+// SPACE on the highlighted file entry: toggles its mark.
+void ToggleMark(ProgramState& state, FileManagerState& fm);
+
+// ALT-M (mark every file) and ALT-C (clear every mark).
+void MarkAll(ProgramState& state, FileManagerState& fm);
+void ClearAllMarks(ProgramState& state, FileManagerState& fm);
+
+}  // namespace tolv

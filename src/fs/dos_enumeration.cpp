@@ -1,0 +1,133 @@
+// Directory searches turned into counts, names and file lines; file facts;
+// the file copy.
+#include <algorithm>
+
+#include "fs/dos_services.h"
+
+namespace tolv {
+
+namespace {
+
+constexpr std::uint8_t kDirectoryMask = 0x13;  // directory, hidden, read-only
+constexpr std::uint8_t kFileMask = 0x27;       // archive, system, hidden, read-only
+
+bool CountsAsDirectory(const platform::DosEntry& e) { return e.IsDirectory() && !e.name.empty() && e.name[0] != '.'; }
+
+}  // namespace
+
+std::optional<std::vector<platform::DosEntry>> DosServices::Search(std::string_view spec, std::uint8_t mask,
+                                                                   bool nothingIsFailure) {
+  if (!NameAccepted(spec)) return std::nullopt;
+  auto found = host_.Find(spec, mask);
+  if (!found) {
+    if (found.code() != 53 || nothingIsFailure) Fail(found.code());
+    return std::nullopt;
+  }
+  return std::move(*found);
+}
+
+int DosServices::CountDirs(std::string_view spec) {
+  Clear();
+  auto found = Search(spec, kDirectoryMask, false);
+  if (!found) return 0;
+  return static_cast<int>(std::count_if(found->begin(), found->end(), CountsAsDirectory));
+}
+
+void DosServices::ReadDirNames(std::span<std::string> elements) {
+  Clear();
+  if (elements.empty()) {
+    Fail(64);
+    return;
+  }
+  auto found = Search(elements[0], kDirectoryMask, true);
+  if (!found) return;
+  std::size_t at = 0;
+  bool any = false;
+  for (const auto& e : *found) {
+    if (!CountsAsDirectory(e)) continue;
+    any = true;
+    if (++at >= elements.size()) break;
+    std::string& element = elements[at];
+    if (element.size() < kDirNameWidth) {
+      Fail(83);
+      return;
+    }
+    std::string name = e.name.substr(0, kDirNameWidth);
+    name.resize(kDirNameWidth, ' ');
+    element.replace(0, kDirNameWidth, name);
+  }
+  if (!any) Fail(53);
+}
+
+int DosServices::CountFiles(std::string_view spec) {
+  Clear();
+  auto found = Search(spec, kFileMask, false);
+  if (!found) return 0;
+  return static_cast<int>(found->size());
+}
+
+void DosServices::ReadFileEntries(std::span<std::string> elements) {
+  Clear();
+  if (elements.empty()) {
+    Fail(64);
+    return;
+  }
+  auto found = Search(elements[0], kFileMask, true);
+  if (!found) return;
+  std::size_t at = 0;
+  for (const auto& e : *found) {
+    if (++at >= elements.size()) break;
+    std::string& element = elements[at];
+    if (element.size() < kFileLineWidth) {
+      Fail(83);
+      return;
+    }
+    element.replace(0, kFileLineWidth, FormatFileLine(e));
+  }
+}
+
+int DosServices::FileExists(std::string_view name) {
+  Clear();
+  auto found = Search(name, kFileMask, false);
+  return found ? -1 : 0;
+}
+
+std::int64_t DosServices::FileSize(std::string_view name) {
+  Clear();
+  auto found = Search(name, kFileMask, true);
+  if (!found) return -1;
+  return static_cast<std::int64_t>(found->front().size);
+}
+
+void DosServices::CopyFile(std::string_view source, std::string_view destination, std::string& buffer,
+                           int& copyStage) {
+  Clear();
+  copyStage = 0;
+  if (buffer.size() <= kMaxCopyNameLength) {
+    Fail(83);
+    return;
+  }
+  copyStage = 1;
+  if (!NameAccepted(source, kMaxCopyNameLength)) return;
+  if (destination.empty() || destination.size() > kMaxCopyNameLength) {
+    // The source is opened before the destination's name is looked at, so
+    // a source that fails keeps its own code.
+    auto src = host_.Resolve(source);
+    if (!src) {
+      Fail(src.code());
+    } else if (!src->exists) {
+      Fail(53);
+    } else if (src->attributes & (platform::attr::Directory | platform::attr::System)) {
+      Fail(75);
+    } else {
+      copyStage = 2;
+      Fail(64);
+    }
+    return;
+  }
+  platform::CopyOutcome outcome = host_.CopyFile(source, destination, buffer.size());
+  copyStage = outcome.stage;
+  if (outcome.code != 0) Fail(outcome.code);
+}
+
+}  // namespace tolv

@@ -1,0 +1,31 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/lpt/printer_devices.h"
+#include "platform/shell/child_process.h"
+#include "util/activity.h"
+
+namespace tolv::platform {
+
+FilePrinter::~FilePrinter() { Finish(); }
+
+bool FilePrinter::Write(std::string_view bytes) {
+  if (fd_ < 0) {
+    // The printer file is the user's choice and may be a device (a printer
+    // port), so links are followed and the file is created when missing.
+    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
+  }
+  if (!WriteAll(fd_, bytes)) return false;
+  NoteOutputActivity();
+  return true;
+}
+
+bool FilePrinter::Finish() {
+  if (fd_ < 0) return true;
+  int fd = fd_;
+  fd_ = -1;
+  return close(fd) == 0;
+}
+
+}  // namespace tolv::platform

@@ -1,0 +1,65 @@
+#pragma once
+// Starting and waiting for a host child process: fork + execve with the
+// exec failure reported back through a close-on-exec pipe, the standard
+// descriptors chosen by the caller, every other descriptor closed, the
+// signals a file manager may ignore reset to their defaults in the child.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/host_dos.h"
+#include "util/result.h"
+
+namespace tolv::platform {
+
+struct ChildSpec {
+  HostPath program;                // executed as given (no PATH search)
+  std::vector<std::string> argv;   // argv[0] included
+  HostPath workingDir;             // empty: the parent's
+  int stdinFd = 0;
+  int stdoutFd = 1;
+  int stderrFd = 2;
+};
+
+// The child's pid once its program runs; Failure{errno} when the fork, the
+// change of directory or the exec failed (the child is reaped then).
+Result<pid_t> StartChild(const ChildSpec& spec);
+
+// Waits for the child (retrying on EINTR). The exit status, or 128 + the
+// signal number for a child killed by a signal; -1 when the wait failed.
+int WaitChild(pid_t pid);
+
+// Ignores SIGINT and SIGQUIT for its lifetime, so that an interrupt typed
+// at a running child program stops the child and not the file manager.
+class InterruptsIgnored {
+ public:
+  InterruptsIgnored();
+  ~InterruptsIgnored();
+  InterruptsIgnored(const InterruptsIgnored&) = delete;
+  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+ private:
+  struct sigaction savedInt_ {};
+  struct sigaction savedQuit_ {};
+};
+
+// Ignores SIGPIPE for its lifetime: a write to a pipe whose reader is gone
+// then fails with EPIPE instead of killing the process.
+class BrokenPipeIgnored {
+ public:
+  BrokenPipeIgnored();
+  ~BrokenPipeIgnored();
+  BrokenPipeIgnored(const BrokenPipeIgnored&) = delete;
+  BrokenPipeIgnored& operator=(const BrokenPipeIgnored&) = delete;
+
+ private:
+  struct sigaction savedPipe_ {};
+};
+
+// Writes all bytes (partial writes and EINTR retried); false on an error.
+bool WriteAll(int fd, std::string_view bytes);
+
+}  // namespace tolv::platform

@@ -1,0 +1,24 @@
+#pragma once
+// The search screen: the row-1 heading, the result lines and the page
+// prompts, all in the stream console's current colours.
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "shell/program_state.h"
+
+namespace tolv {
+
+// Row 1: "SEARCHING" at column 2 and 69 blanks, then startDir + "*.*" from
+// column 12 (cut at column 79, so that the heading keeps to its row).
+void ShowSearchHeading(Console& console, std::string_view startDir);
+// A result line at (row, 2), cut at column 80 so that every match keeps its
+// own row, then a line end.
+void ShowResultLine(Console& console, std::string_view line, int row);
+// "PRESS ANY KEY TO CONTINUE" at row 25, column 2; one key taken; the screen
+// cleared in screenFg on screenBg.
+void PausePage(ProgramState& state);
+// Waits for one key and takes all of it (both halves of an extended key).
+void TakeWholeKey(Console& console);
+
+}  // namespace tolv

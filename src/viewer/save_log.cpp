@@ -1,0 +1,16 @@
+#include "model/directory_log.h"
+#include "shell/file_statements.h"
+#include "viewer/edit_keys.h"
+
+namespace tolv {
+
+void SaveLog(ProgramState& state, Viewer& viewer) {
+  ProgramFile file = OpenFile(state, viewer.fileName, FileMode::Output);
+  if (!file.IsOpen()) return;
+  WriteText(state, file, ColourLine(state.colours));
+  for (const std::string& line : viewer.textLines) WriteText(state, file, line);
+  // The new log replaces the old one only when every write succeeded.
+  CloseFile(state, file);
+}
+
+}  // namespace tolv

@@ -1,0 +1,103 @@
+#include "viewer/text_loader.h"
+
+#include <utility>
+
+#include "shell/file_statements.h"
+#include "viewer/view_file.h"
+
+namespace tolv {
+
+namespace {
+constexpr char kEndOfFileMark = 26;
+constexpr std::size_t kChunk = 64 * 1024;
+}  // namespace
+
+LineSplitter::LineSplitter(bool lineFeedEndsLine, int skipLines, std::size_t maxLines)
+    : lineFeedEndsLine_(lineFeedEndsLine), skip_(skipLines), maxLines_(maxLines) {}
+
+void LineSplitter::EndLine() {
+  if (skip_ > 0) {
+    --skip_;
+  } else if (lines_.size() >= maxLines_) {
+    tooMany_ = true;
+    done_ = true;
+  } else {
+    MaskControls(current_);
+    lines_.push_back(std::move(current_));
+  }
+  current_.clear();
+  lineOpen_ = false;
+}
+
+bool LineSplitter::Feed(std::string_view bytes) {
+  for (char b : bytes) {
+    if (done_) break;
+    if (b == '\0') continue;
+    if (afterReturn_) {
+      afterReturn_ = false;
+      if (b == '\n') continue;
+    }
+    if (b == kEndOfFileMark) {
+      if (lineOpen_) EndLine();
+      done_ = true;
+      break;
+    }
+    if (b == '\r') {
+      EndLine();
+      afterReturn_ = true;
+      continue;
+    }
+    if (b == '\n' && lineFeedEndsLine_) {
+      EndLine();
+      continue;
+    }
+    current_.push_back(b);
+    lineOpen_ = true;
+  }
+  return !done_;
+}
+
+void LineSplitter::Finish() {
+  if (!done_ && lineOpen_) EndLine();
+  done_ = true;
+}
+
+LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
+  const int errorsBefore = state.errorCode;
+  ProgramFile file = OpenFile(state, viewer.fileName, FileMode::Input);
+  if (!file.IsOpen()) return LoadResult::Failed;
+
+  const std::int64_t room = kTextMemory - kTextReserve;
+  if (file.Length() > room) {
+    CloseFile(state, file);
+    return LoadResult::Refused;
+  }
+
+  // Edit mode: the colour line is read and dropped; a log is read with the
+  // line ends its own reader knows, so that saving never loses entries.
+  const bool edit = viewer.EditMode();
+  LineSplitter splitter(edit, edit ? 1 : 0, kMaxTextLines);
+  std::int64_t total = 0;
+  std::string chunk;
+  bool refused = false;
+  while (!file.AtEnd()) {
+    chunk.clear();
+    if (!ReadBytes(state, file, chunk, kChunk)) break;
+    if (state.errorCode != errorsBefore) break;
+    // The length may have been unknown or grown since the open.
+    total += static_cast<std::int64_t>(chunk.size());
+    if (total > room) {
+      refused = true;
+      break;
+    }
+    if (!splitter.Feed(chunk)) break;
+  }
+  if (state.errorCode != errorsBefore) return LoadResult::Failed;  // the file is dropped unread
+  splitter.Finish();
+  CloseFile(state, file);
+  if (refused || splitter.TooManyLines()) return LoadResult::Refused;
+  viewer.textLines = std::move(splitter.Lines());
+  return LoadResult::Loaded;
+}
+
+}  // namespace tolv

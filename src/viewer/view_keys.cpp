@@ -1,0 +1,110 @@
+#include "viewer/view_keys.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "viewer/text_search.h"
+#include "viewer/viewer_print.h"
+#include "viewer/viewer_screen.h"
+
+namespace tolv {
+
+void PageUp(Console& console, Viewer& viewer) {
+  if (viewer.firstLine == 1) viewer.cursorRow = kWindowTop;
+  viewer.firstLine = std::max(viewer.firstLine - kWindowRows, 1);
+  RedrawWindow(console, viewer);
+}
+
+void PageDown(Console& console, Viewer& viewer) {
+  const int count = viewer.LineCount();
+  if (viewer.firstLine + kWindowRows - 1 >= count) {
+    viewer.cursorRow = kWindowTop + count - viewer.firstLine;
+  } else {
+    viewer.firstLine += kWindowRows;
+    if (viewer.firstLine + kWindowRows - 1 > count) viewer.cursorRow = kWindowTop + count - viewer.firstLine;
+  }
+  RedrawWindow(console, viewer);
+}
+
+namespace {
+
+// Down and ENTER: the next line comes in at the bottom row.
+void ScrollDown(Console& console, Viewer& viewer) {
+  if (viewer.currentLine >= viewer.LineCount()) return;
+  ++viewer.firstLine;
+  viewer.cursorRow = kWindowBottom;
+  RedrawWindow(console, viewer);
+}
+
+}  // namespace
+
+KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, const KeyText& key) {
+  Console& console = state.console;
+  if (key == KeyText(1, key::Esc)) return KeyOutcome::Leave;
+  if (key == KeyText(1, key::Enter)) {
+    viewer.searchOffset = 0;
+    ScrollDown(console, viewer);
+    return KeyOutcome::Stay;
+  }
+  if (!IsExtended(key)) return KeyOutcome::Stay;
+
+  const int code = ScanCodeOf(key);
+  if (code == scan::F3) {
+    SearchCommand(state, viewer);
+    return KeyOutcome::Stay;
+  }
+  switch (code) {
+    case scan::Down:
+    case scan::Up:
+    case scan::PgUp:
+    case scan::PgDn:
+    case scan::Home:
+    case scan::End:
+    case scan::Left:
+    case scan::Right:
+    case scan::F7:
+      viewer.searchOffset = 0;
+      break;
+    default:
+      return KeyOutcome::Stay;
+  }
+  switch (code) {
+    case scan::Down:
+      ScrollDown(console, viewer);
+      break;
+    case scan::Up:
+      viewer.cursorRow = kWindowTop;
+      viewer.firstLine = std::max(viewer.firstLine - 1, 1);
+      RedrawWindow(console, viewer);
+      break;
+    case scan::PgUp:
+      PageUp(console, viewer);
+      break;
+    case scan::PgDn:
+      PageDown(console, viewer);
+      break;
+    case scan::Home:
+    case scan::End:
+      viewer.firstColumn = 1;
+      RedrawWindow(console, viewer);
+      break;
+    case scan::Left:
+      if (viewer.firstColumn > 1) {
+        --viewer.firstColumn;
+        RedrawWindow(console, viewer);
+      }
+      break;
+    case scan::Right:
+      if (viewer.firstColumn < INT_MAX) ++viewer.firstColumn;
+      RedrawWindow(console, viewer);
+      break;
+    case scan::F7:
+      PrintTextLines(state, viewer);
+      break;
+    default:
+      break;
+  }
+  return KeyOutcome::Stay;
+}
+
+}  // namespace tolv

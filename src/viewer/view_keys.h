@@ -1,0 +1,22 @@
+#pragma once
+// The keys of view mode, and the page moves that edit mode shares.
+#include "console/keys.h"
+#include "shell/program_state.h"
+#include "viewer/viewer.h"
+
+namespace tolv {
+
+enum class KeyOutcome {
+  Stay,   // back to the key loop
+  Leave,  // ESC
+  Save,   // CTRL-ENTER in edit mode
+};
+
+KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, const KeyText& key);
+
+// PgUp and PgDn of both modes (the window's lines; the cursor's row at the
+// ends).
+void PageUp(Console& console, Viewer& viewer);
+void PageDown(Console& console, Viewer& viewer);
+
+}  // namespace tolv

@@ -1,0 +1,85 @@
+#include "viewer/viewer_print.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/line_editor.h"
+#include "shell/file_statements.h"
+#include "viewer/viewer_screen.h"
+
+namespace tolv {
+
+namespace {
+
+// One print job. The first failed write is reported by the error trap; the
+// job then sends nothing more, since every further byte would fail and wait
+// for its own key.
+class PrintJob {
+ public:
+  explicit PrintJob(ProgramState& state) : state_(state), earlier_(std::exchange(state.errorCode, 0)) {}
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+  ~PrintJob() {
+    if (!failed_) state_.errorCode = earlier_;
+  }
+
+  bool Send(std::string_view bytes) {
+    if (failed_) return false;
+    PrintBytes(state_, bytes);
+    failed_ = state_.errorCode != 0;
+    return !failed_;
+  }
+  // Hands the job to the printer (closes the spool pipe or the file).
+  void Finish() {
+    if (failed_) return;
+    FinishPrinting(state_);
+    failed_ = state_.errorCode != 0;
+  }
+
+ private:
+  ProgramState& state_;
+  int earlier_;
+  bool failed_ = false;
+};
+
+bool EscapeWaiting(Console& console) {
+  if (console.KeyWaiting() == 0) return false;
+  return console.ReadKey() == KeyText(1, key::Esc);  // any other key is dropped
+}
+
+}  // namespace
+
+void PrintTextLines(ProgramState& state, Viewer& viewer) {
+  Console& console = state.console;
+  viewer.searchOffset = 0;
+  ClearStatusRow(console);
+  std::string answer;
+  int escaped = 0;
+  EditLine(console, state.colours.statusColour, 25, 2,
+           std::string("PRESS ANY KEY TO PRINT THE ") + (viewer.EditMode() ? "LOG " : "FILE "), 0, answer,
+           escaped);
+  if (escaped != 0) return;
+
+  ClearStatusRow(console);
+  console.PrintAt("PRINTING ...", 25, 2, kViewerBarColour);
+
+  PrintJob job(state);
+  if (viewer.EditMode()) job.Send("  DIRECTORY: " + viewer.dirText + "\r\n");
+  const std::string_view margin = viewer.EditMode() ? "  " : "";
+  // A line longer than the printer's 80 columns is sent whole; the printer
+  // continues it on the next printed line.
+  for (const std::string& line : viewer.textLines) {
+    std::string printed;
+    printed.reserve(margin.size() + line.size() + 2);
+    printed.append(margin).append(line).append("\r\n");
+    if (!job.Send(printed)) break;
+    if (EscapeWaiting(console)) break;
+  }
+  ClearStatusRow(console);
+  job.Send("\f");
+  job.Send("\x1b<");
+  job.Finish();
+}
+
+}  // namespace tolv

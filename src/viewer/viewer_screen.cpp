@@ -1,0 +1,113 @@
+#include "viewer/viewer_screen.h"
+
+#include <algorithm>
+
+namespace tolv {
+
+namespace {
+
+constexpr unsigned char kVertical = 179, kHorizontal = 196, kTopLeft = 218, kTopRight = 191,
+                        kBottomLeft = 192, kBottomRight = 217;
+constexpr char kTab = 9;
+constexpr char kShownBlank = static_cast<char>(255);
+
+std::string Repeat(unsigned char c, int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(c));
+}
+
+}  // namespace
+
+std::string NumberText(long long number) {
+  std::string text = number < 0 ? "-" : " ";
+  text += std::to_string(number < 0 ? -number : number);
+  text += ' ';
+  return text;
+}
+
+int ViewPercentage(int currentLine, int lineCount) {
+  if (lineCount <= 0) return 100;
+  const long long numerator = static_cast<long long>(std::min(currentLine, lineCount)) * 100;
+  long long quotient = numerator / lineCount;
+  const long long twiceRest = (numerator % lineCount) * 2;
+  if (twiceRest > lineCount || (twiceRest == lineCount && quotient % 2 != 0)) ++quotient;
+  return static_cast<int>(quotient);
+}
+
+void ClearStatusRow(Console& console) { console.ClearBox(25, 1, 25, 80, kViewerBarColour); }
+
+void HideViewerCursor(Console& console) {
+  console.MoveCursor(CursorArgs{1, 1, false, 6, 7});
+}
+
+void SetUpScreen(ProgramState& state, Viewer& viewer) {
+  Console& console = state.console;
+  viewer.textColour = MakeAttribute(state.screenFg, state.screenBg);
+  viewer.frameColour = MakeAttribute(15, state.screenBg);
+
+  console.SetViewport(1, 25);
+  console.SetColour(15, state.screenBg);
+  console.ClearScreen();
+
+  console.PrintAt(Repeat(' ', 80), 1, 1, kViewerBarColour);
+  console.PrintAt(viewer.EditMode() ? "TOLV - EDIT FILE DESCRIPTIONS" : "TOLV - VIEW TEXT FILE CONTENTS", 1, 2,
+                  kViewerBarColour);
+  console.PrintAt(Repeat(' ', 80), 25, 1, kViewerBarColour);
+
+  const std::string side = std::string(1, static_cast<char>(kVertical)) + Repeat(' ', 78) +
+                           static_cast<char>(kVertical);
+  for (int row = kWindowTop; row <= kWindowBottom; ++row) console.PrintAt(side, row, 1, viewer.frameColour);
+  console.PrintAt(std::string(1, static_cast<char>(kTopLeft)) + Repeat(kHorizontal, 78) +
+                      static_cast<char>(kTopRight),
+                  2, 1, viewer.frameColour);
+  console.PrintAt(std::string(1, static_cast<char>(kBottomLeft)) + Repeat(kHorizontal, 78) +
+                      static_cast<char>(kBottomRight),
+                  24, 1, viewer.frameColour);
+
+  // The name ends in column 79; a name too long for the row keeps its end.
+  std::string_view name = viewer.fileName;
+  if (name.size() > 79) name.remove_prefix(name.size() - 79);
+  console.PrintAt(name, 1, 80 - static_cast<int>(name.size()), kViewerBarColour);
+}
+
+void ShowLine(Console& console, const Viewer& viewer, int row, int lineNumber) {
+  const int width = 80 - viewer.TextColumn();  // text columns up to 79
+  std::string shown;
+  const std::string* line = lineNumber >= 1 && lineNumber <= viewer.LineCount()
+                                ? &viewer.textLines[static_cast<std::size_t>(lineNumber - 1)]
+                                : nullptr;
+  if (line != nullptr && viewer.firstColumn >= 1 &&
+      static_cast<std::size_t>(viewer.firstColumn - 1) < line->size()) {
+    shown = line->substr(static_cast<std::size_t>(viewer.firstColumn - 1), static_cast<std::size_t>(width));
+    std::replace(shown.begin(), shown.end(), kTab, kShownBlank);
+  }
+  shown.resize(static_cast<std::size_t>(width), ' ');
+  console.PrintAt(shown, row, viewer.TextColumn(), viewer.textColour);
+}
+
+void RedrawWindow(Console& console, Viewer& viewer) {
+  viewer.firstColumn = std::max(viewer.firstColumn, 1);
+  viewer.firstLine = std::max(viewer.firstLine, 1);
+  const int last = viewer.LastLineShown();
+  int row = kWindowTop;
+  for (int n = viewer.firstLine; n <= last; ++n) ShowLine(console, viewer, row++, n);
+  for (; row <= kWindowBottom; ++row) ShowLine(console, viewer, row, 0);
+}
+
+void ShowStatusRow(Console& console, const Viewer& viewer) {
+  if (viewer.EditMode()) {
+    console.PrintAt(" LINE:" + NumberText(viewer.currentLine) + "COL:" +
+                        NumberText(viewer.cursorColumn - 40) + "      ",
+                    25, 1, kViewerBarColour);
+    console.PrintAt("F3=SEARCH    F7=PRINT", 25, 23, kViewerBarColour);
+    console.PrintAt("CTRL-ENTER=DONE    ESCAPE=CANCEL ", 25, 48, kViewerBarColour);
+  } else {
+    console.PrintAt(" PAGE/ARROW UP/DN    F3=SEARCH    F7=PRINT", 25, 1, kViewerBarColour);
+    // " 100" and "%  ": the number's own trailing blank is not shown.
+    std::string percent = NumberText(ViewPercentage(viewer.currentLine, viewer.LineCount()));
+    percent.pop_back();
+    console.PrintAt(percent + "%  ", 25, 50, kViewerBarColour);
+    console.PrintAt("         ESCAPE=DONE ", 25, 60, kViewerBarColour);
+  }
+}
+
+}  // namespace tolv

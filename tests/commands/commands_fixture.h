@@ -1,0 +1,125 @@
+#pragma once
+// A temporary tree mapped as drives, a headless program state fed by a key
+// script, and a FileManagerState filled by LoadDirectory, for calling the
+// directory, copy, move and delete commands directly.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filemgr/cmd_text.h"
+#include "filemgr/commands.h"
+#include "filemgr/marking.h"
+#include "model/format.h"
+#include "model/load_directory.h"
+#include "model/sort.h"
+#include "support/test_env.h"
+
+namespace tolv::test {
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<TempTree> tree = std::make_unique<TempTree>();
+  std::unique_ptr<TestEnv> env;
+  FileManagerState fm;
+
+  // Starts over on a new, empty tree->
+  void Fresh() {
+    env.reset();
+    tree = std::make_unique<TempTree>();
+    fm = FileManagerState{};
+  }
+
+  // Drives: A (tree/a), C (tree/c), D write-protected (tree/d). C is current.
+  void Start(std::string_view keys) {
+    tree->Dir("a");
+    tree->Dir("c");
+    tree->Dir("d");
+    Start(keys, {Drive('A', tree->Path("a")), Drive('C', tree->Path("c")), Drive('D', tree->Path("d"), true)});
+  }
+  void Start(std::string_view keys, std::vector<platform::DriveMapping> drives) {
+    env = std::make_unique<TestEnv>(keys, std::move(drives));
+  }
+  ProgramState& S() { return env->S(); }
+
+  // Lists `spec` as the reload step of the list screen does, the files
+  // sorted by name (F6) so that their order does not depend on the host.
+  void Load(std::string spec) {
+    fm.currentPath = std::move(spec);
+    fm.lastDrive = S().dos.LastDrive();
+    fm.markedSize = 0;
+    fm.dirCount = fm.fileCount = 0;
+    LoadDirectory(S(), fm.lastDrive, fm.currentPath, fm.dirCount, fm.fileCount);
+    SortEntries(S().entryList, fm.dirCount, fm.fileCount, 1);
+    fm.sourceDir = DirPart(fm.currentPath);
+    fm.reloadList = false;
+  }
+  // Index of the entry whose name field is `name` (0 when there is none).
+  int Entry(std::string_view name) {
+    for (int i = 1; i <= fm.dirCount + fm.fileCount; ++i) {
+      if (TrimBlanks(EntryNameField(S().entryList[i])) == name) return i;
+    }
+    return 0;
+  }
+  // Marks a file entry as SPACE does.
+  void Mark(std::string_view name) {
+    int i = Entry(name);
+    ASSERT_GT(i, fm.dirCount) << name;
+    EntryLine& line = S().entryList[i];
+    line += "  ";
+    line[kMarkColumn - 1] = static_cast<char>(kMarkChar);
+    fm.markedSize += MarkedContribution(S(), fm, line);
+  }
+  void MarkAll() {
+    for (int i = fm.dirCount + 1; i <= fm.dirCount + fm.fileCount; ++i) {
+      Mark(TrimBlanks(EntryNameField(S().entryList[i])));
+    }
+  }
+
+  // Row 25 of every screen printed at a {Snap}, without trailing blanks.
+  std::vector<std::string> SnappedStatusRows() const {
+    std::vector<std::string> rows;
+    std::istringstream in(env->screens.str());
+    std::string line;
+    int row = -1;
+    while (std::getline(in, line)) {
+      if (line == "--- screen ---") {
+        row = 0;
+        continue;
+      }
+      if (row >= 0 && ++row == 25) {
+        rows.push_back(TrimTrailingBlanks(line));
+        row = -1;
+      }
+    }
+    return rows;
+  }
+  std::string StatusRow() const { return TrimTrailingBlanks(env->Row(25)); }
+  int Tones() { return static_cast<int>(env->Backend().Tones().size()); }
+};
+
+// A line of a directory log: the name field padded to 37 characters, a
+// blank and the description.
+inline std::string LogLine(std::string_view name, std::string_view description) {
+  std::string line(name);
+  line.resize(37, ' ');
+  return line + " " + std::string(description);
+}
+
+// The lines of a text file (CR LF ends).
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace tolv::test

@@ -1,0 +1,350 @@
+// F3 and F4 called directly on temporary drives: targets, the files, the
+// descriptions carried into the target's log, and every failure path.
+#include <sys/stat.h>
+
+#include "commands_fixture.h"
+#include "model/directory_log.h"
+
+namespace tolv::test {
+namespace {
+
+class CopyMoveTest : public CommandsTest {
+ protected:
+  // C:\WORK holds a.txt and b.txt with descriptions and an empty file;
+  // C:\DEST is empty; A:\SUB exists.
+  void MakeTree() {
+    tree->File("c/WORK/a.txt", "alpha");
+    tree->File("c/WORK/b.txt", "bravo!");
+    tree->File("c/WORK/empty.dat", "");
+    tree->File("c/WORK/WORK.l@g", ColourLine(ColourScheme{}) + "\r\n" + LogLine("a.txt", "First file") + "\r\n" +
+                                     LogLine("b.txt", "Second, with a comma") + "\r\n");
+    tree->Dir("c/DEST");
+    tree->Dir("a/SUB");
+  }
+  void StartIn(std::string_view keys) {
+    MakeTree();
+    Start(keys);
+    Load("C:\\WORK\\*.*");
+  }
+  // The entry line of a file as the target's log should receive it.
+  std::string Unmarked(std::string_view name) {
+    std::string line = S().entryList[Entry(name)];
+    Unmark(line);
+    return line;
+  }
+  int MarkedCount() {
+    int n = 0;
+    for (int i = fm.dirCount + 1; i <= fm.dirCount + fm.fileCount; ++i) n += IsMarked(S().entryList[i]);
+    return n;
+  }
+};
+
+TEST_F(CopyMoveTest, CopyCarriesDescriptionsIntoANewLog) {
+  StartIn("C:\\DEST{Enter}");
+  Mark("a.txt");
+  Mark("b.txt");
+  EXPECT_NE(S().entryList[Entry("a.txt")].find("First file"), std::string::npos);
+  const std::string lineA = Unmarked("a.txt"), lineB = Unmarked("b.txt");
+  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
+  EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");
+  EXPECT_EQ(tree->Read("c/DEST/b.txt"), "bravo!");
+  EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha");
+  const std::vector<std::string> log = Lines(tree->Read("c/DEST/DEST.l@g"));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], ColourLine(S().colours));
+  EXPECT_EQ(log[1], lineA);
+  EXPECT_EQ(log[2], lineB);
+  // Copied files are unmarked in the list, which is only redrawn.
+  EXPECT_EQ(MarkedCount(), 0);
+  EXPECT_EQ(fm.markedSize, 0);
+  EXPECT_FALSE(fm.reloadList);
+  EXPECT_EQ(fm.listMode, 1);
+  EXPECT_EQ(fm.copyTarget, "C:\\DEST");
+  EXPECT_EQ(fm.currentPath, "C:\\WORK\\*.*");
+  EXPECT_EQ(StatusRow(), TrimTrailingBlanks(S().bannerText));
+  EXPECT_EQ(Tones(), 0);
+}
+
+TEST_F(CopyMoveTest, OfferedTargetAppendsToTheExistingLog) {
+  StartIn("{Enter}");
+  tree->File("c/DEST/DEST.l@g", "1 2 3 4 5 6 7 8\r\n" + LogLine("old.txt", "kept") + "\r\n");
+  fm.copyTarget = "C:\\DEST";
+  Mark("b.txt");
+  const std::string lineB = Unmarked("b.txt");
+  CopyOrMove(S(), fm, false);
+  EXPECT_EQ(tree->Read("c/DEST/b.txt"), "bravo!");
+  EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"),
+            "1 2 3 4 5 6 7 8\r\n" + LogLine("old.txt", "kept") + "\r\n" + lineB + "\r\n");
+}
+
+TEST_F(CopyMoveTest, DriveAnswerWithAndWithoutBackslash) {
+  struct Case {
+    const char* answer;
+    const char* copied;  // host file expected
+    const char* log;     // host log expected
+  };
+  for (const Case& c : {Case{"A:", "a/SUB/a.txt", "a/SUB/SUB.l@g"}, Case{"a:\\", "a/a.txt", "a/A.l@g"}}) {
+    Fresh();
+    StartIn(std::string(c.answer) + "{Enter}");
+    ASSERT_TRUE(env->host.ChangeDir("A:\\SUB").ok());
+    Mark("a.txt");
+    CopyOrMove(S(), fm, false);
+    EXPECT_EQ(tree->Read(c.copied), "alpha") << c.answer;
+    EXPECT_TRUE(tree->Exists(c.log)) << c.answer;
+  }
+}
+
+// Answers that name the listed directory copy nothing and keep the marks.
+TEST_F(CopyMoveTest, ListedDirectoryInAnyFormCopiesNothing) {
+  for (const char* answer : {".", "c:\\work", "C:\\WORK\\", "..\\WORK", "c:", "work\\..\\work"}) {
+    Fresh();
+    StartIn(std::string(answer) + "{Enter}");
+    Mark("a.txt");
+    Mark("empty.dat");
+    const std::int64_t marked = fm.markedSize;
+    const std::string logBefore = tree->Read("c/WORK/WORK.l@g");
+    SCOPED_TRACE(answer);
+    EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue) << answer;
+    EXPECT_EQ(MarkedCount(), 2) << answer;
+    EXPECT_EQ(fm.markedSize, marked) << answer;
+    EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha") << answer;
+    EXPECT_EQ(tree->Read("c/WORK/WORK.l@g"), logBefore) << answer;
+    EXPECT_TRUE(SnappedStatusRows().empty()) << answer;
+    EXPECT_EQ(Tones(), 0) << answer;
+  }
+}
+
+TEST_F(CopyMoveTest, TargetThatDoesNotExist) {
+  for (const char* answer : {"C:\\NOPE", "q:", "Q:\\", "1:"}) {
+    Fresh();
+    StartIn(std::string(answer) + "{Enter}{Snap}x");
+    Mark("a.txt");
+    EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue) << answer;
+    ASSERT_EQ(SnappedStatusRows().size(), 1u) << answer;
+    EXPECT_EQ(SnappedStatusRows()[0],
+              " " + UpperCase(answer) + " DOES NOT EXIST - PRESS ANY KEY TO CONTINUE")
+        << answer;
+    EXPECT_EQ(fm.copyTarget, "") << answer;
+    EXPECT_EQ(MarkedCount(), 1) << answer;
+    EXPECT_FALSE(fm.reloadList) << answer;
+  }
+}
+
+TEST_F(CopyMoveTest, PrefixOfADirectoryPassesThenEveryFileFails) {
+  StartIn("C:\\DE{Enter}{Snap}x{Snap}x");
+  Mark("a.txt");
+  Mark("b.txt");
+  const std::int64_t marked = fm.markedSize;
+  CopyOrMove(S(), fm, false);
+  std::vector<std::string> rows = SnappedStatusRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], " CAN'T COPY a.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
+  EXPECT_EQ(rows[1], " CAN'T COPY b.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
+  EXPECT_EQ(MarkedCount(), 2);
+  EXPECT_EQ(fm.markedSize, marked);
+  EXPECT_EQ(Tones(), 2);
+}
+
+TEST_F(CopyMoveTest, ReadOnlyTargetFileIsKeptAndEscapeStops) {
+  StartIn("C:\\DEST{Enter}{Snap}{Esc}");
+  tree->File("c/DEST/a.txt", "old");
+  chmod(tree->Path("c/DEST/a.txt").c_str(), 0444);
+  Mark("a.txt");
+  Mark("b.txt");
+  CopyOrMove(S(), fm, false);
+  EXPECT_EQ(tree->Read("c/DEST/a.txt"), "old");
+  EXPECT_FALSE(tree->Exists("c/DEST/b.txt"));  // ESC stopped before it
+  EXPECT_EQ(SnappedStatusRows().size(), 1u);
+  EXPECT_EQ(MarkedCount(), 2);
+  EXPECT_EQ(StatusRow(), TrimTrailingBlanks(S().bannerText));
+}
+
+TEST_F(CopyMoveTest, DiskFullKeepsTheOldTarget) {
+  StartIn("C:\\DEST{Enter}{Snap}x");
+  tree->File("c/DEST/a.txt", "old a");
+  Mark("a.txt");
+  const std::int64_t marked = fm.markedSize;
+  struct Reset {
+    ~Reset() { platform::InjectDiskFullAfter(-1); }
+  } reset;
+  platform::InjectDiskFullAfter(2);
+  CopyOrMove(S(), fm, false);
+  platform::InjectDiskFullAfter(-1);
+  EXPECT_EQ(tree->Read("c/DEST/a.txt"), "old a");
+  ASSERT_EQ(SnappedStatusRows().size(), 1u);
+  EXPECT_EQ(SnappedStatusRows()[0], " CAN'T COPY a.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
+  // Nothing half-written stays behind, and no log line was added.
+  for (const auto& e : std::filesystem::directory_iterator(tree->Path("c/DEST"))) {
+    EXPECT_EQ(e.path().filename(), "a.txt");
+  }
+  EXPECT_TRUE(IsMarked(S().entryList[Entry("a.txt")]));
+  EXPECT_EQ(fm.markedSize, marked);
+}
+
+TEST_F(CopyMoveTest, SourceVanishedSinceTheListing) {
+  StartIn("C:\\DEST{Enter}{Snap}x");
+  Mark("b.txt");
+  Mark("empty.dat");
+  std::filesystem::remove(tree->Path("c/WORK/empty.dat"));
+  CopyOrMove(S(), fm, false);
+  ASSERT_EQ(SnappedStatusRows().size(), 1u);
+  EXPECT_EQ(SnappedStatusRows()[0], " CAN'T COPY empty.dat - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
+  EXPECT_EQ(tree->Read("c/DEST/b.txt"), "bravo!");
+  EXPECT_FALSE(tree->Exists("c/DEST/empty.dat"));
+  EXPECT_TRUE(IsMarked(S().entryList[Entry("empty.dat")]));
+  EXPECT_FALSE(IsMarked(S().entryList[Entry("b.txt")]));
+  EXPECT_EQ(fm.markedSize, 1);
+}
+
+TEST_F(CopyMoveTest, WriteProtectedTargetWarnsThenEveryFileFails) {
+  StartIn("D:\\{Enter}{Snap}k{Snap}x");
+  Mark("a.txt");
+  CopyOrMove(S(), fm, false);
+  std::vector<std::string> rows = SnappedStatusRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], " WARNING: DISK WRITE PROTECTED - PRESS ANY KEY.");
+  EXPECT_EQ(rows[1], " CAN'T COPY a.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
+  EXPECT_EQ(S().diskWritable, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(tree->Path("d")));
+}
+
+TEST_F(CopyMoveTest, EscapeAtTheWriteWarningCopiesNothing) {
+  StartIn("D:\\{Enter}{Esc}");
+  Mark("a.txt");
+  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
+  EXPECT_EQ(MarkedCount(), 1);
+  EXPECT_EQ(Tones(), 1);
+}
+
+TEST_F(CopyMoveTest, SourcePathLongerThanTheFileServicesTake) {
+  const std::string deep = "c/D1234567/D1234567/D1234567/D1234567/D1234567/D1234567/D1234567";
+  tree->File(deep + "/longname.txt", "deep");
+  tree->Dir("c/DEST");
+  Start("C:\\DEST{Enter}{Snap}x");
+  Load("C:\\D1234567\\D1234567\\D1234567\\D1234567\\D1234567\\D1234567\\D1234567\\*.*");
+  Mark("longname.txt");
+  CopyOrMove(S(), fm, false);
+  ASSERT_EQ(SnappedStatusRows().size(), 1u);
+  EXPECT_EQ(SnappedStatusRows()[0], " CAN'T COPY longname.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
+  EXPECT_FALSE(tree->Exists("c/DEST/longname.txt"));
+}
+
+TEST_F(CopyMoveTest, CopyOntoTheListedDirectoryThroughALinkLosesNothing) {
+  MakeTree();
+  std::filesystem::create_directory_symlink(tree->Path("c/WORK"), tree->Path("c/LINK"));
+  Start("C:\\LINK{Enter}x");
+  Load("C:\\WORK\\*.*");
+  Mark("a.txt");
+  CopyOrMove(S(), fm, false);
+  EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha");
+}
+
+TEST_F(CopyMoveTest, LogThatCannotBeOpenedLeavesTheFileManager) {
+  StartIn("C:\\DEST{Enter}x");
+  tree->Dir("c/DEST/DEST.l@g");  // a directory where the log should go
+  Mark("a.txt");
+  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Leave);
+  EXPECT_NE(S().errorCode, 0);
+  EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");
+}
+
+TEST_F(CopyMoveTest, LongHostNamesSurviveCopyAndMove) {
+  tree->File("c/WORK/Quarterly Report.txt", "q");
+  tree->File("c/WORK/archive.tar.gz", "z");
+  tree->Dir("c/DEST");
+  Start("C:\\DEST{Enter}" "C:\\DEST{Enter}");
+  Load("C:\\WORK\\*.*");
+  int quarterly = 0, archive = 0;
+  for (int i = fm.dirCount + 1; i <= fm.dirCount + fm.fileCount; ++i) {
+    const std::string n = TrimBlanks(EntryNameField(S().entryList[i]));
+    if (n.rfind("quarte~", 0) == 0) quarterly = i;
+    if (n.rfind("archiv~", 0) == 0) archive = i;
+  }
+  ASSERT_GT(quarterly, 0);
+  ASSERT_GT(archive, 0);
+  Mark(TrimBlanks(EntryNameField(S().entryList[quarterly])));
+  CopyOrMove(S(), fm, false);
+  EXPECT_EQ(tree->Read("c/DEST/Quarterly Report.txt"), "q");
+  Mark(TrimBlanks(EntryNameField(S().entryList[archive])));
+  CopyOrMove(S(), fm, true);
+  EXPECT_EQ(tree->Read("c/DEST/archive.tar.gz"), "z");
+  EXPECT_FALSE(tree->Exists("c/WORK/archive.tar.gz"));
+}
+
+TEST_F(CopyMoveTest, MoveCarriesDescriptionsAndReloads) {
+  StartIn("C:\\DEST{Enter}");
+  tree->File("c/DEST/a.txt", "older a");
+  fm.lastSort = 2;
+  Mark("a.txt");
+  Mark("b.txt");
+  const std::string lineA = Unmarked("a.txt"), lineB = Unmarked("b.txt");
+  EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Continue);
+  EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");  // replaced without a question
+  EXPECT_EQ(tree->Read("c/DEST/b.txt"), "bravo!");
+  EXPECT_FALSE(tree->Exists("c/WORK/a.txt"));
+  EXPECT_FALSE(tree->Exists("c/WORK/b.txt"));
+  const std::vector<std::string> log = Lines(tree->Read("c/DEST/DEST.l@g"));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[1], lineA);
+  EXPECT_EQ(log[2], lineB);
+  EXPECT_TRUE(fm.reloadList);
+  EXPECT_EQ(fm.sortRequest, 2);
+  // The target's own listing shows the descriptions.
+  Load("C:\\DEST\\*.*");
+  EXPECT_NE(S().entryList[Entry("b.txt")].find("Second, with a comma"), std::string::npos);
+}
+
+TEST_F(CopyMoveTest, MoveToTheListedDirectoryMovesNothingButReloads) {
+  StartIn("c:\\work\\{Enter}");
+  Mark("a.txt");
+  EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Continue);
+  EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha");
+  EXPECT_TRUE(fm.reloadList);
+}
+
+TEST_F(CopyMoveTest, EscapeAtThePromptRebuilds) {
+  StartIn("C:\\DE{Esc}");
+  fm.copyTarget = "A:";
+  Mark("a.txt");
+  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Rebuild);
+  EXPECT_EQ(fm.copyTarget, "A:");
+  EXPECT_TRUE(std::filesystem::is_empty(tree->Path("c/DEST")));
+}
+
+TEST_F(CopyMoveTest, OnlyAnEmptyFileMarked) {
+  StartIn("C:\\DEST{Enter}");
+  Mark("empty.dat");
+  EXPECT_EQ(fm.markedSize, 1);
+  CopyOrMove(S(), fm, false);
+  EXPECT_EQ(fm.markedSize, 0);
+  EXPECT_TRUE(tree->Exists("c/DEST/empty.dat"));
+}
+
+// On a write-protected listed drive: F4 tests the marks first, then the
+// drive; F3 copies from it.
+TEST_F(CopyMoveTest, RefusalsOnAWriteProtectedDrive) {
+  tree->File("d/FILES/r.txt", "read me");
+  tree->Dir("c/DEST");
+  Start("k" "{Snap}x" "C:\\DEST{Enter}");
+  Load("D:\\FILES\\*.*");  // the write warning takes "k"
+  ASSERT_EQ(S().diskWritable, 0);
+
+  EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Continue);
+  ASSERT_EQ(SnappedStatusRows().size(), 1u);
+  EXPECT_EQ(SnappedStatusRows()[0], " NO FILES MARKED - PRESS ANY KEY TO CONTINUE");
+
+  Mark("r.txt");
+  int tones = Tones();
+  EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Reload);
+  EXPECT_EQ(Tones(), tones + 1);
+  EXPECT_TRUE(tree->Exists("d/FILES/r.txt"));
+
+  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
+  EXPECT_EQ(tree->Read("c/DEST/r.txt"), "read me");
+  const std::vector<std::string> log = Lines(tree->Read("c/DEST/DEST.l@g"));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].substr(0, 5), "r.txt");
+}
+
+}  // namespace
+}  // namespace tolv::test

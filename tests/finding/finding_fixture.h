@@ -1,0 +1,146 @@
+#pragma once
+// F5 and F12 run on a temporary tree mapped as drive C:, with a key script.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filemgr/commands.h"
+#include "support/test_env.h"
+
+namespace tolv::test {
+
+// Sets a file's modification time to a local date and time.
+inline void SetFileTime(const fs::path& file, int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  const struct timespec times[2] = {{t, 0}, {t, 0}};
+  utimensat(AT_FDCWD, file.c_str(), times, 0);
+}
+
+inline std::string TrimRight(std::string text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  text.resize(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+
+// Text padded with blanks to 80 characters: a whole screen row.
+inline std::string RowOf(std::string_view text) {
+  std::string row(text);
+  row.resize(80, ' ');
+  return row;
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_.c_str(), old_->c_str(), 1);
+    else unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+class FindingTest : public ::testing::Test {
+ protected:
+  TempTree tree;
+  std::unique_ptr<TestEnv> env;
+  FileManagerState fm;
+
+  // The platform on the tree with `dir` listed (current) and the keys.
+  void Start(std::string_view keys, const std::string& dir = "C:\\") {
+    env = std::make_unique<TestEnv>(keys, std::vector<platform::DriveMapping>{Drive('C', tree.Root())});
+    ASSERT_TRUE(env->host.SelectDrive('C'));
+    ASSERT_TRUE(env->host.ChangeDir(dir));
+    fm.currentPath = dir + (dir.back() == '\\' ? "" : "\\") + "*.*";
+    fm.listMode = 3;
+  }
+  // Runs a command; nullopt when the key script ran out while it waited
+  // (the screen then shows that wait).
+  template <class Command>
+  std::optional<Next> Run(Command command) {
+    try {
+      return command(env->S(), fm);
+    } catch (const ScriptExhausted&) {
+      return std::nullopt;
+    }
+  }
+  std::optional<Next> Search(std::string_view keys, const std::string& dir = "C:\\") {
+    Start(keys, dir);
+    return Run(SearchCommand);
+  }
+  std::optional<Next> Tree(std::string_view keys, const std::string& dir = "C:\\") {
+    Start(keys, dir);
+    return Run(ShowTree);
+  }
+
+  std::string Row(int row) const { return env->Row(row); }
+  // The non-blank rows between first and last, right-trimmed.
+  std::vector<std::string> Lines(int first, int last) const {
+    std::vector<std::string> lines;
+    for (int r = first; r <= last; ++r) {
+      std::string t = TrimRight(Row(r));
+      if (!t.empty()) lines.push_back(t);
+    }
+    return lines;
+  }
+  // Every file below the tree's root whose name starts with the prefix
+  // (any case).
+  std::vector<std::string> FilesNamed(std::string_view prefix) const {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(tree.Root(), ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      std::string p(prefix);
+      for (char& c : p) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (name.rfind(p, 0) == 0) found.push_back(it->path().string());
+    }
+    return found;
+  }
+  std::size_t Tones() const { return env->Backend().Tones().size(); }
+};
+
+// The screens printed by {Snap}, each as 25 rows.
+inline std::vector<std::vector<std::string>> Snaps(const std::string& dump) {
+  std::vector<std::vector<std::string>> screens;
+  std::size_t pos = 0;
+  const std::string marker = "--- screen ---\n";
+  while ((pos = dump.find(marker, pos)) != std::string::npos) {
+    pos += marker.size();
+    std::vector<std::string> rows;
+    for (int r = 0; r < 25 && pos < dump.size(); ++r) {
+      std::size_t end = dump.find('\n', pos);
+      if (end == std::string::npos) end = dump.size();
+      rows.push_back(dump.substr(pos, end - pos));
+      pos = end + 1;
+    }
+    screens.push_back(rows);
+  }
+  return screens;
+}
+
+}  // namespace tolv::test

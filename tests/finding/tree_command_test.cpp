@@ -1,0 +1,109 @@
+// F12 on fixture trees: the pages of the captured TREE output, the cut of
+// long lines, the missing output, the refusal and the temporary file.
+#include "finding_fixture.h"
+
+namespace tolv::test {
+namespace {
+
+// Columns 2 to 79 of a screen row as the tree window shows them.
+std::string Window(const std::string& row) { return row.substr(1, 78); }
+std::string WindowText(std::string_view text) {
+  std::string w(text);
+  w.resize(78, ' ');
+  return w;
+}
+const std::string kBlankWindow(78, ' ');
+
+class TreeTest : public FindingTest {
+ protected:
+  void MakeDirs(int count) {
+    for (int i = 0; i < count; ++i) tree.Dir("D" + std::to_string(100 + i));
+  }
+  void ExpectNoTreeFile() { EXPECT_FALSE(tree.Exists("dirtree.tmp")); }
+  std::string Prompt() const { return RowOf(" PRESS ANY KEY TO CONTINUE "); }
+};
+
+TEST_F(TreeTest, DriveWithoutSubdirectories) {
+  tree.File("ONLY.TXT", "x");
+  ASSERT_FALSE(Tree("").has_value());  // waiting at the last pause
+  EXPECT_EQ(Window(Row(4)), WindowText("  No sub-directories exist"));
+  for (int r = 5; r <= 22; ++r) EXPECT_EQ(Window(Row(r)), kBlankWindow) << r;
+  EXPECT_EQ(Row(25), Prompt());
+  EXPECT_EQ(env->AttrAt(4, 2), env->S().colours.promptColour.value);
+  ExpectNoTreeFile();
+
+  // One key ends the display; the list comes back with its marks.
+  Start("x");
+  const EntryList marked = {"C:\\*.*", "ONLY     TXT         1 01-01-93 12:00p\xFB"};
+  env->S().entryList = marked;
+  EXPECT_EQ(Run(ShowTree), Next::Continue);
+  EXPECT_EQ(fm.listMode, 2);
+  EXPECT_EQ(env->S().entryList, marked);
+  EXPECT_EQ(Row(25), RowOf(env->S().bannerText));
+  EXPECT_EQ(env->S().errorCode, 0);
+  ExpectNoTreeFile();
+}
+
+TEST_F(TreeTest, NineteenLinesFillOnePageThenAnEmptyOne) {
+  MakeDirs(18);  // the root's line and one line per directory
+  ASSERT_FALSE(Tree("").has_value());
+  EXPECT_EQ(Window(Row(4)), WindowText("  C:\\"));
+  for (int r = 5; r <= 22; ++r) EXPECT_NE(Window(Row(r)), kBlankWindow) << r;
+  EXPECT_EQ(Row(25), Prompt());
+
+  ASSERT_FALSE(Tree("x").has_value());
+  for (int r = 4; r <= 22; ++r) EXPECT_EQ(Window(Row(r)), kBlankWindow) << r;
+  EXPECT_EQ(Row(25), Prompt());
+
+  EXPECT_EQ(Tree("xy"), Next::Continue);
+  EXPECT_TRUE(env->Backend().ScriptUsedUp());
+  ExpectNoTreeFile();
+}
+
+TEST_F(TreeTest, FortyLinesMakeThreePages) {
+  MakeDirs(39);
+  ASSERT_FALSE(Tree("x").has_value());  // the second full page
+  for (int r = 4; r <= 22; ++r) EXPECT_NE(Window(Row(r)), kBlankWindow) << r;
+  ASSERT_FALSE(Tree("xy").has_value());  // two lines, the rest blanked
+  EXPECT_NE(Window(Row(4)), kBlankWindow);
+  EXPECT_EQ(Window(Row(5)).substr(0, 3), "  \xC0");  // the last directory's corner
+  for (int r = 6; r <= 22; ++r) EXPECT_EQ(Window(Row(r)), kBlankWindow) << r;
+  EXPECT_EQ(Tree("xyz"), Next::Continue);
+  EXPECT_TRUE(env->Backend().ScriptUsedUp());
+  ExpectNoTreeFile();
+}
+
+TEST_F(TreeTest, LongLinesAreCutToTheWindow) {
+  std::string rel;
+  for (int depth = 1; depth <= 18; ++depth) rel += "LONGNAME/";
+  tree.Dir(rel);
+  ASSERT_FALSE(Tree("").has_value());
+  // Depth 18: 68 blanks of indent, the corner and three lines, the name.
+  const std::string full = std::string(68, ' ') + "\xC0\xC4\xC4\xC4" + "LONGNAME";
+  EXPECT_EQ(Window(Row(22)), "  " + full.substr(0, 76));
+  EXPECT_EQ(Row(22)[79], ' ');  // column 80 untouched
+}
+
+TEST_F(TreeTest, MissingOutputIsReportedAndTheProgramGoesOn) {
+  MakeDirs(2);
+  ScopedEnv comspec("COMSPEC", "/bin/true");  // runs nothing, writes no file
+  ASSERT_FALSE(Tree("").has_value());  // the trap waits
+  EXPECT_EQ(Row(25).substr(0, 44), " DOS ERROR # 53 - PRESS ANY KEY TO CONTINUE ");
+  EXPECT_EQ(Tree("x"), Next::Rebuild);
+  EXPECT_EQ(env->S().errorCode, 0);
+  EXPECT_EQ(Tones(), 1u);
+  ExpectNoTreeFile();
+}
+
+TEST_F(TreeTest, RefusedOnAWriteProtectedDrive) {
+  MakeDirs(2);
+  Start("");
+  env->S().diskWritable = 0;
+  EXPECT_EQ(Run(ShowTree), Next::Reload);
+  ASSERT_EQ(Tones(), 1u);
+  EXPECT_EQ(env->Backend().Tones()[0], std::make_pair(500, 3));
+  ExpectNoTreeFile();
+}
+
+}  // namespace
+}  // namespace tolv::test

@@ -1,0 +1,102 @@
+// Taking the entries out of a captured DIR listing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "search/search_files.h"
+#include "support/test_env.h"
+
+namespace tolv {
+namespace {
+
+using test::Drive;
+using test::TempTree;
+using test::TestEnv;
+
+struct Entry {
+  std::string name;
+  int kind;
+  std::string raw;
+};
+
+// Every entry of the listing file, up to and including the closing kind 0.
+std::vector<Entry> ReadAll(TestEnv& env, const std::string& dosName) {
+  ProgramFile file = OpenFile(env.S(), dosName, FileMode::Input);
+  EXPECT_TRUE(file.IsOpen());
+  std::vector<Entry> entries;
+  for (int guard = 0; guard < 100; ++guard) {
+    Entry e;
+    e.name = ReadDirLine(env.S(), file, e.kind, e.raw);
+    entries.push_back(e);
+    if (e.kind == 0) break;
+  }
+  CloseFile(env.S(), file);
+  return entries;
+}
+
+class DirLineTest : public ::testing::Test {
+ protected:
+  TempTree tree;
+  TestEnv env{"", {Drive('C', tree.Root())}};
+  void SetUp() override {
+    ASSERT_TRUE(env.host.SelectDrive('C'));
+    ASSERT_TRUE(env.host.ChangeDir("C:\\"));
+  }
+};
+
+TEST_F(DirLineTest, SkipsHeadersDotsAndTotals) {
+  const std::string readme = "README   TXT     1,234 01-02-93  12:00p";
+  const std::string listing =
+      " Volume in drive C has no label\r\n"
+      " Directory of  C:\\DOS\r\n"
+      "\r\n"
+      ".            <DIR>     01-01-93  12:00a\r\n"
+      "..           <DIR>     01-01-93  12:00a\r\n" +
+      readme + "\r\n" +
+      "UTIL         <DIR>     03-04-95   9:15a\r\n"
+      "NOEXT              12 01-02-93  12:00p\r\n"
+      "OLD           DIR\r\n"  // "DIR" in columns 15 to 17
+      "\r\n"
+      "        3 file(s)       1,246 bytes\r\n";
+  tree.File("LISTING", listing);
+  const auto entries = ReadAll(env, "LISTING");
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries[0].name, "README.TXT");
+  EXPECT_EQ(entries[0].kind, 1);
+  EXPECT_EQ(entries[0].raw, readme);
+  EXPECT_EQ(entries[1].name, "UTIL");
+  EXPECT_EQ(entries[1].kind, 2);
+  EXPECT_EQ(entries[2].name, "NOEXT");
+  EXPECT_EQ(entries[2].kind, 1);
+  EXPECT_EQ(entries[3].name, "OLD");
+  EXPECT_EQ(entries[3].kind, 2);
+  EXPECT_EQ(entries[4].name, "");
+  EXPECT_EQ(entries[4].kind, 0);
+  EXPECT_EQ(env.S().errorCode, 0);
+}
+
+TEST_F(DirLineTest, EmptyOrMessageOnlyListingHasNoEntry) {
+  for (const std::string& listing : {std::string(), std::string(" File not found\r\n"),
+                                    std::string(" Volume in drive C\r\n\r\n File not found")}) {
+    tree.File("LISTING", listing);
+    const auto entries = ReadAll(env, "LISTING");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].kind, 0);
+    EXPECT_EQ(entries[0].name, "");
+  }
+  EXPECT_EQ(env.S().errorCode, 0);  // never read past the end
+}
+
+TEST_F(DirLineTest, ShortEntryLinesAndLoneLineFeeds) {
+  tree.File("LISTING", "A\nBC       D\n");
+  const auto entries = ReadAll(env, "LISTING");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "A");
+  EXPECT_EQ(entries[0].kind, 1);
+  EXPECT_EQ(entries[1].name, "BC.D");
+  EXPECT_EQ(entries[2].kind, 0);
+}
+
+}  // namespace
+}  // namespace tolv
