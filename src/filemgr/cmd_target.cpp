@@ -2,7 +2,7 @@
 
 #include "model/directory_log.h"
 
-namespace tolv {
+namespace tolv::cmd {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string TargetLogName(ProgramState& state, std::string_view targetDir) {
   return name;
 }
 
-}  // namespace tolv
+}  // namespace tolv::cmd

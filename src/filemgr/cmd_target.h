@@ -9,7 +9,7 @@
 #include "platform/dos/host_dos.h"
 #include "shell/program_state.h"
 
-namespace tolv {
+namespace tolv::cmd {
 
 // The directory a DOS text names ("TEMP", "..\LISTED", "a:", "C:\TEMP\",
 // "."), resolved against the current directories; nothing when the text
@@ -38,4 +38,4 @@ std::string TargetDirectoryText(std::string_view copyTarget);
 // listing.
 std::string TargetLogName(ProgramState& state, std::string_view targetDir);
 
-}  // namespace tolv
+}  // namespace tolv::cmd

@@ -3,7 +3,7 @@
 #include "console/status_line.h"
 #include "model/load_directory.h"
 
-namespace tolv {
+namespace tolv::cmd {
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);
@@ -82,4 +82,4 @@ void DrawListTitle(ProgramState& state, std::string_view currentPath) {
   DrawTitle(state.console, "DIRECTORY: ", currentPath, state.colours.frameColour, state.colours.promptColour);
 }
 
-}  // namespace tolv
+}  // namespace tolv::cmd

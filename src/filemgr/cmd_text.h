@@ -8,7 +8,7 @@
 #include "model/entry_list.h"
 #include "shell/program_state.h"
 
-namespace tolv {
+namespace tolv::cmd {
 
 // ASCII letters upper-cased; every other byte (code page 437) unchanged.
 std::string UpperCase(std::string_view text);
@@ -47,4 +47,4 @@ int WaitOneKey(Console& console);
 // The title frame with the listed path.
 void DrawListTitle(ProgramState& state, std::string_view currentPath);
 
-}  // namespace tolv
+}  // namespace tolv::cmd

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace tolv {
+namespace tolv::cmd {
 
 namespace {
 
@@ -60,4 +60,4 @@ int TransferFile(ProgramState& state, std::string_view source, std::string_view 
   return code;
 }
 
-}  // namespace tolv
+}  // namespace tolv::cmd

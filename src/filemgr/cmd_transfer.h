@@ -4,7 +4,7 @@
 
 #include "shell/program_state.h"
 
-namespace tolv {
+namespace tolv::cmd {
 
 // Copies `source` to `target` (an existing target file is replaced), or
 // moves it: within one file system by renaming, otherwise by copying and
@@ -13,4 +13,4 @@ namespace tolv {
 // untouched and an old target survives.
 int TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move);
 
-}  // namespace tolv
+}  // namespace tolv::cmd

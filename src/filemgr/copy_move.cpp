@@ -1,6 +1,7 @@
 // F3 and F4: copy or move the marked files to another directory, carrying
 // each file's line of the directory log into the target directory's log.
 #include <string>
+#include <utility>
 
 #include "console/line_editor.h"
 #include "console/status_line.h"
@@ -14,6 +15,8 @@
 #include "shell/file_statements.h"
 
 namespace tolv {
+
+using namespace cmd;
 
 namespace {
 
@@ -35,18 +38,33 @@ void CheckTargetAnswer(ProgramState& state, std::string& answer) {
   answer.clear();
 }
 
-// Appends the entry's line to the target directory's log, creating the log
-// with the colour line when it is missing. False when an open failed (the
-// error trap has run and set errorCode).
-bool CarryLogLine(ProgramState& state, const std::string& logPath, const EntryLine& line) {
-  const bool exists = state.dos.FileExists(logPath) != 0;
-  ProgramFile log = OpenFile(state, logPath, exists ? FileMode::Append : FileMode::Output);
-  if (state.errorCode != 0) return false;
-  if (!exists) WriteText(state, log, ColourLine(state.colours));
-  WriteText(state, log, line);
-  CloseFile(state, log);
-  return true;
-}
+// The target directory's log, which receives one line per copied file.
+class TargetLog {
+ public:
+  TargetLog(ProgramState& state, std::string path) : state_(state), path_(std::move(path)) {}
+
+  // Appends the entry's line, creating the log with the colour line when it
+  // is missing. False when an open failed (the error trap has run and set
+  // errorCode).
+  bool Carry(const EntryLine& line) {
+    // Once written, the log is known to exist: the directory need not be
+    // searched again for every file.
+    if (!known_) exists_ = state_.dos.FileExists(path_) != 0;
+    ProgramFile log = OpenFile(state_, path_, exists_ ? FileMode::Append : FileMode::Output);
+    if (state_.errorCode != 0) return false;
+    if (!exists_) WriteText(state_, log, ColourLine(state_.colours));
+    WriteText(state_, log, line);
+    CloseFile(state_, log);
+    known_ = exists_ = state_.errorCode == 0;
+    return true;
+  }
+
+ private:
+  ProgramState& state_;
+  std::string path_;
+  bool known_ = false;
+  bool exists_ = false;
+};
 
 }  // namespace
 
@@ -70,7 +88,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
   if (!target.empty() && !SameDirectory(state, target, fm.sourceDir)) {
     const std::string driveText = target.find(':') != std::string::npos ? target.substr(0, 2) : "";
     if (CheckDrive(state, driveText, -1) != 0) {
-      const std::string logPath = target + TargetLogName(state, target);
+      TargetLog log(state, target + TargetLogName(state, target));
       const std::string verb = move ? "MOVING " : "COPYING ";
       const int last = fm.dirCount + fm.fileCount;
       for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {
@@ -84,7 +102,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
         const std::int64_t contribution = MarkedContribution(state, fm, line);
         if (TransferFile(state, fm.sourceDir + name, target + name, move) == 0) {
           Unmark(line);
-          if (!CarryLogLine(state, logPath, line)) return Next::Leave;
+          if (!log.Carry(line)) return Next::Leave;
           fm.markedSize -= contribution;
         } else {
           ShowStatus(state.console,

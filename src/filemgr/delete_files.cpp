@@ -7,6 +7,8 @@
 
 namespace tolv {
 
+using namespace cmd;
+
 Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
   state.functionBoxShown = false;
   if (state.diskWritable != -1) return Refuse(state, fm);

@@ -12,6 +12,8 @@
 
 namespace tolv {
 
+using namespace cmd;
+
 namespace {
 
 // The end of a command that changed the directory or the listed path.

@@ -1,5 +1,6 @@
 // F12: the directory tree of the listed drive, captured from the
 // interpreter's TREE command and shown page by page in the list window.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -65,11 +66,13 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   }
 
   std::string line;
+  int lowestWritten = 0;  // the lowest row a tree line has been written on
   for (int i = 0; i < kHeaderLines && !tree.AtEnd(); ++i) ReadLine(state, tree, line);
   while (!tree.AtEnd()) {
     ++outputRow;
     if (!ReadLine(state, tree, line) || state.errorCode != 0) break;
     ShowTreeRow(state, TreeRow(line), outputRow);
+    lowestWritten = std::max(lowestWritten, outputRow);
     if (line == kNoSubdirectories) break;
     if (outputRow == kLastTreeRow) {
       outputRow = ProgramState::listTop;
@@ -81,9 +84,10 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
     state.dos.DeleteFile(treeFile);
     return Next::Leave;
   }
-  // The rest of the last page is blanked, so no line of the page before
-  // stays on it.
-  for (int row = outputRow + 1; outputRow < kLastTreeRow && row <= kLastTreeRow; ++row)
+  // The rest of the last page is blanked down to the list's last row, and
+  // further where an earlier page wrote, so no line of it stays.
+  const int blankTo = std::max(state.lastListRow, lowestWritten);
+  for (int row = outputRow + 1; outputRow < kLastTreeRow && row <= blankTo; ++row)
     ShowTreeRow(state, std::string(kRowWidth, ' '), row);
 
   CloseFile(state, tree);

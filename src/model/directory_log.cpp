@@ -122,12 +122,14 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
 }
 
 // Writes the colour line and the first 78 characters of every entry; an
-// entry without a description gets the default one first.
+// entry without a description gets the default one first. The lines go out
+// in blocks rather than one write per line.
 void WriteWholeLog(ProgramState& state, int entries) {
   bool ok = false;
   ProgramFile out = Open(state, state.logName, FileMode::Output, ok);
   if (!ok) return;
-  if (!Write(state, out, ColourLine(state.colours))) return;
+  constexpr std::size_t kBlock = 64 * 1024;
+  std::string block = ColourLine(state.colours) + "\r\n";
   EntryList& list = state.entryList;
   for (int i = 1; i <= entries; ++i) {
     std::string& entry = list[static_cast<std::size_t>(i)];
@@ -135,10 +137,15 @@ void WriteWholeLog(ProgramState& state, int entries) {
       entry += ' ';
       entry += kNoDescription;
     }
-    std::string_view text(entry);
-    // A failed write drops the temporary: the previous log stays.
-    if (!Write(state, out, text.substr(0, kLogLineLimit))) return;
+    block.append(entry, 0, kLogLineLimit);
+    block += "\r\n";
+    if (block.size() >= kBlock) {
+      // A failed write drops the temporary: the previous log stays.
+      if (!Write(state, out, block, false)) return;
+      block.clear();
+    }
   }
+  if (!block.empty() && !Write(state, out, block, false)) return;
   Close(state, out);
 }
 

@@ -119,8 +119,9 @@ char WithCarry(char digit, bool& carry) {
 std::string DecimalText(std::int64_t n) {
   // Magnitude through unsigned arithmetic so that the most negative value works.
   std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  std::string digits = std::to_string(magnitude);
-  return (n < 0 ? "-" : " ") + digits;
+  std::string text(1, n < 0 ? '-' : ' ');
+  text += std::to_string(magnitude);
+  return text;
 }
 
 std::string StripLeadingBlanks(std::string text) {
@@ -159,7 +160,7 @@ std::string FormatMask(std::string_view numberText, std::string_view mask) {
   // Integer digits, grouped in threes from the right when asked for.
   const bool grouping = picture.commas == 1;
   std::string integer = number.integerDigits;
-  if (integer.empty() && picture.integerPlaces > 0) integer = "0";
+  if (integer.empty() && picture.integerPlaces > 0) integer.push_back('0');
   int written = 0;
   for (auto it = integer.rbegin(); it != integer.rend(); ++it) {
     if (grouping && written > 0 && written % 3 == 0) field.Put(',');

@@ -76,6 +76,9 @@ bool IsRunnableDirCommand(std::string_view startDir, std::string_view commandLin
   if (commandLine.size() > kMaxCommandLine) return false;
   for (std::size_t i = 0; i < startDir.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(startDir[i]);
+    // The interpreter reads quotes as the host shell does, so a "'" would
+    // swallow the redirection and send the listing to the terminal.
+    if (c == '\'') return false;
     if (c == '\\' || c == '.' || IsNameCharacter(c)) continue;
     if (c == ':' && i == 1) continue;
     return false;
@@ -95,6 +98,9 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
   const std::string commandLine = DirCommandLine(startDir, depth);
   if (!IsRunnableDirCommand(startDir, commandLine)) return;
 
+  // A listing left from an earlier directory of this level must never be
+  // read as this one's.
+  state.dos.DeleteFile(SearchTempName(depth));
   state.RunCommand(commandLine);
   if (state.errorCode != 0) return;
 

@@ -5,9 +5,16 @@ namespace tolv {
 namespace {
 
 constexpr int kHeadingColumn = 12;
-constexpr int kHeadingWidth = 79 - kHeadingColumn + 1;
+constexpr std::size_t kHeadingWidth = 79 - kHeadingColumn + 1;
 constexpr int kResultColumn = 2;
-constexpr int kResultWidth = 80 - kResultColumn + 1;
+constexpr std::size_t kResultWidth = 80 - kResultColumn + 1;
+
+// A text longer than the room keeps its end (the name, size, date and
+// time; the deepest directory) behind "...".
+std::string FitToWidth(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  return "..." + std::string(text.substr(text.size() - (width - 3)));
+}
 
 }  // namespace
 
@@ -15,13 +22,12 @@ void ShowSearchHeading(Console& console, std::string_view startDir) {
   console.MoveCursor({.row = 1, .column = 2});
   console.PrintText("SEARCHING" + std::string(69, ' '));
   console.MoveCursor({.row = 1, .column = kHeadingColumn});
-  const std::string heading = std::string(startDir) + "*.*";
-  console.PrintText(std::string_view(heading).substr(0, kHeadingWidth));
+  console.PrintText(FitToWidth(std::string(startDir) + "*.*", kHeadingWidth));
 }
 
 void ShowResultLine(Console& console, std::string_view line, int row) {
   console.MoveCursor({.row = row, .column = kResultColumn});
-  console.PrintText(line.substr(0, kResultWidth), true);
+  console.PrintText(FitToWidth(line, kResultWidth), true);
 }
 
 void PausePage(ProgramState& state) {

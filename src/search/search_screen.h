@@ -10,10 +10,12 @@
 namespace tolv {
 
 // Row 1: "SEARCHING" at column 2 and 69 blanks, then startDir + "*.*" from
-// column 12 (cut at column 79, so that the heading keeps to its row).
+// column 12. A heading too long for columns 12-79 shows its end behind
+// "...", so that it keeps to its row.
 void ShowSearchHeading(Console& console, std::string_view startDir);
-// A result line at (row, 2), cut at column 80 so that every match keeps its
-// own row, then a line end.
+// A result line at (row, 2), then a line end. A line too long for columns
+// 2-80 shows its end (name, size, date, time) behind "...", so that every
+// match keeps its own row.
 void ShowResultLine(Console& console, std::string_view line, int row);
 // "PRESS ANY KEY TO CONTINUE" at row 25, column 2; one key taken; the screen
 // cleared in screenFg on screenBg.

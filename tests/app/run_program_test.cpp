@@ -20,7 +20,7 @@ using test::Drive;
 using test::TempTree;
 using test::TestEnv;
 
-int Run(TestEnv& env) { return RunProgram(env.console, env.dos, env.interpreter, *env.printer); }
+int RunOn(TestEnv& env) { return RunProgram(env.console, env.dos, env.interpreter, *env.printer); }
 
 std::string Padded(std::string_view text) {
   std::string s(text);
@@ -42,7 +42,7 @@ TEST(RunProgram, EscShowsTheExitNoticeAndAKeyEndsWithCodeZero) {
   TempTree tree;
   {
     TestEnv env("{Esc}", {Drive('C', tree.Root())});
-    EXPECT_THROW(Run(env), ScriptExhausted);  // the notice waits for its key
+    EXPECT_THROW(RunOn(env), ScriptExhausted);  // the notice waits for its key
     const auto& lines = ExitNoticeLines();
     for (int row = 1; row <= 12; ++row) EXPECT_EQ(env.Row(row), Padded(lines[row - 1])) << "row " << row;
     for (int row = 13; row <= 25; ++row) EXPECT_EQ(env.Row(row), std::string(80, ' ')) << "row " << row;
@@ -52,7 +52,7 @@ TEST(RunProgram, EscShowsTheExitNoticeAndAKeyEndsWithCodeZero) {
   }
   for (const char* key : {"x", "{F10}"}) {
     TestEnv env(std::string("{Esc}") + key, {Drive('C', tree.Root())});
-    EXPECT_EQ(Run(env), 0) << key;
+    EXPECT_EQ(RunOn(env), 0) << key;
     EXPECT_TRUE(env.Backend().ScriptUsedUp()) << key;
     const ScreenModel& screen = env.console.Screen();
     EXPECT_TRUE(screen.cursorVisible) << key;
@@ -66,7 +66,7 @@ TEST(RunProgram, ThePaletteIsProgrammedOnlyOnGraphicsArrays) {
   for (int flags : {32, 8, 0}) {
     TestEnv env("", {Drive('C', tree.Root())});
     env.Backend().SetDisplayFlags(flags);
-    EXPECT_THROW(Run(env), ScriptExhausted);
+    EXPECT_THROW(RunOn(env), ScriptExhausted);
     EXPECT_EQ(env.console.Screen().palette[7], flags == 0 ? 7 : 63) << "flags " << flags;
   }
 }

@@ -20,6 +20,8 @@
 
 namespace tolv::test {
 
+using namespace tolv::cmd;
+
 class CommandsTest : public ::testing::Test {
  protected:
   std::unique_ptr<TempTree> tree = std::make_unique<TempTree>();

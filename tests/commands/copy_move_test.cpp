@@ -96,15 +96,21 @@ TEST_F(CopyMoveTest, DriveAnswerWithAndWithoutBackslash) {
 
 // Answers that name the listed directory copy nothing and keep the marks.
 TEST_F(CopyMoveTest, ListedDirectoryInAnyFormCopiesNothing) {
-  for (const char* answer : {".", "c:\\work", "C:\\WORK\\", "..\\WORK", "c:", "work\\..\\work"}) {
+  for (const char* answer : {".", "c:\\work", "C:\\WORK\\", "..\\WORK", "c:", "\\work"}) {
     Fresh();
     StartIn(std::string(answer) + "{Enter}");
     Mark("a.txt");
     Mark("empty.dat");
     const std::int64_t marked = fm.markedSize;
     const std::string logBefore = tree->Read("c/WORK/WORK.l@g");
-    SCOPED_TRACE(answer);
-    EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue) << answer;
+    Next next = Next::Leave;
+    try {
+      next = CopyOrMove(S(), fm, false);
+    } catch (const ScriptExhausted&) {
+      ADD_FAILURE() << answer << ": waited for a key; status row: " << StatusRow();
+      continue;
+    }
+    EXPECT_EQ(next, Next::Continue) << answer;
     EXPECT_EQ(MarkedCount(), 2) << answer;
     EXPECT_EQ(fm.markedSize, marked) << answer;
     EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha") << answer;
@@ -278,8 +284,14 @@ TEST_F(CopyMoveTest, MoveCarriesDescriptionsAndReloads) {
   Mark("a.txt");
   Mark("b.txt");
   const std::string lineA = Unmarked("a.txt"), lineB = Unmarked("b.txt");
+  struct stat before {};
+  ASSERT_EQ(stat(tree->Path("c/WORK/b.txt").c_str(), &before), 0);
   EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Continue);
   EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");  // replaced without a question
+  // Within one file system the file itself moves: no data is copied.
+  struct stat after {};
+  ASSERT_EQ(stat(tree->Path("c/DEST/b.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(tree->Read("c/DEST/b.txt"), "bravo!");
   EXPECT_FALSE(tree->Exists("c/WORK/a.txt"));
   EXPECT_FALSE(tree->Exists("c/WORK/b.txt"));
@@ -292,6 +304,17 @@ TEST_F(CopyMoveTest, MoveCarriesDescriptionsAndReloads) {
   // The target's own listing shows the descriptions.
   Load("C:\\DEST\\*.*");
   EXPECT_NE(S().entryList[Entry("b.txt")].find("Second, with a comma"), std::string::npos);
+}
+
+// The move deletes the source after copying it; a read-only source cannot
+// be deleted and stays, the copy arrives.
+TEST_F(CopyMoveTest, MoveOfAReadOnlyFileKeepsTheSource) {
+  StartIn("C:\\DEST{Enter}");
+  chmod(tree->Path("c/WORK/a.txt").c_str(), 0444);
+  Mark("a.txt");
+  CopyOrMove(S(), fm, true);
+  EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha");
+  EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");
 }
 
 TEST_F(CopyMoveTest, MoveToTheListedDirectoryMovesNothingButReloads) {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(Drives, ParseEntries) {
   auto drives = ParseDrives("A=/media/usb;c=/home/ann;D:ro=/;E=;F=/a=b/c;;junk;1=/x;G:rw=/y;H:RO=/z/");
-  ASSERT_EQ(drives.size(), 7u);
+  ASSERT_EQ(drives.size(), 6u);
   struct Expect {
     char letter;
     const char* root;

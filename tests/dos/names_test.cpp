@@ -19,7 +19,7 @@ TEST(DosNames, ValidityOfHostNames) {
       {"ABCDEFGHI", false},   {"ABC.DEFG", false},   {"A.B.C", false},     {".bashrc", false},
       {"NAME.", false},       {"", false},           {"A B", false},       {"A+B", false},
       {"!#$%&'()", true},     {"-@^_{}~.X", true},   {"CHESS.l@g", true},  {"\xe9T\xe9", false},
-      {"a;b", false},         {"$(ls)", false},      {"x\ny", false},      {".", false},
+      {"a;b", false},         {"$(ls)", true},      {"x\ny", false},      {".", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValid83(c.name), c.valid) << c.name;
 }
@@ -40,7 +40,7 @@ TEST(DosNames, AliasesOfDirectories) {
       // Shared stems count on in byte order, whatever the host order.
       {{"Documents3", "Documents1", "Documents2"}, {"DOCUME~3", "DOCUME~1", "DOCUME~2"}},
       // No valid character at all, invalid characters dropped, long extension cut.
-      {{"\xc3\xa9\xc3\xa9", "a b;c.javascript", "$(rm -rf x)"}, {"~1", "ABC~1.JAV", "RM-RFX~1"}},
+      {{"\xc3\xa9\xc3\xa9", "a b;c.javascript", "$(rm -rf x)"}, {"~1", "ABC~1.JAV", "$(RM-R~1"}},
       {{"...", "..x"}, {"~1", "X~1"}},
   };
   for (const auto& c : cases) {

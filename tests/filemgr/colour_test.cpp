@@ -30,12 +30,12 @@ TEST(NextColour, StepsForegroundsThroughTheBrightColoursAndBackgroundsByOne) {
       {15, 1, 10, 31},   // past bright white the cycle starts at light green
       {10, 1, 11, 31},
       {14, 1, 15, 31},
-      {3, 1, 10, 31},    // a dark foreground enters the cycle at 10
+      {3, 1, 4, 31},     // a dark foreground steps on until it reaches the cycle
       {1, 0, 18, 79},    // blue on black: blue on blue moves on to green on blue
       {15, 0, 31, 79},   // white on blue: the box turns white on red
       {31, 0, 47, 31},
       {111, 0, 127, 31},  // no upper limit for the background here
-      {26, 1, 27, 31},   // light green on blue -> light cyan on blue
+      {26, 1, 27, 79},   // light green on blue -> light cyan on blue
       {-1, 1, 10, 31},   // a negative value: background 0, foreground value + 16
       {-1, 0, 31, 79},
   };

@@ -38,7 +38,7 @@ TEST(FileManagerScreen, ShowsTheListedDirectory) {
   ProgramState& s = f.S();
 
   EXPECT_EQ(f.Row(1), "\xC9" + std::string(78, '\xCD') + "\xBB");
-  EXPECT_EQ(f.Row(2), Padded("\xBA  DIRECTORY:  C:\\*.*", 79) + "\xBA");
+  EXPECT_EQ(f.Row(2), Padded("\xBA DIRECTORY:  C:\\*.*", 79) + "\xBA");
   EXPECT_EQ(f.Attr(1, 1), 15);
   EXPECT_EQ(f.Attr(2, 3), 14);
   EXPECT_EQ(f.Row(3), "\xCC" + std::string(78, '\xCD') + "\xB9");
@@ -131,7 +131,8 @@ TEST(FileManagerScreen, MarkingFilesAddsUpTheirSizes) {
 TEST(FileManagerScreen, MarkAllMarksEveryFile) {
   ScreenFixture f;
   EXPECT_FALSE(f.Run("{F6}{Alt-M}"));
-  const auto logSize = static_cast<long long>(test::fs::file_size(f.c.Path("C.l@g")));
+  // The log's size as it was listed (its entries were written after that).
+  const long long logSize = std::stoll(f.Row(kLogRow).substr(14, 9));
   const std::string total = FormatNumber(1234 + 1 + logSize);
   EXPECT_EQ(f.Row(24).substr(29, 32), Padded("MARKED FILE SIZE = " + total, 32));
   for (int r : {kLogRow, kEmptyRow, kReadmeRow}) EXPECT_EQ(f.Row(r).substr(39, 1), kMark) << r;
@@ -175,7 +176,7 @@ TEST(FileManagerScreen, EnterOnADirectoryWithMarkedFilesAsksFirst) {
   {
     ScreenFixture f;
     EXPECT_FALSE(f.Run(marks + "n"));
-    EXPECT_EQ(f.Row(2), Padded("\xBA  DIRECTORY:  C:\\*.*", 79) + "\xBA");
+    EXPECT_EQ(f.Row(2), Padded("\xBA DIRECTORY:  C:\\*.*", 79) + "\xBA");
     EXPECT_EQ(f.Row(kReadmeRow).substr(39, 1), kMark);
     EXPECT_EQ(f.BarRows(), (std::vector<int>{7}));
     EXPECT_EQ(f.Row(24).substr(29, 24), "MARKED FILE SIZE = 1,234");
@@ -183,7 +184,7 @@ TEST(FileManagerScreen, EnterOnADirectoryWithMarkedFilesAsksFirst) {
   {
     ScreenFixture f;
     EXPECT_FALSE(f.Run(marks + "y"));
-    EXPECT_EQ(f.Row(2), Padded("\xBA  DIRECTORY:  C:\\ALPHA\\*.*", 79) + "\xBA");
+    EXPECT_EQ(f.Row(2), Padded("\xBA DIRECTORY:  C:\\ALPHA\\*.*", 79) + "\xBA");
     EXPECT_EQ(f.Row(4).substr(2, 2), "..");
     EXPECT_EQ(f.BarRows(), (std::vector<int>{4}));
     EXPECT_EQ(f.Row(24).substr(29, 32), std::string(32, ' '));
@@ -220,7 +221,7 @@ TEST(FileManagerScreen, TheFunctionBox) {
     EXPECT_NE(f.Attr(r, 15), 31) << r;
   }
   EXPECT_TRUE(f.S().functionBoxShown);
-  EXPECT_EQ(f.Row(12).substr(0, 2), "\xBA ");  // the list around it stays
+  EXPECT_EQ(f.Row(10).substr(0, 2), "\xBA ");  // the list around it stays
 
   // A moving key removes the box and moves the highlight.
   ScreenFixture g;
@@ -257,9 +258,9 @@ TEST(FileManagerScreen, ColourStepsRedrawTheScreenAndGoIntoTheLog) {
 }
 
 TEST(FileManagerScreen, AnEmptyListStillTakesKeys) {
-  // One write-protected drive with an empty root: no entries at all.
+  // A single write-protected drive A: with an empty root: no entries at all.
   test::TempTree root;
-  test::TestEnv env("x{Down}{F6}{Space}{Enter}{Esc}", {test::Drive('C', root.Root(), true)});
+  test::TestEnv env("x{Down}{F6}{Space}{Enter}{Esc}", {test::Drive('A', root.Root(), true)});
   ProgramState& state = env.S();
   state.console.SetErrorSink([&state](int code) { state.ErrorTrap(code); });
   DefaultColours(state);

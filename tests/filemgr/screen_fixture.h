@@ -44,6 +44,7 @@ class ScreenFixture {
   // Runs FileManager with the key script on a fresh platform; true when it
   // returned, false when it waited for a key after the script was used up.
   bool Run(std::string_view keys) {
+    env_.reset();  // the old environment puts the working directory back first
     env_ = std::make_unique<TestEnv>(keys, std::vector<platform::DriveMapping>{
                                                Drive('C', c.Root(), readOnly_), Drive('D', d.Root())});
     ProgramState& state = env_->S();

@@ -71,6 +71,7 @@ class FindingTest : public ::testing::Test {
 
   // The platform on the tree with `dir` listed (current) and the keys.
   void Start(std::string_view keys, const std::string& dir = "C:\\") {
+    env.reset();  // gives back the working directory before the next one saves it
     env = std::make_unique<TestEnv>(keys, std::vector<platform::DriveMapping>{Drive('C', tree.Root())});
     ASSERT_TRUE(env->host.SelectDrive('C'));
     ASSERT_TRUE(env->host.ChangeDir(dir));

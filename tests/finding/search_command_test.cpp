@@ -196,18 +196,28 @@ TEST_F(SearchTest, DirectoriesBeyondTheCommandLinePassedOver) {
   EXPECT_EQ(env->S().errorCode, 0);
   EXPECT_EQ(Tones(), 0u);
   EXPECT_EQ(Row(16), CountLine(12));
-  const auto names = ResultNames(Lines(3, 14));
-  EXPECT_EQ(names.size(), 12u);
-  EXPECT_EQ(std::count_if(names.begin(), names.end(), [](auto& n) { return n.find("L12.DEP") != n.npos; }), 0);
+  const auto lines = Lines(3, 14);
+  ASSERT_EQ(lines.size(), 12u);
+  // A line too long for its row keeps its end, the name included.
+  const auto deepest = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.find("L11.DEP") != l.npos; });
+  ASSERT_NE(deepest, lines.end());
+  EXPECT_EQ(deepest->size(), 80u);
+  EXPECT_EQ(deepest->substr(0, 4), " ...");
+  EXPECT_NE(deepest->find("DDDDDDDD\\L11.DEP  0 "), std::string::npos);
+  for (const auto& l : lines) EXPECT_EQ(l.find("L12.DEP"), std::string::npos);
   ExpectNoTempFiles();
 }
 
 TEST_F(SearchTest, NamesWithShellCharactersRunNothing) {
   tree.File("a;b&c$(touch PWNED)/IN.TXT", "");
   tree.File("x `touch PWNED` y/IN.TXT", "");
+  // A quote would end the line's redirection: that directory is passed over.
   tree.File("q'\"|>PWNED/IN.TXT", "");
-  ASSERT_FALSE(Search("IN.TXT{Enter}").has_value());
-  EXPECT_EQ(Row(7), CountLine(3));
+  testing::internal::CaptureStdout();
+  const auto next = Search("IN.TXT{Enter}");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_FALSE(next.has_value());
+  EXPECT_EQ(Row(6), CountLine(2));
   EXPECT_TRUE(FilesNamed("PWNED").empty());
   EXPECT_FALSE(fs::exists(fs::current_path() / "PWNED"));
   ExpectNoTempFiles();

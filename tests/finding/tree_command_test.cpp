@@ -73,6 +73,29 @@ TEST_F(TreeTest, FortyLinesMakeThreePages) {
   ExpectNoTreeFile();
 }
 
+TEST_F(TreeTest, LastPageKeepsNoLineOfThePageBefore) {
+  // A list of five entries: its bottom line is on row 9.
+  const std::string bottom = "\xC8" + std::string(78, '\xCD') + "\xBC";
+  MakeDirs(20);  // 21 lines: a full page, then two
+  Start("x");
+  env->S().lastListRow = 8;
+  env->console.PrintAt(bottom, 9, 1, Attribute{15});
+  ASSERT_FALSE(Run(ShowTree).has_value());
+  EXPECT_NE(Window(Row(5)), kBlankWindow);
+  for (int r = 6; r <= 22; ++r) EXPECT_EQ(Window(Row(r)), kBlankWindow) << r;
+
+  // A tree that ends above the list's bottom line leaves that line alone.
+  for (int i = 1; i < 20; ++i) fs::remove(tree.Path("D" + std::to_string(100 + i)));
+  Start("");
+  env->S().lastListRow = 8;
+  env->console.PrintAt(bottom, 9, 1, Attribute{15});
+  ASSERT_FALSE(Run(ShowTree).has_value());
+  EXPECT_EQ(Window(Row(4)), WindowText("  C:\\"));
+  EXPECT_NE(Window(Row(5)), kBlankWindow);
+  for (int r = 6; r <= 8; ++r) EXPECT_EQ(Window(Row(r)), kBlankWindow) << r;
+  EXPECT_EQ(Row(9), bottom);
+}
+
 TEST_F(TreeTest, LongLinesAreCutToTheWindow) {
   std::string rel;
   for (int depth = 1; depth <= 18; ++depth) rel += "LONGNAME/";

@@ -116,12 +116,13 @@ const std::string kBat = "a.bat              20 12-31-99 11:59p";
 TEST_F(LogTest, FirstFullListingCreatesTheLogWithDefaultDescriptions) {
   TestEnv& env = Env();
   Loaded r = Load(env, "C:\\WORK\\*.*");
-  ASSERT_EQ(r.dirCount, 2);
+  // "..", the drives A and B before the last drive C, and SUB.
+  ASSERT_EQ(r.dirCount, 4);
   ASSERT_EQ(r.fileCount, 4);
   std::vector<std::string> lines = CrLfLines(Log());
-  ASSERT_EQ(lines.size(), 7u);
+  ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0], kDefaultColourLine);
-  for (int i = 1; i <= 6; ++i) {
+  for (int i = 1; i <= 8; ++i) {
     const std::string& entry = env.S().entryList[static_cast<std::size_t>(i)];
     EXPECT_EQ(entry.size(), 76u);
     EXPECT_EQ(entry.substr(37), " " + kNoDescription);

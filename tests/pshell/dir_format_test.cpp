@@ -25,7 +25,7 @@ DosEntry Dir(std::string name) {
 
 TEST(DirFormat, EntryLinesPutEveryFieldInItsColumns) {
   std::string file = FormatDirLine(File("README.TXT", 1234));
-  EXPECT_EQ(file, "README   TXT           1,234 05-06-24  02:05p");
+  EXPECT_EQ(file, "README   TXT" + std::string(15, ' ') + "1,234 05-06-24  02:05p");
   EXPECT_EQ(file.size(), 49u);
   EXPECT_EQ(file.substr(31, 1), "4");  // the size ends in column 32
 

@@ -144,3 +144,38 @@ inline std::string SizeDateTime(const std::string& line) {
 }
 
 }  // namespace tolv::test
+
+namespace tolv::test {
+
+// One temporary drive C: (current, at its root) under HostDos with the
+// built-in interpreter, a captured terminal and counted hand-overs.
+struct InterpreterFixture {
+  explicit InterpreterFixture(bool readOnly = false)
+      : host({Drive('C', tree.Root(), readOnly)}), interpreter(host) {
+    host.SelectDrive('C');
+    host.ChangeDir("C:\\");
+    terminal.Attach(interpreter);
+  }
+  platform::InterpreterRun Run(std::string_view line) {
+    return interpreter.Run(line, handover.suspend, handover.resume);
+  }
+  // The DOS name (alias) HostDos gives a host name in a host directory.
+  std::string AliasOf(const std::filesystem::path& dir, std::string_view hostName) {
+    auto entries = host.ListDirectory(dir);
+    if (entries) {
+      for (const auto& e : *entries)
+        if (e.hostName == hostName) return e.name;
+    }
+    return "";
+  }
+
+  TempTree tree;
+  CwdGuard cwd;
+  EnvVar comspec{"COMSPEC", std::nullopt};
+  platform::HostDos host;
+  platform::Interpreter interpreter;
+  FakeTerminal terminal;
+  Handover handover;
+};
+
+}  // namespace tolv::test

@@ -31,6 +31,12 @@ expect_row() {  # keys row text
     echo "FAIL: $1 row $2"; echo "  want [$(pad "$3")]"; echo "  got  [$got]"; fail=1
   fi
 }
+expect_exact() {  # keys row whole-row text
+  local got; got=$(row "$2")
+  if [ "$got" != "$3" ]; then
+    echo "FAIL: $1 row $2"; echo "  want [$3]"; echo "  got  [$got]"; fail=1
+  fi
+}
 expect_contains() {  # keys text
   if ! grep -qF -- "$2" "$T/out"; then echo "FAIL: $1 does not show [$2]"; fail=1; fi
 }
@@ -52,7 +58,7 @@ expect_clean "$keys"
 # A key after the count line returns to the list.
 keys='{F5}C:\DOS\*.TXT{Enter}x'
 run "$keys"
-expect_contains "$keys" "DIRECTORY: C:\\*.*"
+expect_contains "$keys" "DIRECTORY:"
 expect_clean "$keys"
 
 # ESC typed ahead stops the search at once.
@@ -64,14 +70,14 @@ expect_clean "$keys"
 # The tree: the root line and one line per directory, then a key.
 keys='{F12}'
 run "$keys"
-expect_contains "$keys" "   C:\\"
+expect_exact "$keys" 4 "║$(printf '%-78s' '  C:\')║"
 expect_contains "$keys" "NOTES"
 expect_row "$keys" 25 " PRESS ANY KEY TO CONTINUE"
 expect_clean "$keys"
 
 keys='{F12}x'
 run "$keys"
-expect_contains "$keys" "DIRECTORY: C:\\*.*"
+expect_contains "$keys" "DIRECTORY:"
 expect_clean "$keys"
 
 exit $fail

@@ -1,5 +1,7 @@
 #include "platform/shell/interpreter.h"
 
+#include <exception>
+
 #include "platform/shell/builtin_commands.h"
 #include "platform/shell/child_process.h"
 #include "platform/shell/command_line.h"
@@ -17,21 +19,32 @@ constexpr std::string_view kBadCommand = "Bad command or file name";
 constexpr std::string_view kFileCreationError = "File creation error";
 constexpr std::string_view kShell = "/bin/sh";
 
-// Calls `suspend` now and `resume` when dropped.
+// Calls `suspend` now and `resume` when dropped. When the scope is left by
+// an exception, the terminal is still given back (an exception from
+// `resume` itself is then dropped, the first one goes on).
 class TerminalHandedOver {
  public:
   TerminalHandedOver(const std::function<void()>& suspend, const std::function<void()>& resume)
-      : resume_(resume) {
+      : resume_(resume), exceptions_(std::uncaught_exceptions()) {
     if (suspend) suspend();
   }
-  ~TerminalHandedOver() {
-    if (resume_) resume_();
+  ~TerminalHandedOver() noexcept(false) {
+    if (!resume_) return;
+    if (std::uncaught_exceptions() == exceptions_) {
+      resume_();
+      return;
+    }
+    try {
+      resume_();
+    } catch (...) {
+    }
   }
   TerminalHandedOver(const TerminalHandedOver&) = delete;
   TerminalHandedOver& operator=(const TerminalHandedOver&) = delete;
 
  private:
   const std::function<void()>& resume_;
+  int exceptions_;
 };
 
 std::string WithLineEnd(std::string_view text) { return std::string(text) + std::string(kLineEnd); }
@@ -105,17 +118,16 @@ InterpreterRun Interpreter::RunProgramLine(const std::string& word, const std::s
                                            const std::function<void()>& suspend,
                                            const std::function<void()>& resume) {
   std::optional<FoundProgram> program = FindProgram(dos_, word);
-  auto badCommand = [&]() {
+  if (!program) {
     if (outputFd >= 0)
       WriteAll(outputFd, WithLineEnd(kBadCommand));
     else
-      WriteAll(terminalOut_, WithLineEnd(kBadCommand));
-  };
-  TerminalHandedOver handover(suspend, resume);
-  if (!program) {
-    badCommand();
+      ShowOnTerminal(WithLineEnd(kBadCommand), suspend, resume);
     return InterpreterRun{true, 1};
   }
+  // While the terminal is handed over, the message goes straight to it.
+  auto badCommand = [&]() { WriteAll(outputFd >= 0 ? outputFd : terminalOut_, WithLineEnd(kBadCommand)); };
+  TerminalHandedOver handover(suspend, resume);
   // The host path is one quoted word: no byte of the file's name can change
   // what runs. The arguments follow exactly as typed, for the shell to read.
   std::string script = (program->script ? std::string(kShell) + " " : std::string()) +

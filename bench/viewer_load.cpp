@@ -1,0 +1,142 @@
+// The text viewer: loading the largest file it accepts (1500 lines that
+// fill the memory for text), and one PgDn through a file of long lines:
+// the time of the move and redraw, and the number of screen cells it
+// changes (the terminal front end draws only changed cells).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "console/console.h"
+#include "fs/dos_services.h"
+#include "platform/dos/host_dos.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/lpt/printer.h"
+#include "platform/shell/interpreter.h"
+#include "shell/program_state.h"
+#include "viewer/text_loader.h"
+#include "viewer/view_keys.h"
+#include "viewer/viewer.h"
+#include "viewer/viewer_screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path gRoot;
+std::map<std::string, double> gSeconds;  // best run of each measurement
+long gCellsPerPageDown = 0;
+constexpr int kPageDowns = 70;  // 1500 lines are 71 windows
+
+void Record(const std::string& name, double seconds) {
+  auto it = gSeconds.find(name);
+  if (it == gSeconds.end() || seconds < it->second) gSeconds[name] = seconds;
+}
+
+// Lines of lower-case words, `length` bytes each, ended by CR LF.
+void MakeFile(const std::string& name, int lines, std::size_t length) {
+  std::mt19937 random(42);
+  std::ofstream out(gRoot / name, std::ios::binary);
+  std::string line(length, ' ');
+  for (int n = 0; n < lines; ++n) {
+    for (char& c : line) c = (random() % 6 == 0) ? ' ' : static_cast<char>('a' + random() % 26);
+    out << line << "\r\n";
+  }
+}
+
+// A headless platform with drive C at gRoot and a program state on it.
+struct Platform {
+  std::ostringstream screens, log;
+  tolv::HeadlessBackend backend{{}, screens, log};
+  tolv::Console console{backend};
+  tolv::platform::HostDos host{{tolv::platform::DriveMapping{'C', gRoot, false}}};
+  tolv::DosServices dos{host};
+  tolv::platform::Interpreter interpreter{host};
+  std::unique_ptr<tolv::platform::Printer> printer = tolv::platform::MakePrinter((gRoot / "LPT1.PRN").string());
+  tolv::ProgramState state{tolv::Platform{console, dos, interpreter, *printer}};
+  Platform() { host.SelectDrive('C'); }
+};
+
+double LoadOnce(const std::string& name) {
+  Platform p;
+  tolv::Viewer viewer;
+  viewer.fileName = name;
+  const auto t0 = std::chrono::steady_clock::now();
+  const tolv::LoadResult result = tolv::LoadTextLines(p.state, viewer);
+  const auto t1 = std::chrono::steady_clock::now();
+  if (result != tolv::LoadResult::Loaded || viewer.LineCount() != tolv::kMaxTextLines)
+    std::fprintf(stderr, "viewer_load: %s not loaded (error %d)\n", name.c_str(), p.state.errorCode);
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// PgDn from the first window to the last; the time and cells of one.
+double PageDownOnce(const std::string& name) {
+  Platform p;
+  tolv::Viewer viewer;
+  viewer.fileName = name;
+  tolv::LoadTextLines(p.state, viewer);
+  tolv::SetUpScreen(p.state, viewer);
+  tolv::RedrawWindow(p.console, viewer);
+  long cells = 0;
+  double seconds = 0;
+  for (int i = 0; i < kPageDowns; ++i) {
+    const tolv::ScreenModel before = p.console.Screen();
+    const auto t0 = std::chrono::steady_clock::now();
+    tolv::PageDown(p.console, viewer);
+    const auto t1 = std::chrono::steady_clock::now();
+    seconds += std::chrono::duration<double>(t1 - t0).count();
+    const tolv::ScreenModel& after = p.console.Screen();
+    for (std::size_t c = 0; c < after.cells.size(); ++c) cells += after.cells[c] == before.cells[c] ? 0 : 1;
+  }
+  gCellsPerPageDown = cells / kPageDowns;
+  return seconds / kPageDowns;
+}
+
+void Measure(benchmark::State& st, const std::string& key, double (*run)(const std::string&),
+             const std::string& file) {
+  for (auto _ : st) {
+    const double seconds = run(file);
+    st.SetIterationTime(seconds);
+    Record(key, seconds);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string tmpl = (fs::temp_directory_path() / "tolv-bench-viewer-XXXXXX").string();
+  gRoot = mkdtemp(tmpl.data());
+  // The largest file accepted: 1500 lines of CR LF in the memory for text
+  // less the reserve.
+  const auto room = static_cast<std::size_t>(tolv::kTextMemory - tolv::kTextReserve);
+  MakeFile("LARGEST.TXT", tolv::kMaxTextLines, room / tolv::kMaxTextLines - 2);
+  MakeFile("PAGES.TXT", tolv::kMaxTextLines, 120);
+
+  benchmark::RegisterBenchmark("viewer_load/1500_long_lines", Measure, "load", LoadOnce, "LARGEST.TXT")
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("viewer_pgdn/redraw", Measure, "pgdn", PageDownOnce, "PAGES.TXT")
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  std::printf("bench: viewer_load_1500_long_lines value %.1f ms (%.2f MB)\n", gSeconds["load"] * 1e3,
+              static_cast<double>(fs::file_size(gRoot / "LARGEST.TXT")) / 1e6);
+  std::printf("bench: viewer_pgdn_time value %.1f us\n", gSeconds["pgdn"] * 1e6);
+  std::printf("bench: viewer_pgdn_cells_changed value %ld cells\n", gCellsPerPageDown);
+
+  std::error_code ec;
+  fs::remove_all(gRoot, ec);
+  return 0;
+}

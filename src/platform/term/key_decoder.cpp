@@ -1,0 +1,339 @@
+#include "platform/term/key_decoder.h"
+
+#include <cctype>
+#include <optional>
+
+#include "console/key_alternates.h"
+#include "console/screen_model.h"
+
+namespace tolv::platform {
+namespace {
+
+constexpr char kEsc = '\033';
+
+// Modifier bits of the xterm parameter (value - 1).
+constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
+
+// The scan code of Alt with a character key, or 0.
+int AltScanCode(unsigned char c) {
+  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr int kFirst[] = {16, 30, 44};
+  c = static_cast<unsigned char>(std::tolower(c));
+  for (int r = 0; r < 3; ++r) {
+    std::size_t at = kRows[r].find(static_cast<char>(c));
+    if (at != std::string_view::npos) return kFirst[r] + static_cast<int>(at);
+  }
+  if (c >= '1' && c <= '9') return scan::Alt1 + (c - '1');
+  if (c == '0') return scan::Alt0;
+  if (c == '-') return scan::AltMinus;
+  if (c == '=') return scan::AltEquals;
+  return 0;
+}
+
+// Function key n (1-12) with modifiers: Alt before Ctrl before Shift, as
+// the PC keyboard ranks them.
+int FunctionScanCode(int n, int mods) {
+  bool low = n <= 10;
+  if (mods & (kAlt | kMeta)) return low ? scan::AltF1 + n - 1 : scan::AltF11 + n - 11;
+  if (mods & kCtrl) return low ? scan::CtrlF1 + n - 1 : scan::CtrlF11 + n - 11;
+  if (mods & kShift) return low ? scan::ShiftF1 + n - 1 : scan::ShiftF11 + n - 11;
+  return low ? scan::F1 + n - 1 : scan::F11 + n - 11;
+}
+
+enum class Nav { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del };
+
+// A cursor-pad key with modifiers (Shift adds nothing on the PC).
+int NavScanCode(Nav key, int mods) {
+  struct Codes {
+    int plain, ctrl, alt;
+  };
+  static constexpr Codes kCodes[] = {
+      {scan::Up, 141, 152},   {scan::Down, 145, 160}, {scan::Left, 115, 155},  {scan::Right, 116, 157},
+      {scan::Home, 119, 151}, {scan::End, 117, 159},  {scan::PgUp, 132, 153}, {scan::PgDn, 118, 161},
+      {scan::Ins, 146, 162},  {scan::Del, 147, 163},
+  };
+  const Codes& c = kCodes[static_cast<int>(key)];
+  if (mods & (kAlt | kMeta)) return c.alt;
+  if (mods & kCtrl) return c.ctrl;
+  return c.plain;
+}
+
+// A character key reported with modifiers (CSI u and xterm's
+// modifyOtherKeys): Ctrl-Enter is character 10.
+std::optional<KeyText> ModifiedCharacter(int code, int mods) {
+  if (code == 13) return KeyText(1, (mods & kCtrl) ? key::CtrlEnter : key::Enter);
+  if (code == 27) return KeyText(1, key::Esc);
+  if (code == 9) return (mods & kShift) ? ExtendedKey(scan::ShiftTab) : KeyText(1, key::Tab);
+  if (code == 127 || code == 8) return KeyText(1, key::Backspace);
+  if (code < 32 || code > 0x10FFFF) return std::nullopt;
+  if (mods & (kAlt | kMeta)) {
+    int s = code < 128 ? AltScanCode(static_cast<unsigned char>(code)) : 0;
+    if (s == 0) return std::nullopt;
+    return ExtendedKey(s);
+  }
+  if ((mods & kCtrl) && code < 128 && std::isalpha(code)) return KeyText(1, static_cast<char>(std::tolower(code) - 'a' + 1));
+  if (mods & kCtrl) return std::nullopt;
+  int c = Cp437FromUnicode(static_cast<char32_t>(code));
+  if (c <= 0) return std::nullopt;
+  return KeyText(1, static_cast<char>(c));
+}
+
+// The key of a complete CSI sequence (parameters and final byte), if known.
+std::optional<KeyText> CsiKey(std::string_view params, char final) {
+  if (!params.empty() && (params[0] == '<' || params[0] == '=' || params[0] == '>' || params[0] == '?'))
+    return std::nullopt;
+  std::vector<int> numbers;
+  int value = -1;
+  bool inSub = false;
+  for (char c : params) {
+    if (c == ';') {
+      numbers.push_back(value);
+      value = -1;
+      inSub = false;
+    } else if (c == ':') {
+      inSub = true;
+    } else if (c >= '0' && c <= '9' && !inSub) {
+      value = (value < 0 ? 0 : value) * 10 + (c - '0');
+      if (value > 0x10FFFF) value = 0x10FFFF + 1;
+    }
+  }
+  if (!params.empty()) numbers.push_back(value);
+  auto number = [&](std::size_t i, int fallback) {
+    return i < numbers.size() && numbers[i] >= 0 ? numbers[i] : fallback;
+  };
+  int mods = std::max(number(1, 1) - 1, 0);
+
+  switch (final) {
+    case 'A': return ExtendedKey(NavScanCode(Nav::Up, mods));
+    case 'B': return ExtendedKey(NavScanCode(Nav::Down, mods));
+    case 'C': return ExtendedKey(NavScanCode(Nav::Right, mods));
+    case 'D': return ExtendedKey(NavScanCode(Nav::Left, mods));
+    case 'H': return ExtendedKey(NavScanCode(Nav::Home, mods));
+    case 'F': return ExtendedKey(NavScanCode(Nav::End, mods));
+    case 'P': return ExtendedKey(FunctionScanCode(1, mods));
+    case 'Q': return ExtendedKey(FunctionScanCode(2, mods));
+    case 'R': return ExtendedKey(FunctionScanCode(3, mods));
+    case 'S': return ExtendedKey(FunctionScanCode(4, mods));
+    case 'Z': return ExtendedKey(scan::ShiftTab);
+    case 'u': return ModifiedCharacter(number(0, -1), mods);
+    case '~': break;
+    default: return std::nullopt;
+  }
+  int n = number(0, -1);
+  switch (n) {
+    case 1: case 7: return ExtendedKey(NavScanCode(Nav::Home, mods));
+    case 4: case 8: return ExtendedKey(NavScanCode(Nav::End, mods));
+    case 2: return ExtendedKey(NavScanCode(Nav::Ins, mods));
+    case 3: return ExtendedKey(NavScanCode(Nav::Del, mods));
+    case 5: return ExtendedKey(NavScanCode(Nav::PgUp, mods));
+    case 6: return ExtendedKey(NavScanCode(Nav::PgDn, mods));
+    case 11: case 12: case 13: case 14: case 15: return ExtendedKey(FunctionScanCode(n - 10, mods));
+    case 17: case 18: case 19: case 20: case 21: return ExtendedKey(FunctionScanCode(n - 11, mods));
+    case 23: case 24: return ExtendedKey(FunctionScanCode(n - 12, mods));
+    // Shift-F1 ... Shift-F8 as the Linux console sends them (F13 ... F20).
+    case 25: case 26: return ExtendedKey(FunctionScanCode(n - 24, kShift));
+    case 28: case 29: return ExtendedKey(FunctionScanCode(n - 25, kShift));
+    case 31: case 32: case 33: case 34: return ExtendedKey(FunctionScanCode(n - 26, kShift));
+    case 27: return ModifiedCharacter(number(2, -1), mods);  // xterm modifyOtherKeys
+    default: return std::nullopt;
+  }
+}
+
+// The key of an SS3 sequence (ESC O x), if known.
+std::optional<KeyText> Ss3Key(char final, int mods) {
+  switch (final) {
+    case 'A': return ExtendedKey(NavScanCode(Nav::Up, mods));
+    case 'B': return ExtendedKey(NavScanCode(Nav::Down, mods));
+    case 'C': return ExtendedKey(NavScanCode(Nav::Right, mods));
+    case 'D': return ExtendedKey(NavScanCode(Nav::Left, mods));
+    case 'H': return ExtendedKey(NavScanCode(Nav::Home, mods));
+    case 'F': return ExtendedKey(NavScanCode(Nav::End, mods));
+    case 'P': return ExtendedKey(FunctionScanCode(1, mods));
+    case 'Q': return ExtendedKey(FunctionScanCode(2, mods));
+    case 'R': return ExtendedKey(FunctionScanCode(3, mods));
+    case 'S': return ExtendedKey(FunctionScanCode(4, mods));
+    case 'M': return KeyText(1, key::Enter);  // keypad ENTER
+    default: break;
+  }
+  // The keypad in application mode.
+  static constexpr std::string_view kPad = "jklmnopqrstuvwxyX";
+  static constexpr std::string_view kPadChars = "*+,-./0123456789=";
+  std::size_t at = kPad.find(final);
+  if (at != std::string_view::npos) return KeyText(1, kPadChars[at]);
+  return std::nullopt;
+}
+
+// Length of a UTF-8 sequence from its lead byte (0 when it cannot lead).
+int Utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(std::vector<std::pair<std::string, KeyText>> extra, bool utf8)
+    : extra_(std::move(extra)), utf8_(utf8) {}
+
+void KeyDecoder::Feed(std::string_view bytes) { buffer_.append(bytes); }
+
+void KeyDecoder::Decode(std::deque<KeyText>& out, bool timedOut) {
+  std::size_t at = 0;
+  while (at < buffer_.size()) {
+    std::size_t used = 0;
+    std::deque<KeyText> keys;
+    if (DecodeOne(std::string_view(buffer_).substr(at), timedOut, used, keys) == Step::NeedMore) break;
+    for (KeyText& k : keys) out.push_back(WithAlternates(std::move(k)));
+    at += used;
+  }
+  buffer_.erase(0, at);
+}
+
+KeyDecoder::Step KeyDecoder::DecodeOne(std::string_view in, bool timedOut, std::size_t& used,
+                                       std::deque<KeyText>& out) const {
+  auto b = static_cast<unsigned char>(in[0]);
+  if (b == static_cast<unsigned char>(kEsc)) {
+    // The terminal's own sequences first.
+    bool prefixOfExtra = false;
+    for (const auto& [sequence, key] : extra_) {
+      if (in.substr(0, sequence.size()) == sequence) {
+        used = sequence.size();
+        out.push_back(key);
+        return Step::Done;
+      }
+      if (in.size() < sequence.size() && sequence.compare(0, in.size(), in) == 0) prefixOfExtra = true;
+    }
+    if (in.size() == 1) {
+      if (!timedOut) return Step::NeedMore;
+      used = 1;
+      out.push_back(KeyText(1, key::Esc));
+      return Step::Done;
+    }
+    char next = in[1];
+    if (next == '[') {
+      // CSI: parameters 0x30-0x3F, intermediates 0x20-0x2F, a final byte.
+      std::size_t i = 2;
+      while (i < in.size() && in[i] >= 0x30 && in[i] <= 0x3F) ++i;
+      std::size_t paramsEnd = i;
+      // rxvt ends Shift function keys with '$' (Shift-F11: ESC [ 23 $).
+      if (i < in.size() && in[i] == '$' && paramsEnd > 2) {
+        used = i + 1;
+        std::optional<KeyText> k = CsiKey(std::string(in.substr(2, paramsEnd - 2)) + ";2", '~');
+        if (k) out.push_back(*k);
+        return Step::Done;
+      }
+      while (i < in.size() && in[i] >= 0x20 && in[i] <= 0x2F) ++i;
+      if (i >= in.size()) {
+        if (!timedOut) return Step::NeedMore;
+        used = in.size();  // a partial sequence is dropped
+        return Step::Done;
+      }
+      char final = in[i];
+      if (final < 0x40 || final > 0x7E) {
+        used = i;  // malformed: drop what came before the stray byte
+        return Step::Done;
+      }
+      if (final == '[' && paramsEnd == 2) {
+        // The Linux console's F1-F5: ESC [ [ A ... E.
+        if (i + 1 >= in.size()) {
+          if (!timedOut) return Step::NeedMore;
+          used = in.size();
+          return Step::Done;
+        }
+        char f = in[i + 1];
+        used = i + 2;
+        if (f >= 'A' && f <= 'E') out.push_back(ExtendedKey(scan::F1 + (f - 'A')));
+        return Step::Done;
+      }
+      used = i + 1;
+      if (i == paramsEnd) {
+        std::optional<KeyText> k = CsiKey(in.substr(2, paramsEnd - 2), final);
+        if (k) out.push_back(*k);
+      }
+      return Step::Done;
+    }
+    if (next == 'O') {
+      if (in.size() == 2) {
+        if (!timedOut) return Step::NeedMore;
+        used = 2;
+        out.push_back(ExtendedKey(AltScanCode('o')));
+        return Step::Done;
+      }
+      // Old xterms put the modifier in: ESC O 5 P.
+      std::size_t i = 2;
+      int mods = 0;
+      while (i < in.size() && in[i] >= '0' && in[i] <= '9') {
+        mods = mods * 10 + (in[i] - '0');
+        if (mods > 99) mods = 99;
+        ++i;
+      }
+      if (i >= in.size()) {
+        if (!timedOut) return Step::NeedMore;
+        used = in.size();
+        return Step::Done;
+      }
+      used = i + 1;
+      std::optional<KeyText> k = Ss3Key(in[i], mods > 0 ? mods - 1 : 0);
+      if (k) out.push_back(*k);
+      return Step::Done;
+    }
+    if (prefixOfExtra && !timedOut) return Step::NeedMore;
+    auto n = static_cast<unsigned char>(next);
+    if (n >= 0x20 && n < 0x7F) {
+      // ESC + character: Alt with that key.
+      used = 2;
+      int s = AltScanCode(n);
+      if (s != 0) out.push_back(ExtendedKey(s));
+      return Step::Done;
+    }
+    // ESC before a control character or another ESC: the ESC key itself.
+    used = 1;
+    out.push_back(KeyText(1, key::Esc));
+    return Step::Done;
+  }
+  if (b == 0x7F) {
+    used = 1;
+    out.push_back(KeyText(1, key::Backspace));
+    return Step::Done;
+  }
+  if (b == 0) {
+    used = 1;  // Ctrl-Space: no key of its own
+    return Step::Done;
+  }
+  if (b < 0x80) {
+    used = 1;
+    out.push_back(KeyText(1, static_cast<char>(b)));
+    return Step::Done;
+  }
+  char32_t codePoint = b;
+  if (utf8_) {
+    int length = Utf8Length(b);
+    if (length == 0) {
+      used = 1;
+      return Step::Done;
+    }
+    if (in.size() < static_cast<std::size_t>(length)) {
+      if (!timedOut) return Step::NeedMore;
+      used = in.size();
+      return Step::Done;
+    }
+    codePoint = b & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+      auto c = static_cast<unsigned char>(in[static_cast<std::size_t>(i)]);
+      if ((c & 0xC0) != 0x80) {
+        used = static_cast<std::size_t>(i);
+        return Step::Done;
+      }
+      codePoint = (codePoint << 6) | (c & 0x3F);
+    }
+    used = static_cast<std::size_t>(length);
+  } else {
+    used = 1;
+  }
+  int code = Cp437FromUnicode(codePoint);
+  if (code > 0) out.push_back(KeyText(1, static_cast<char>(code)));
+  return Step::Done;
+}
+
+}  // namespace tolv::platform

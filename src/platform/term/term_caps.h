@@ -1,0 +1,57 @@
+#pragma once
+// What the terminal in use can do, read once from its terminfo entry and the
+// environment. The only place that knows about terminfo.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/keys.h"
+
+namespace tolv::platform {
+
+enum class ColourMode {
+  Monochrome,  // no colours, or NO_COLOR: reverse, bold, underline, blink
+  Eight,       // 8 colours: bright foregrounds as bold
+  Sixteen,     // the terminal's own 16 colours
+  TrueColour,  // exact EGA colours (COLORTERM=truecolor or 24bit)
+};
+
+struct TermCaps {
+  std::string name;            // the terminal type
+  std::string cursorAddress;   // cup, a terminfo template
+  bool ansiCursor = true;      // cup is the ANSI form, written directly
+  std::string enterScreen;     // smcup: the alternate screen
+  std::string exitScreen;      // rmcup
+  std::string keypadOn;        // smkx
+  std::string keypadOff;       // rmkx
+  std::string hideCursor;      // civis
+  std::string showCursor;      // cnorm
+  std::string cursorShape;     // Ss, a template with one parameter (DECSCUSR)
+  std::string cursorShapeReset;  // Se
+  std::string clearScreen;     // clear
+  std::string bellText;        // bel
+  std::string acsOn;           // smacs
+  std::string acsOff;          // rmacs
+  std::string acsEnable;       // enacs
+  std::string acsChars;        // acsc pairs
+  bool autoMargins = true;     // am
+  bool lateWrap = true;        // xenl: writing the last column does not wrap at once
+  ColourMode colours = ColourMode::Sixteen;
+  bool utf8 = true;            // the locale's character set is UTF-8
+  // Key sequences the terminfo entry names (function and cursor keys).
+  std::vector<std::pair<std::string, KeyText>> keys;
+};
+
+// Reads the capabilities of `termType` (the TERM value). Fails with a reason
+// when the terminal is unknown or cannot position the cursor.
+bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyNot);
+
+// Colour mode and character set from the environment (NO_COLOR, COLORTERM,
+// LC_ALL / LC_CTYPE / LANG) for a terminal with `colourCount` colours.
+ColourMode ColourModeFor(int colourCount);
+bool LocaleIsUtf8();
+
+// Expands a terminfo template with one or two numbers.
+std::string ExpandCap(const std::string& cap, int first, int second = 0);
+
+}  // namespace tolv::platform

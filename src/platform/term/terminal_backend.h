@@ -1,0 +1,65 @@
+#pragma once
+// The console on a real terminal: draws the screen model with only the
+// changed cells, decodes keys, rings the bell for tones and waits in real
+// time. Leaves the terminal as it found it on every way out.
+#include <termios.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "console/console_backend.h"
+#include "platform/term/key_decoder.h"
+#include "platform/term/term_caps.h"
+#include "platform/term/term_renderer.h"
+
+namespace tolv::platform {
+
+class TerminalBackend : public ConsoleBackend {
+ public:
+  // Takes over the terminal on standard input and output. Returns null, with
+  // the reason in `whyNot`, when they are not a terminal or the terminal type
+  // is not usable.
+  static std::unique_ptr<TerminalBackend> Open(std::string& whyNot);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void Fill(KeyRequest request, const ScreenModel& screen, std::deque<KeyText>& buffer) override;
+  void Present(const ScreenModel& screen) override;
+  void Tone(int frequency, int ticks) override;
+  void WaitTicks(int ticks) override;
+  int DisplayFlags() override;
+  void Suspend() override;
+  void Resume() override;
+
+ private:
+  TerminalBackend(int in, int out, TermCaps caps, const termios& saved);
+
+  int in_, out_;
+  TermCaps caps_;
+  TermRenderer renderer_;
+  KeyDecoder decoder_;
+  termios saved_{};
+  termios raw_{};
+  bool suspended_ = false;
+  std::string output_;
+  // idle detection between two empty key polls
+  bool lastReadWasEmpty_ = false;
+  std::uint64_t lastScreenVersion_ = 0;
+  std::uint64_t lastActivity_ = 0;
+
+  void HandleSignals();
+  void UpdateSize();
+  void Write(const std::string& bytes);
+  // Waits up to `milliseconds` (-1: no limit) for input or a signal; reads
+  // what came. Returns true when bytes were read.
+  bool ReadInput(int milliseconds);
+  // Reads what is there, and decodes; an escape sequence still incomplete
+  // gets a short time to finish.
+  void Collect(std::deque<KeyText>& buffer);
+  std::string EnterText() const;
+  std::string RestoreText() const;
+};
+
+}  // namespace tolv::platform

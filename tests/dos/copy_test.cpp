@@ -1,0 +1,220 @@
+// File copy and move: data, date and time, refusals, disk full, sparse
+// files, long names kept.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "dos_fixture.h"
+
+namespace tolv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::CopyHostFile;
+using platform::HostDos;
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (auto& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+std::size_t EntriesIn(const fs::path& dir) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+  return n;
+}
+
+class CopyTest : public DosTest {
+ protected:
+  HostDos Host() { return HostDos({Drive('C', tree.Path("c")), Drive('E', tree.Path("e"), true)}); }
+  CopyTest() {
+    tree.Dir("c");
+    tree.Dir("e");
+  }
+};
+
+TEST_F(CopyTest, CopiesDataAndDateButNotAttributes) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{3 << 20} + 17}) {
+    std::string data = RandomBytes(size, static_cast<unsigned>(size));
+    fs::path src = tree.File("c/src.bin", data);
+    SetMtime(src, Utc(1996, 3, 15, 14, 5, 8));
+    MakeReadOnly(src);
+    auto out = CopyHostFile(src, tree.Path("c/dst.bin"), 4096);
+    EXPECT_EQ(out.code, 0) << size;
+    EXPECT_EQ(out.stage, 2);
+    EXPECT_EQ(tree.Read("c/dst.bin"), data) << size;
+    struct stat st {};
+    ASSERT_EQ(stat(tree.Path("c/dst.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, Utc(1996, 3, 15, 14, 5, 8));
+    EXPECT_TRUE(st.st_mode & S_IWUSR) << "read-only attribute copied";
+    EXPECT_EQ(EntriesIn(tree.Path("c")), 2u);
+    fs::remove(src);
+    fs::remove(tree.Path("c/dst.bin"));
+  }
+}
+
+TEST_F(CopyTest, ReplacesAnOldTargetWhole) {
+  fs::path src = tree.File("c/new.txt", "new contents");
+  fs::path dst = tree.File("c/old.txt", "old contents that were longer");
+  ASSERT_EQ(chmod(dst.c_str(), 0640), 0);
+  auto out = CopyHostFile(src, dst, 4096);
+  EXPECT_EQ(out.code, 0);
+  EXPECT_EQ(tree.Read("c/old.txt"), "new contents");
+  EXPECT_EQ(fs::status(dst).permissions() & fs::perms::all, fs::perms(0640));
+  EXPECT_EQ(EntriesIn(tree.Path("c")), 2u);
+}
+
+TEST_F(CopyTest, Refusals) {
+  tree.File("c/src.txt", "source");
+  tree.File("c/locked.txt", "locked");
+  MakeReadOnly(tree.Path("c/locked.txt"));
+  tree.Dir("c/dir");
+  ASSERT_EQ(mkfifo(tree.Path("c/fifo").c_str(), 0600), 0);
+  ASSERT_EQ(link(tree.Path("c/src.txt").c_str(), tree.Path("c/hardlink.txt").c_str()), 0);
+  fs::create_symlink("nowhere", tree.Path("c/dangling"));
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    int code, stage;
+  } cases[] = {
+      {"missing source", "c/none.txt", "c/x.txt", 53, 1},
+      {"source dir missing", "c/nodir/none.txt", "c/x.txt", 76, 1},
+      {"source is a pipe", "c/fifo", "c/x.txt", 75, 1},  // must not block
+      {"source is a directory", "c/dir", "c/x.txt", 75, 1},
+      {"source is a dangling link", "c/dangling", "c/x.txt", 53, 1},
+      {"read-only target", "c/src.txt", "c/locked.txt", 87, 2},
+      {"onto itself", "c/src.txt", "c/src.txt", 75, 2},
+      {"onto a hard link of itself", "c/src.txt", "c/hardlink.txt", 75, 2},
+      {"onto a directory", "c/src.txt", "c/dir", 75, 2},
+      {"target directory missing", "c/src.txt", "c/nodir/x.txt", 76, 2},
+  };
+  for (const auto& c : cases) {
+    auto out = CopyHostFile(tree.Path(c.from), tree.Path(c.to), 4096);
+    EXPECT_EQ(out.code, c.code) << c.what;
+    EXPECT_EQ(out.stage, c.stage) << c.what;
+  }
+  EXPECT_EQ(tree.Read("c/src.txt"), "source");
+  EXPECT_EQ(tree.Read("c/locked.txt"), "locked");
+  EXPECT_FALSE(tree.Exists("c/x.txt"));
+  EXPECT_EQ(EntriesIn(tree.Path("c")), 6u);
+}
+
+TEST_F(CopyTest, DiskFullKeepsTheOldTarget) {
+  std::string data = RandomBytes(5 << 20, 3);
+  tree.File("c/big.bin", data);
+  tree.File("c/target.bin", "the old target");
+  for (std::int64_t limit : {std::int64_t{0}, std::int64_t{4096}, std::int64_t{(5 << 20) - 1}}) {
+    platform::InjectDiskFullAfter(limit);
+    for (const char* target : {"c/target.bin", "c/fresh.bin"}) {
+      auto out = CopyHostFile(tree.Path("c/big.bin"), tree.Path(target), 4096);
+      EXPECT_EQ(out.code, 61) << limit << target;
+      EXPECT_EQ(out.stage, 2);
+    }
+    EXPECT_EQ(tree.Read("c/target.bin"), "the old target");
+    EXPECT_FALSE(tree.Exists("c/fresh.bin"));
+    EXPECT_EQ(EntriesIn(tree.Path("c")), 2u) << "a temporary was left";
+  }
+  platform::InjectDiskFullAfter(5 << 20);
+  EXPECT_EQ(CopyHostFile(tree.Path("c/big.bin"), tree.Path("c/fresh.bin"), 4096).code, 0);
+  EXPECT_EQ(tree.Read("c/fresh.bin"), data);
+}
+
+TEST_F(CopyTest, SparseFilesStaySparse) {
+  fs::path src = tree.Path("c/sparse.img");
+  {
+    int fd = open(src.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, "head", 4, 0), 4);
+    ASSERT_EQ(pwrite(fd, "tail", 4, (5LL << 30)), 4);
+    close(fd);
+  }
+  auto out = CopyHostFile(src, tree.Path("c/copy.img"), 4096);
+  ASSERT_EQ(out.code, 0);
+  struct stat st {};
+  ASSERT_EQ(stat(tree.Path("c/copy.img").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, (5LL << 30) + 4);
+  EXPECT_LT(st.st_blocks * 512, 64LL << 20);
+  int fd = open(tree.Path("c/copy.img").c_str(), O_RDONLY);
+  char buf[4];
+  EXPECT_EQ(pread(fd, buf, 4, 5LL << 30), 4);
+  EXPECT_EQ(std::string(buf, 4), "tail");
+  EXPECT_EQ(pread(fd, buf, 4, 0), 4);
+  EXPECT_EQ(std::string(buf, 4), "head");
+  close(fd);
+}
+
+TEST_F(CopyTest, DosNamesKeepLongHostNames) {
+  tree.File("c/My Report.txt", "report");
+  tree.Dir("c/out");
+  tree.Dir("c/busy");
+  tree.File("c/busy/MYREPO~1.TXT", "other");
+  HostDos host = Host();
+  // The alias as target: the copy takes the source's host name.
+  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\OUT\\MYREPO~1.TXT", 4096).code, 0);
+  EXPECT_EQ(tree.Read("c/out/My Report.txt"), "report");
+  // Another name: taken as given.
+  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\OUT\\plain.txt", 4096).code, 0);
+  EXPECT_EQ(tree.Read("c/out/plain.txt"), "report");
+  // The alias names an existing file there: that file is the target.
+  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\BUSY\\MYREPO~1.TXT", 4096).code, 0);
+  EXPECT_EQ(tree.Read("c/busy/MYREPO~1.TXT"), "report");
+  EXPECT_FALSE(tree.Exists("c/busy/My Report.txt"));
+  // A write-protected target drive, a read-only target.
+  auto out = host.CopyFile("C:\\MYREPO~1.TXT", "E:\\X.TXT", 4096);
+  EXPECT_EQ(out.code, 70);
+  EXPECT_EQ(out.stage, 2);
+  EXPECT_TRUE(fs::is_empty(tree.Path("e")));
+  MakeReadOnly(tree.Path("c/out/plain.txt"));
+  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\OUT\\PLAIN.TXT", 4096).code, 87);
+  EXPECT_EQ(host.CopyFile("C:\\NONE.TXT", "C:\\OUT\\X.TXT", 4096).stage, 1);
+}
+
+TEST_F(CopyTest, MoveIsARename) {
+  std::string data = RandomBytes(1 << 20, 9);
+  tree.File("c/Long Holiday Photo.jpeg", data);
+  tree.File("c/keep.txt", "keep");
+  tree.File("c/other.txt", "other");
+  tree.Dir("c/dest");
+  tree.Dir("c/tree/sub");
+  tree.File("e/ro.txt", "ro");
+  struct stat before {};
+  ASSERT_EQ(stat(tree.Path("c/Long Holiday Photo.jpeg").c_str(), &before), 0);
+  HostDos host = Host();
+
+  ASSERT_TRUE(host.Rename("C:\\LONGHO~1.JPE", "C:\\DEST\\LONGHO~1.JPE"));
+  struct stat after {};
+  ASSERT_EQ(stat(tree.Path("c/dest/Long Holiday Photo.jpeg").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // the same file: nothing copied
+  EXPECT_FALSE(tree.Exists("c/Long Holiday Photo.jpeg"));
+
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    int code;
+  } cases[] = {
+      {"existing target", "C:\\KEEP.TXT", "C:\\OTHER.TXT", 75},
+      {"onto itself", "C:\\KEEP.TXT", "c:\\keep.txt", 75},
+      {"missing source", "C:\\NONE.TXT", "C:\\X.TXT", 53},
+      {"missing target dir", "C:\\KEEP.TXT", "C:\\NODIR\\X.TXT", 76},
+      {"bad target name", "C:\\KEEP.TXT", "C:\\A B", 64},
+      {"into its own subtree", "C:\\TREE", "C:\\TREE\\SUB\\TREE", 75},
+      {"from a write-protected drive", "E:\\RO.TXT", "E:\\RO2.TXT", 70},
+      {"onto a write-protected drive", "C:\\KEEP.TXT", "E:\\KEEP.TXT", 70},
+      {"the root", "C:\\", "C:\\X", 75},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host.Rename(c.from, c.to).code(), c.code) << c.what;
+  EXPECT_EQ(tree.Read("c/keep.txt"), "keep");
+  EXPECT_EQ(tree.Read("c/other.txt"), "other");
+  EXPECT_TRUE(tree.Exists("e/ro.txt"));
+  ASSERT_TRUE(host.Rename("C:\\KEEP.TXT", "C:\\DEST\\kept.txt"));
+  EXPECT_EQ(tree.Read("c/dest/kept.txt"), "keep");
+}
+
+}  // namespace
+}  // namespace tolv::test

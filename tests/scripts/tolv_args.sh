@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The command line of tolv: --help and --version, refused arguments, and no
+# terminal.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+TOLV="$BUILD/tolv"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_eq() { [ "$2" == "$3" ] || { fail "$1"; printf '  expected: [%s]\n       got: [%s]\n' "$2" "$3"; }; }
+# Runs tolv without a terminal: no stdin, output to files.
+run() { "$TOLV" "$@" </dev/null >"$WORK/out" 2>"$WORK/err"; echo $? >"$WORK/rc"; }
+
+run --help
+expect_eq "--help: exit code" 0 "$(cat "$WORK/rc")"
+grep -q "tolv" "$WORK/out" || fail "--help says nothing on stdout"
+expect_eq "--help: nothing on stderr" "" "$(cat "$WORK/err")"
+
+run --version
+expect_eq "--version: exit code" 0 "$(cat "$WORK/rc")"
+grep -q "1\.3" "$WORK/out" || fail "--version does not show 1.3"
+
+for arg in --colour -x somefile ""; do
+  run "$arg"
+  expect_eq "argument [$arg]: exit code" 2 "$(cat "$WORK/rc")"
+  grep -q "^usage: tolv" "$WORK/err" || fail "argument [$arg]: no usage line on stderr"
+  expect_eq "argument [$arg]: nothing on stdout" "" "$(cat "$WORK/out")"
+done
+run --help --version
+expect_eq "two arguments: exit code" 2 "$(cat "$WORK/rc")"
+
+# Without a terminal TOLV says so and leaves every drive alone.
+mkdir "$WORK/c"
+(cd "$WORK/c" && TOLV_DRIVES="C=$WORK/c" TERM=xterm "$TOLV" </dev/null >"$WORK/out" 2>"$WORK/err"; echo $? >"$WORK/rc")
+expect_eq "no terminal: exit code" 1 "$(cat "$WORK/rc")"
+[ -s "$WORK/err" ] || fail "no terminal: no message on stderr"
+expect_eq "no terminal: nothing written to the drive" "" "$(ls -A "$WORK/c")"
+
+if [ "$failures" -ne 0 ]; then
+  echo "tolv_args: $failures check(s) failed"
+  exit 1
+fi
+echo "tolv_args: all checks passed"
