@@ -43,7 +43,11 @@ void Record(const std::string& name, double seconds) {
   if (it == gSeconds.end() || seconds < it->second) gSeconds[name] = seconds;
 }
 
-std::string DirName(int files) { return "D" + std::to_string(files); }
+std::string DirName(int files) {
+  std::string name(1, 'D');
+  name += std::to_string(files);
+  return name;
+}
 
 // `files` files with sizes and times spread out, one in ten with a long
 // name, and 50 subdirectories.
@@ -61,7 +65,10 @@ void MakeDirectory(int files) {
       name = std::string(stem) + " holiday picture " + std::to_string(i) + ".jpeg";
     } else {
       static const char* kExt[] = {"TXT", "DAT", "C", "H", "DOC", "EXE"};
-      name = "F" + std::to_string(i) + "." + kExt[i % 6];
+      name.assign(1, 'F');
+      name += std::to_string(i);
+      name += '.';
+      name += kExt[i % 6];
     }
     const fs::path p = dir / name;
     std::ofstream(p, std::ios::binary) << std::string(static_cast<std::size_t>(random() % 64), 'x');

@@ -1,11 +1,13 @@
 // The text viewer: loading the largest file it accepts (1500 lines that
 // fill the memory for text), and one PgDn through a file of long lines:
-// the time of the move and redraw, and the number of screen cells it
-// changes (the terminal front end draws only changed cells).
+// the time of the move and redraw, the screen cells it changes, and the
+// bytes the terminal front end writes to show it (xterm-256color, 16
+// colours, UTF-8).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,8 @@
 #include "platform/dos/host_dos.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/lpt/printer.h"
+#include "platform/term/term_caps.h"
+#include "platform/term/term_renderer.h"
 #include "platform/shell/interpreter.h"
 #include "shell/program_state.h"
 #include "viewer/text_loader.h"
@@ -33,6 +37,7 @@ namespace {
 fs::path gRoot;
 std::map<std::string, double> gSeconds;  // best run of each measurement
 long gCellsPerPageDown = 0;
+long gBytesPerPageDown = 0;
 constexpr int kPageDowns = 70;  // 1500 lines are 71 windows
 
 void Record(const std::string& name, double seconds) {
@@ -84,7 +89,19 @@ double PageDownOnce(const std::string& name) {
   tolv::LoadTextLines(p.state, viewer);
   tolv::SetUpScreen(p.state, viewer);
   tolv::RedrawWindow(p.console, viewer);
+  tolv::platform::TermCaps caps;
+  std::string whyNot;
+  if (!tolv::platform::LoadTermCaps("xterm-256color", caps, whyNot)) {
+    std::fprintf(stderr, "viewer_load: %s\n", whyNot.c_str());
+    std::exit(1);
+  }
+  caps.colours = tolv::platform::ColourMode::Sixteen;
+  caps.utf8 = true;
+  tolv::platform::TermRenderer renderer(caps);
+  std::string frame;
+  renderer.Render(p.console.Screen(), frame);
   long cells = 0;
+  long bytes = 0;
   double seconds = 0;
   for (int i = 0; i < kPageDowns; ++i) {
     const tolv::ScreenModel before = p.console.Screen();
@@ -94,8 +111,12 @@ double PageDownOnce(const std::string& name) {
     seconds += std::chrono::duration<double>(t1 - t0).count();
     const tolv::ScreenModel& after = p.console.Screen();
     for (std::size_t c = 0; c < after.cells.size(); ++c) cells += after.cells[c] == before.cells[c] ? 0 : 1;
+    frame.clear();
+    renderer.Render(after, frame);
+    bytes += static_cast<long>(frame.size());
   }
   gCellsPerPageDown = cells / kPageDowns;
+  gBytesPerPageDown = bytes / kPageDowns;
   return seconds / kPageDowns;
 }
 
@@ -135,6 +156,7 @@ int main(int argc, char** argv) {
               static_cast<double>(fs::file_size(gRoot / "LARGEST.TXT")) / 1e6);
   std::printf("bench: viewer_pgdn_time value %.1f us\n", gSeconds["pgdn"] * 1e6);
   std::printf("bench: viewer_pgdn_cells_changed value %ld cells\n", gCellsPerPageDown);
+  std::printf("bench: viewer_pgdn_terminal_bytes value %ld bytes\n", gBytesPerPageDown);
 
   std::error_code ec;
   fs::remove_all(gRoot, ec);

@@ -67,6 +67,17 @@ std::string JoinDos(std::string_view directory, std::string_view name) {
   return out;
 }
 
+std::string ProgressLine(bool move, std::string_view sourceDir, std::string_view nameField,
+                         std::string_view target) {
+  return std::string(move ? " MOVING " : " COPYING ") + UpperCase(sourceDir) + UpperCase(nameField) + "  TO  " +
+         UpperCase(target);
+}
+
+std::string CantLine(bool move, std::string_view name) {
+  return std::string(" CAN'T ") + (move ? "MOVE " : "COPY ") + std::string(name) +
+         " - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT ";
+}
+
 void FlushAndAcknowledge(ProgramState& state, std::string_view message) {
   state.console.FlushKeys();
   state.Acknowledge(message);

@@ -38,6 +38,13 @@ std::string FullListingPath(std::string_view currentPath);
 // alone; a directory ending in ":" or "\" gets no extra separator).
 std::string JoinDos(std::string_view directory, std::string_view name);
 
+// The progress line of a copy or move: " COPYING " or " MOVING ", the
+// source directory, the 12-character name field and the target, upper-cased.
+std::string ProgressLine(bool move, std::string_view sourceDir, std::string_view nameField,
+                         std::string_view target);
+// The failure line of one file of a copy or move.
+std::string CantLine(bool move, std::string_view name);
+
 // Discards the keys typed ahead, then shows a message that needs a key
 // (statusColour, error tone, one key, banner back).
 void FlushAndAcknowledge(ProgramState& state, std::string_view message);

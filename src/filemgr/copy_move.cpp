@@ -89,26 +89,21 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
     const std::string driveText = target.find(':') != std::string::npos ? target.substr(0, 2) : "";
     if (CheckDrive(state, driveText, -1) != 0) {
       TargetLog log(state, target + TargetLogName(state, target));
-      const std::string verb = move ? "MOVING " : "COPYING ";
       const int last = fm.dirCount + fm.fileCount;
       for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {
         EntryLine& line = state.entryList[i];
         if (!IsMarked(line)) continue;
         const std::string nameField = EntryNameField(line);
         const std::string name = TrimTrailingBlanks(nameField);
-        ShowStatus(state.console,
-                   " " + verb + UpperCase(fm.sourceDir) + UpperCase(nameField) + "  TO  " + UpperCase(target),
-                   state.statusRow, kProgressAttribute);
+        ShowStatus(state.console, ProgressLine(move, fm.sourceDir, nameField, target), state.statusRow,
+                   kProgressAttribute);
         const std::int64_t contribution = MarkedContribution(state, fm, line);
         if (TransferFile(state, fm.sourceDir + name, target + name, move) == 0) {
           Unmark(line);
           if (!log.Carry(line)) return Next::Leave;
           fm.markedSize -= contribution;
         } else {
-          ShowStatus(state.console,
-                     std::string(" CAN'T ") + (move ? "MOVE " : "COPY ") + name +
-                         " - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT ",
-                     state.statusRow, state.colours.statusColour);
+          ShowStatus(state.console, CantLine(move, name), state.statusRow, state.colours.statusColour);
           state.ErrorTone();
           if (WaitOneKey(state.console) == key::Esc) break;
         }

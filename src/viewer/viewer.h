@@ -50,7 +50,10 @@ struct Viewer {
     return n >= 1 && n <= LineCount() ? &textLines[static_cast<std::size_t>(n - 1)] : nullptr;
   }
   // The last line the window shows.
-  int LastLineShown() const { return firstLine + kWindowRows - 1 < LineCount() ? firstLine + kWindowRows - 1 : LineCount(); }
+  int LastLineShown() const {
+    const int bottomLine = firstLine + kWindowRows - 1;
+    return bottomLine < LineCount() ? bottomLine : LineCount();
+  }
   void UpdateCurrentLine() { currentLine = firstLine + cursorRow - kWindowTop; }
 };
 

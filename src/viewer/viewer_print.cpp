@@ -14,7 +14,9 @@ namespace {
 
 // One print job. The first failed write is reported by the error trap; the
 // job then sends nothing more, since every further byte would fail and wait
-// for its own key.
+// for its own key. The code of a failure reported earlier in the call is set
+// aside meanwhile, so that a failure of this job is seen, and comes back
+// when the job succeeds.
 class PrintJob {
  public:
   explicit PrintJob(ProgramState& state) : state_(state), earlier_(std::exchange(state.errorCode, 0)) {}

@@ -235,13 +235,15 @@ TEST_F(CopyMoveTest, SourcePathLongerThanTheFileServicesTake) {
   EXPECT_FALSE(tree->Exists("c/DEST/longname.txt"));
 }
 
-TEST_F(CopyMoveTest, CopyOntoTheListedDirectoryThroughALinkLosesNothing) {
+TEST_F(CopyMoveTest, CopyOrMoveOntoTheListedDirectoryThroughALinkLosesNothing) {
   MakeTree();
   std::filesystem::create_directory_symlink(tree->Path("c/WORK"), tree->Path("c/LINK"));
-  Start("C:\\LINK{Enter}x");
+  Start("C:\\LINK{Enter}x" "C:\\LINK{Enter}x");
   Load("C:\\WORK\\*.*");
   Mark("a.txt");
   CopyOrMove(S(), fm, false);
+  EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha");
+  CopyOrMove(S(), fm, true);
   EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha");
 }
 

@@ -180,7 +180,9 @@ TEST_P(RemoveDirTest, Runs) {
   const std::string logBefore = tree->Read("c/WORK/OLD/OLD.l@g");
   EXPECT_EQ(RemoveDirectory(S(), fm), Next::Continue) << c.label;
   EXPECT_EQ(tree->Exists("c/WORK/OLD"), !c.removed) << c.label;
-  if (!c.removed) EXPECT_EQ(tree->Read("c/WORK/OLD/OLD.l@g"), logBefore) << c.label;
+  if (!c.removed) {
+    EXPECT_EQ(tree->Read("c/WORK/OLD/OLD.l@g"), logBefore) << c.label;
+  }
   std::vector<std::string> rows = SnappedStatusRows();
   if (*c.message) {
     ASSERT_EQ(rows.size(), 1u) << c.label;

@@ -213,8 +213,7 @@ TEST_F(LoadTest, CountsAreNotSixteenBit) {
   Loaded r = Load(env, "C:\\MANY\\*.*");
   EXPECT_EQ(r.fileCount, files + 1);  // and the log
   EXPECT_EQ(CrLfLines(tree.Read("c/MANY/MANY.l@g")).size(), static_cast<std::size_t>(1 + r.dirCount + r.fileCount));
-  Loaded again = Load(env, "C:\\MANY\\*.*");
-  EXPECT_EQ(again.fileCount, files + 1);
+  EXPECT_EQ(env.S().entryList.size(), static_cast<std::size_t>(r.dirCount + r.fileCount + 3));
 }
 
 TEST(StripWildcard, CutsBeforeTheWildcardFromThe2ndPosition) {

@@ -69,10 +69,16 @@ AliasKey KeyOf(std::string_view host) {
 }
 
 std::string MakeAlias(const AliasKey& key, unsigned n) {
-  std::string tail = "~" + std::to_string(n);
-  std::size_t room = tail.size() >= 8 ? 0 : 8 - tail.size();
-  std::string alias = key.stem.substr(0, std::min(room, key.stem.size())) + tail;
-  if (!key.ext.empty()) alias += "." + key.ext;
+  const std::string number = std::to_string(n);
+  const std::size_t tail = number.size() + 1;
+  const std::size_t room = tail >= 8 ? 0 : 8 - tail;
+  std::string alias(key.stem, 0, std::min(room, key.stem.size()));
+  alias.push_back('~');
+  alias.append(number);
+  if (!key.ext.empty()) {
+    alias.push_back('.');
+    alias.append(key.ext);
+  }
   return alias;
 }
 

@@ -33,9 +33,10 @@ std::map<std::string, KeyText> BuildNames() {
       {"shift-tab", ExtendedKey(scan::ShiftTab)},
   };
   for (int n = 1; n <= 12; ++n) {
-    std::string f = "f" + std::to_string(n);
+    std::string f = std::to_string(n);
+    f.insert(f.begin(), 'f');
     bool low = n <= 10;
-    names["" + f] = ExtendedKey(low ? scan::F1 + n - 1 : scan::F11 + n - 11);
+    names[f] = ExtendedKey(low ? scan::F1 + n - 1 : scan::F11 + n - 11);
     names["shift-" + f] = ExtendedKey(low ? scan::ShiftF1 + n - 1 : scan::ShiftF11 + n - 11);
     names["ctrl-" + f] = ExtendedKey(low ? scan::CtrlF1 + n - 1 : scan::CtrlF11 + n - 11);
     names["alt-" + f] = ExtendedKey(low ? scan::AltF1 + n - 1 : scan::AltF11 + n - 11);

@@ -84,7 +84,7 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
   caps.clearScreen = Cap("clear");
   if (caps.clearScreen.empty()) caps.clearScreen = "\033[H\033[2J";
   caps.bellText = Cap("bel");
-  if (caps.bellText.empty()) caps.bellText = "\a";
+  if (caps.bellText.empty()) caps.bellText.assign(1, '\a');
   caps.acsOn = Cap("smacs");
   caps.acsOff = Cap("rmacs");
   caps.acsEnable = Cap("enacs");

@@ -184,6 +184,7 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
     return;
   }
   bool full = !valid_ || screen.palette != drawn_.palette;
+  if (full) currentAttr_ = -1;  // the same attribute may look different now
   if (!valid_) {
     if (acsActive_) out += caps_.acsOff;
     acsActive_ = false;
