@@ -16,9 +16,9 @@ bool CountsAsDirectory(const platform::DosEntry& e) { return e.IsDirectory() && 
 }  // namespace
 
 std::optional<std::vector<platform::DosEntry>> DosServices::Search(std::string_view spec, std::uint8_t mask,
-                                                                   bool nothingIsFailure) {
+                                                                   bool nothingIsFailure, bool directoriesOnly) {
   if (!NameAccepted(spec)) return std::nullopt;
-  auto found = host_.Find(spec, mask);
+  auto found = directoriesOnly ? host_.FindDirectories(spec, mask) : host_.Find(spec, mask);
   if (!found) {
     if (found.code() != 53 || nothingIsFailure) Fail(found.code());
     return std::nullopt;
@@ -28,7 +28,7 @@ std::optional<std::vector<platform::DosEntry>> DosServices::Search(std::string_v
 
 int DosServices::CountDirs(std::string_view spec) {
   Clear();
-  auto found = Search(spec, kDirectoryMask, false);
+  auto found = Search(spec, kDirectoryMask, false, true);
   if (!found) return 0;
   return static_cast<int>(std::count_if(found->begin(), found->end(), CountsAsDirectory));
 }
@@ -39,7 +39,7 @@ void DosServices::ReadDirNames(std::span<std::string> elements) {
     Fail(64);
     return;
   }
-  auto found = Search(elements[0], kDirectoryMask, true);
+  auto found = Search(elements[0], kDirectoryMask, true, true);
   if (!found) return;
   std::size_t at = 0;
   bool any = false;

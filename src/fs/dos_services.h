@@ -76,7 +76,7 @@ class DosServices {
   // Find for the counting and reading routines: "nothing found" is no
   // failure here, other failures are recorded.
   std::optional<std::vector<platform::DosEntry>> Search(std::string_view spec, std::uint8_t mask,
-                                                        bool nothingIsFailure);
+                                                        bool nothingIsFailure, bool directoriesOnly = false);
 };
 
 // Text routines (they do not touch the failure code).

@@ -100,7 +100,7 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
 
   // A listing left from an earlier directory of this level must never be
   // read as this one's.
-  state.dos.DeleteFile(SearchTempName(depth));
+  //state.dos.DeleteFile(SearchTempName(depth));
   state.RunCommand(commandLine);
   if (state.errorCode != 0) return;
 

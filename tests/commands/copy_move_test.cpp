@@ -222,6 +222,19 @@ TEST_F(CopyMoveTest, EscapeAtTheWriteWarningCopiesNothing) {
   EXPECT_EQ(Tones(), 1);
 }
 
+TEST_F(CopyMoveTest, TargetDriveWithoutADiskAndEscape) {
+  MakeTree();
+  Start("B:{Enter}{Snap}{Esc}",
+        {Drive('A', tree->Path("a")), Drive('B', tree->Path("no-disk")), Drive('C', tree->Path("c"))});
+  Load("C:\\WORK\\*.*");
+  Mark("a.txt");
+  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
+  ASSERT_EQ(SnappedStatusRows().size(), 1u);
+  EXPECT_EQ(SnappedStatusRows()[0], " DISK NOT READY - PRESS [ESC] TO QUIT, ANY OTHER KEY TO TRY AGAIN.");
+  EXPECT_EQ(MarkedCount(), 1);
+  EXPECT_EQ(fm.copyTarget, "B:");
+}
+
 TEST_F(CopyMoveTest, SourcePathLongerThanTheFileServicesTake) {
   const std::string deep = "c/D1234567/D1234567/D1234567/D1234567/D1234567/D1234567/D1234567";
   tree->File(deep + "/longname.txt", "deep");

@@ -76,6 +76,7 @@ TEST_F(CopyTest, Refusals) {
   ASSERT_EQ(mkfifo(tree.Path("c/fifo").c_str(), 0600), 0);
   ASSERT_EQ(link(tree.Path("c/src.txt").c_str(), tree.Path("c/hardlink.txt").c_str()), 0);
   fs::create_symlink("nowhere", tree.Path("c/dangling"));
+  fs::create_symlink("/dev/zero", tree.Path("c/device"));
   struct Case {
     const char* what;
     const char* from;
@@ -86,6 +87,7 @@ TEST_F(CopyTest, Refusals) {
       {"source dir missing", "c/nodir/none.txt", "c/x.txt", 76, 1},
       {"source is a pipe", "c/fifo", "c/x.txt", 75, 1},  // must not block
       {"source is a directory", "c/dir", "c/x.txt", 75, 1},
+      {"source is a device", "c/device", "c/x.txt", 75, 1},  // never reads on and on
       {"source is a dangling link", "c/dangling", "c/x.txt", 53, 1},
       {"read-only target", "c/src.txt", "c/locked.txt", 87, 2},
       {"onto itself", "c/src.txt", "c/src.txt", 75, 2},
@@ -101,7 +103,7 @@ TEST_F(CopyTest, Refusals) {
   EXPECT_EQ(tree.Read("c/src.txt"), "source");
   EXPECT_EQ(tree.Read("c/locked.txt"), "locked");
   EXPECT_FALSE(tree.Exists("c/x.txt"));
-  EXPECT_EQ(EntriesIn(tree.Path("c")), 6u);
+  EXPECT_EQ(EntriesIn(tree.Path("c")), 7u);
 }
 
 TEST_F(CopyTest, DiskFullKeepsTheOldTarget) {

@@ -1,9 +1,12 @@
 // Host errors as failure codes, in both contexts.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "platform/dos/host_dos.h"
+#include "support/test_env.h"
 
 namespace tolv::platform {
 namespace {
@@ -26,6 +29,18 @@ TEST(FailureCodes, HostErrorsMapOntoDosCodes) {
     EXPECT_EQ(FailureCodeForErrno(c.err, c.pathComponent, ErrorContext::FileService), c.service) << c.err;
     EXPECT_EQ(FailureCodeForErrno(c.err, c.pathComponent, ErrorContext::FileStatement), c.statement) << c.err;
   }
+}
+
+TEST(FailureCodes, RefusedCreateByWhatIsThere) {
+  test::TempTree tree;
+  tree.File("plain.txt");
+  tree.File("locked.txt");
+  ASSERT_EQ(chmod(tree.Path("locked.txt").c_str(), 0444), 0);
+  tree.Dir("dir");
+  EXPECT_EQ(RefineCreateError(tree.Path("missing.txt")), 67);
+  EXPECT_EQ(RefineCreateError(tree.Path("locked.txt")), 87);
+  EXPECT_EQ(RefineCreateError(tree.Path("plain.txt")), 75);
+  EXPECT_EQ(RefineCreateError(tree.Path("dir")), 75);
 }
 
 }  // namespace

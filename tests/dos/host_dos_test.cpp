@@ -311,6 +311,16 @@ TEST_F(HostDosTest, ChangesOnTheDisk) {
   EXPECT_TRUE(host.RemoveDir("\\NEWDIR"));
   EXPECT_FALSE(tree.Exists("c/NEWDIR"));
 
+  // A link to a directory goes like a directory, and only the link goes.
+  tree.Dir("c/empty");
+  fs::create_directory_symlink(tree.Path("c/empty"), tree.Path("c/tolink"));
+  fs::create_directory_symlink(tree.Path("c/DOS"), tree.Path("c/fulllink"));
+  EXPECT_EQ(host.RemoveDir("FULLLINK").code(), 75);
+  EXPECT_TRUE(host.RemoveDir("TOLINK"));
+  EXPECT_FALSE(tree.Exists("c/tolink"));
+  EXPECT_TRUE(fs::is_directory(tree.Path("c/empty")));
+  EXPECT_TRUE(tree.Exists("c/DOS/README.TXT"));
+
   // Case as given.
   ASSERT_TRUE(host.MakeDir("MixCase"));
   EXPECT_TRUE(tree.Exists("c/MixCase"));

@@ -21,7 +21,8 @@ SOCKET="tolv-probe-$$"
 T() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 cleanup() {
   T kill-server >/dev/null 2>&1
-  rm -rf "$WORK"
+  # The pane's shells may still be finishing a write.
+  for _ in 1 2 3 4 5; do rm -rf "$WORK" 2>/dev/null && break; sleep 0.2; done
 }
 trap cleanup EXIT
 
@@ -68,13 +69,22 @@ T new-session -d -x 100 -y 30 -s probe "env -i PATH=/usr/bin:/bin HOME=$WORK TER
 T set-option -t probe remain-on-exit on >/dev/null
 sleep 0.3
 RUN="env TERM=xterm-256color LANG=C.UTF-8 $PROBE"
+# Runs a command (its pid in $WORK/pid), then records the terminal's modes
+# in the file $1. A plain sh is used because an interactive shell would
+# repair the modes itself after a program killed by a signal.
+cat > "$WORK/run.sh" <<RUNNER
+#!/bin/sh
+out=\$1; shift
+sh -c 'echo \$\$ > "\$0"; exec "\$@"' "$WORK/pid" "\$@"
+stty -a > "\$out"
+RUNNER
 
 # --- a normal run
-T send-keys -t probe "$RUN; stty -a > $WORK/stty1" Enter
+T send-keys -t probe "sh $WORK/run.sh $WORK/stty1 $RUN" Enter
 expect_screen "PROBE: TOLV TERMINAL PROBE" "start"
 expect_screen "╔══════" "frame"
 expect_screen "GLYPHS: ☺☻♥ √ ░▒▓█ ►◄ üß" "glyphs"
-expect_screen " PRESS KEYS; q ENDS THE PROBE" "status line"
+expect_screen " PRESS KEYS; s RUNS A CHILD, q ENDS THE PROBE" "status line"
 row2=$(screen | sed -n 2p)
 if [ "${#row2}" -ge 80 ] && [ "${row2:79:1}" = "║" ]; then pass; else fail "frame: column 80 of row 2 is '${row2:79:1}'"; fi
 colours=$(T capture-pane -e -p -t probe | sed -n 5p)
@@ -129,22 +139,39 @@ expect_screen "TOLV needs a terminal of 80x25" "small window"
 T resize-window -t probe -x 100 -y 30
 expect_screen "PROBE: TOLV TERMINAL PROBE" "screen after the resize"
 
+# Handing the terminal to a child: it reads a line with echo, then the
+# probe's screen comes back whole.
+T send-keys -t probe s
+expect_screen "CHILD READY" "hand-over"
+if [ "$(T display -p -t probe '#{alternate_on}')" = "0" ]; then pass; else fail "hand-over: still on the alternate screen"; fi
+T send-keys -t probe "typed text" Enter
+expect_screen "CHILD GOT typed text" "the child's line with echo"
+expect_screen "CHILD ENDED 0" "back from the child"
+expect_screen "PROBE: TOLV TERMINAL PROBE" "screen after the hand-over"
+T send-keys -t probe F2
+expect_screen "EXT 60" "keys after the hand-over"
+
 T send-keys -t probe q
 expect_restored "normal end" "$WORK/stty1"
 
-# --- killed with SIGTERM
-T send-keys -t probe "clear; sh -c 'echo \$\$ > $WORK/pid; exec $RUN'; stty -a > $WORK/stty2" Enter
-expect_screen "PROBE: TOLV TERMINAL PROBE" "second start"
-wait_file "$WORK/pid" && kill -TERM "$(cat "$WORK/pid")"
-expect_restored "SIGTERM" "$WORK/stty2"
+# --- ended by a signal: termination, hang-up, interrupt, and crashes
+n=2
+for sig in TERM HUP INT SEGV ABRT; do
+  n=$((n + 1))
+  rm -f "$WORK/pid"
+  T send-keys -t probe "clear; sh $WORK/run.sh $WORK/stty$n $RUN" Enter
+  expect_screen "PROBE: TOLV TERMINAL PROBE" "start before SIG$sig"
+  wait_file "$WORK/pid" && kill -"$sig" "$(cat "$WORK/pid")"
+  expect_restored "SIG$sig" "$WORK/stty$n"
+done
 
 # --- monochrome with NO_COLOR
-T send-keys -t probe "clear; NO_COLOR=1 $RUN; stty -a > $WORK/stty3" Enter
+T send-keys -t probe "clear; NO_COLOR=1 sh $WORK/run.sh $WORK/sttymono $RUN" Enter
 expect_screen "PROBE: TOLV TERMINAL PROBE" "monochrome start"
 mono=$(T capture-pane -e -p -t probe | sed -n 25p)
 case "$mono" in *"[7m"*) pass ;; *) fail "monochrome: the status line is not reversed: '$mono'" ;; esac
 T send-keys -t probe q
-expect_restored "monochrome end" "$WORK/stty3"
+expect_restored "monochrome end" "$WORK/sttymono"
 
 echo "$PASSES passed, $FAILS failed"
 [ "$FAILS" -eq 0 ]

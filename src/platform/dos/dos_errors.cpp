@@ -1,4 +1,6 @@
 // Host errors as failure codes.
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "platform/dos/host_dos.h"
@@ -50,6 +52,13 @@ int FailureCodeForErrno(int err, bool pathComponent, ErrorContext context) {
     default:
       return statement ? 75 : 127;
   }
+}
+
+int RefineCreateError(const HostPath& name) {
+  struct stat st {};
+  if (lstat(name.c_str(), &st) != 0) return 67;
+  if (stat(name.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) return 87;
+  return 75;
 }
 
 }  // namespace tolv::platform

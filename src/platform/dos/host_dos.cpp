@@ -1,6 +1,7 @@
 // Drives, current directories and name resolution.
 #include "platform/dos/host_dos.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -45,16 +46,6 @@ bool IsDirectoryPath(const HostPath& p) {
 
 int Code(int err, bool pathComponent = false) {
   return FailureCodeForErrno(err, pathComponent, ErrorContext::FileService);
-}
-
-// What a refused create or make-directory means: no such name (the
-// directory can take no entry), a read-only file of that name, or plain
-// access denied.
-int RefineCreateError(const HostPath& p) {
-  struct stat st {};
-  if (lstat(p.c_str(), &st) != 0) return 67;
-  if (stat(p.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) return 87;
-  return 75;
 }
 
 }  // namespace
@@ -316,6 +307,31 @@ Result<std::vector<DosEntry>> HostDos::ListDirectory(const HostPath& hostDir) co
 }
 
 Result<std::vector<DosEntry>> HostDos::Find(std::string_view spec, std::uint8_t mask) const {
+  return Search(spec, mask, false);
+}
+
+Result<std::vector<DosEntry>> HostDos::FindDirectories(std::string_view spec, std::uint8_t mask) const {
+  return Search(spec, mask | attr::Directory, true);
+}
+
+// Whether the host's own word on an entry's type already rules it out.
+static bool RuledOut(unsigned char hostType, std::uint8_t mask, bool directoriesOnly) {
+  switch (hostType) {
+    case DT_REG:
+      return directoriesOnly;
+    case DT_DIR:
+      return !(mask & attr::Directory);
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+      return directoriesOnly || !(mask & attr::System);
+    default:
+      return false;  // links and unknown types are looked at
+  }
+}
+
+Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const {
   if (spec.empty()) return Failure{64};
   std::size_t cut = spec.find_last_of("\\/");
   std::string_view dirPart, pattern;
@@ -353,9 +369,11 @@ Result<std::vector<DosEntry>> HostDos::Find(std::string_view spec, std::uint8_t 
   const bool wild = HasWildcards(pattern);
   const std::uint8_t hiding = attr::Hidden | attr::System | attr::Directory;
   for (std::size_t i = 0; i < listing->Size(); ++i) {
+    if (RuledOut(listing->HostType(i), mask, directoriesOnly)) continue;
     if (!MatchPattern(pattern, listing->Alias(i)) && (wild || listing->HostName(i) != pattern)) continue;
     std::optional<DosEntry> e = listing->Entry(i);
     if (!e || (e->attributes & hiding & ~mask)) continue;
+    if (directoriesOnly && !e->IsDirectory()) continue;
     found.push_back(std::move(*e));
   }
   if (found.empty()) return Failure{53};

@@ -51,6 +51,10 @@ enum class ErrorContext { FileService, FileStatement };
 // Maps a host errno onto a failure code; `pathComponent` tells ENOENT of a
 // directory in the path (76) from ENOENT of the file itself (53).
 int FailureCodeForErrno(int err, bool pathComponent, ErrorContext context);
+// What a create or make-directory refused as access denied means, from
+// what is there under the name: nothing (the directory can take no more
+// entries, 67), a read-only file (87), anything else (75).
+int RefineCreateError(const HostPath& name);
 
 // A DOS name resolved onto the host.
 struct ResolvedName {
@@ -107,6 +111,9 @@ class HostDos {
   // directory bits appear only when the mask has them). 53 when nothing
   // matches, 76 when the directory does not exist, 71 not ready.
   Result<std::vector<DosEntry>> Find(std::string_view spec, std::uint8_t mask) const;
+  // As Find, keeping only the directories: for searches that count or name
+  // subdirectories, so that plain files are never examined.
+  Result<std::vector<DosEntry>> FindDirectories(std::string_view spec, std::uint8_t mask) const;
 
   // Changes, each failing with the DOS-style code (70 on a write-protected
   // drive, 75 access denied, 53/76 not found, 61 disk full, 87 read-only
@@ -146,6 +153,7 @@ class HostDos {
   Drive* DriveOf(char letter);
   const Drive* DriveOf(char letter) const;
   Result<Located> Locate(std::string_view dosName, bool allowEmpty) const;
+  Result<std::vector<DosEntry>> Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const;
   // The current directory of a drive, moved up to the nearest directory
   // that still exists when it was removed behind the program's back.
   std::vector<std::string> ValidCurrent(const Drive& drive) const;

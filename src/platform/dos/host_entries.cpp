@@ -59,6 +59,7 @@ Result<HostListing> HostListing::Open(const HostPath& dir) {
     const char* n = e->d_name;
     if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
     listing.names_.emplace_back(n);
+    listing.types_.push_back(e->d_type);
   }
   int err = errno;
   closedir(d);
@@ -68,7 +69,10 @@ Result<HostListing> HostListing::Open(const HostPath& dir) {
 }
 
 HostListing::HostListing(HostListing&& other) noexcept
-    : fd_(other.fd_), names_(std::move(other.names_)), aliases_(std::move(other.aliases_)) {
+    : fd_(other.fd_),
+      names_(std::move(other.names_)),
+      types_(std::move(other.types_)),
+      aliases_(std::move(other.aliases_)) {
   other.fd_ = -1;
 }
 
@@ -78,6 +82,7 @@ HostListing& HostListing::operator=(HostListing&& other) noexcept {
     fd_ = other.fd_;
     other.fd_ = -1;
     names_ = std::move(other.names_);
+    types_ = std::move(other.types_);
     aliases_ = std::move(other.aliases_);
   }
   return *this;

@@ -39,6 +39,9 @@ class HostListing {
   std::size_t Size() const { return names_.size(); }
   const std::string& HostName(std::size_t i) const { return names_[i]; }
   const std::string& Alias(std::size_t i) const { return aliases_[i]; }
+  // What the host said the entry is without looking at it (DT_REG, DT_DIR,
+  // DT_LNK...; DT_UNKNOWN when it did not say).
+  unsigned char HostType(std::size_t i) const { return types_[i]; }
   // The entry whose alias is the DOS name (as DOS reads it: cut to 8.3, any
   // case), else the entry of exactly that host name.
   std::optional<std::size_t> Lookup(std::string_view dosName) const;
@@ -53,6 +56,7 @@ class HostListing {
   HostListing() = default;
   int fd_ = -1;
   std::vector<std::string> names_;
+  std::vector<unsigned char> types_;
   std::vector<std::string> aliases_;
 };
 
