@@ -1,6 +1,7 @@
 // tolv-replay: runs the program on the headless console, typing the keys of
 // a script, and prints the screen when the script is used up or the program
 // ends.
+#include <fcntl.h>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
   host.StartInWorkingDirectory();
   tolv::DosServices dos(host);
   tolv::platform::Interpreter interpreter(host);
+  // Programs run without a terminal here: their input is empty and their
+  // output must not mix with the screens on standard output.
+  const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (devNull >= 0) interpreter.SetTerminal(devNull, devNull, devNull);
   std::unique_ptr<tolv::platform::Printer> printer = tolv::platform::PrinterFromEnvironment();
 
   std::string ending;

@@ -39,7 +39,7 @@ std::string TitleText(std::string_view label, std::string_view path) {
 
 void ShowStatus(Console& console, std::string_view message, int row, Attribute attr) {
   std::string statusLine(kWidth, ' ');
-  int endColumn = std::min(static_cast<int>(std::min<std::size_t>(message.size(), 1000)) + 1, 79);
+  int endColumn = message.size() >= 78 ? 79 : static_cast<int>(message.size()) + 1;
   console.MoveCursor(CursorArgs{.row = row, .column = 1});
   std::copy_n(message.begin(), std::min<std::size_t>(message.size(), kWidth), statusLine.begin());
   console.PrintAttr(statusLine, attr);

@@ -12,6 +12,7 @@ namespace tolv {
 namespace {
 
 constexpr std::string_view kTempPrefix = "T@L@";
+constexpr int kFileNotFound = 53;
 
 // Characters a DOS name may hold besides letters and digits.
 constexpr std::string_view kNameSymbols = "!#$%&'()-@^_{}~";
@@ -99,8 +100,13 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
   if (!IsRunnableDirCommand(startDir, commandLine)) return;
 
   // A listing left from an earlier directory of this level must never be
-  // read as this one's.
-  //state.dos.DeleteFile(SearchTempName(depth));
+  // read as this one's: the old file goes first, and a file that cannot be
+  // replaced (read-only, a directory that cannot be written) is an error.
+  state.dos.DeleteFile(SearchTempName(depth));
+  if (state.dos.DosFailed() != 0 && state.dos.DosErrorCode() != kFileNotFound) {
+    state.ErrorTrap(state.dos.DosErrorCode());
+    return;
+  }
   state.RunCommand(commandLine);
   if (state.errorCode != 0) return;
 

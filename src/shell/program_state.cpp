@@ -15,6 +15,16 @@ std::string MakeBannerText() {
 ProgramState::ProgramState(Platform p)
     : platform(p), console(p.console), dos(p.dos), bannerText(MakeBannerText()) {}
 
+namespace {
+// A key answers a message whole: an extended key's scan code is taken too,
+// so that it does not reach the next key read as a stray character.
+int WaitOneKey(Console& console) {
+  int key = console.WaitKey();
+  if (key == 0) console.WaitKey();
+  return key;
+}
+}  // namespace
+
 void ProgramState::ErrorTone() { console.Tone(500, 3); }
 
 void ProgramState::ShowBanner() { ShowStatus(console, bannerText, statusRow, colours.statusColour); }
@@ -33,14 +43,14 @@ void ProgramState::ErrorTrap(int code) {
     console.PrintAttr(blanks, colours.promptColour);
   }
   ShowStatus(console, message + " - " + "PRESS ANY KEY TO CONTINUE ", statusRow, colours.statusColour);
-  console.WaitKey();
+  WaitOneKey(console);
   ShowBanner();
 }
 
 int ProgramState::Acknowledge(std::string_view message) {
   ShowStatus(console, message, statusRow, colours.statusColour);
   ErrorTone();
-  int key = console.WaitKey();
+  int key = WaitOneKey(console);
   ShowBanner();
   return key;
 }

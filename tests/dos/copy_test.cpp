@@ -186,7 +186,11 @@ TEST_F(CopyTest, MoveIsARename) {
   tree.File("e/ro.txt", "ro");
   struct stat before {};
   ASSERT_EQ(stat(tree.Path("c/Long Holiday Photo.jpeg").c_str(), &before), 0);
+  tree.Dir("c/inuse");
   HostDos host = Host();
+  ASSERT_TRUE(host.ChangeDir("C:\\INUSE"));
+  ASSERT_TRUE(host.ChangeDir("E:\\"));
+  HostDos other({Drive('F', tree.Path("c/tree/sub"))});
 
   ASSERT_TRUE(host.Rename("C:\\LONGHO~1.JPE", "C:\\DEST\\LONGHO~1.JPE"));
   struct stat after {};
@@ -209,6 +213,8 @@ TEST_F(CopyTest, MoveIsARename) {
       {"from a write-protected drive", "E:\\RO.TXT", "E:\\RO2.TXT", 70},
       {"onto a write-protected drive", "C:\\KEEP.TXT", "E:\\KEEP.TXT", 70},
       {"the root", "C:\\", "C:\\X", 75},
+      {"a current directory", "C:\\INUSE", "C:\\MOVED", 75},
+      {"a directory holding one", "C:\\TREE", "C:\\MOVED", 75},
   };
   for (const auto& c : cases) EXPECT_EQ(host.Rename(c.from, c.to).code(), c.code) << c.what;
   EXPECT_EQ(tree.Read("c/keep.txt"), "keep");

@@ -223,6 +223,19 @@ TEST_F(SearchTest, NamesWithShellCharactersRunNothing) {
   ExpectNoTempFiles();
 }
 
+TEST_F(SearchTest, ListingFileThatCannotBeReplacedIsTrapped) {
+  // A read-only T@L@2 would otherwise be read as the listing of C:\DOS.
+  const fs::path stale = tree.File("T@L@2", "STALE    TXT             1 01-01-93  12:00p\r\n");
+  fs::permissions(stale, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(Search("*.TXT{Enter}x"), Next::Leave);
+  EXPECT_EQ(env->S().errorCode, 75);
+  EXPECT_EQ(Tones(), 1u);
+  for (int r = 3; r <= 23; ++r) EXPECT_EQ(Row(r).find("STALE"), std::string::npos);
+  EXPECT_TRUE(tree.Exists("T@L@2"));  // not ours to remove
+  EXPECT_FALSE(tree.Exists("T@L@1"));
+}
+
 TEST_F(SearchTest, MissingListingIsTrappedAndNothingIsLeft) {
   ScopedEnv comspec("COMSPEC", "/bin/true");  // runs nothing, writes no listing
   ASSERT_FALSE(Search("*.TXT{Enter}").has_value());  // the trap waits

@@ -159,3 +159,18 @@ TEST(ErrorTrap, ShowsTheNumberClearsTheListRowsAndWaitsForItsOwnKey) {
 
 }  // namespace
 }  // namespace tolv
+
+namespace tolv {
+namespace {
+
+TEST(ErrorTrap, AnExtendedKeyAnswersTheMessageWhole) {
+  test::TempTree tree;
+  test::TestEnv env("{F1}", {test::Drive('C', tree.Path("c"))});
+  auto& s = env.S();
+  s.ErrorTrap(61);
+  // The scan code of F1 (";") is not left over for the next key read.
+  EXPECT_EQ(env.console.ReadKey(), "");
+}
+
+}  // namespace
+}  // namespace tolv

@@ -395,19 +395,27 @@ Result<bool> HostDos::MakeDir(std::string_view dosName) {
   return true;
 }
 
-bool HostDos::IsCurrentDirOfAnyDrive(const HostPath& dir) const {
-  struct stat target {};
-  bool haveTarget = stat(dir.c_str(), &target) == 0;
-  const std::string& text = dir.native();
+// Whether `inner` is `outer` or lies below it.
+static bool Within(const HostPath& inner, const HostPath& outer) {
+  const std::string& i = inner.native();
+  const std::string& o = outer.native();
+  if (i.size() < o.size() || i.compare(0, o.size(), o) != 0) return false;
+  return i.size() == o.size() || o.back() == '/' || i[o.size()] == '/';
+}
+
+bool HostDos::InUseByADrive(const HostPath& dir) const {
+  std::error_code ec;
+  HostPath real = fs::canonical(dir, ec);
   for (const auto& d : drives_) {
     if (!IsReady(d.mapping.letter)) continue;
     HostPath cur = Join(d.mapping.root, ValidCurrent(d));
-    const std::string& c = cur.native();
-    if (c == text || (c.size() > text.size() && c.compare(0, text.size(), text) == 0 && c[text.size()] == '/'))
-      return true;
-    struct stat st {};
-    if (haveTarget && stat(cur.c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
-      return true;
+    if (Within(cur, dir) || Within(d.mapping.root, dir)) return true;
+    if (ec) continue;
+    std::error_code ec2;
+    HostPath realCur = fs::canonical(cur, ec2);
+    if (!ec2 && Within(realCur, real)) return true;
+    HostPath realRoot = fs::canonical(d.mapping.root, ec2);
+    if (!ec2 && Within(realRoot, real)) return true;
   }
   return false;
 }
@@ -417,7 +425,7 @@ Result<bool> HostDos::RemoveDir(std::string_view dosName) {
   if (!loc) return Failure{loc.code()};
   if (!loc->exists || !(loc->attributes & attr::Directory)) return Failure{76};
   HostPath host = loc->Host();
-  if (loc->comps.empty() || IsCurrentDirOfAnyDrive(host)) return Failure{75};
+  if (loc->comps.empty() || InUseByADrive(host)) return Failure{75};
   if (IsWriteProtected(loc->drive)) return Failure{70};
   struct stat own {};
   if (lstat(host.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
@@ -496,6 +504,8 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   if (dst->exists) return Failure{75};
   if (IsWriteProtected(src->drive) || IsWriteProtected(dst->drive)) return Failure{70};
   HostPath from = src->Host();
+  // A directory in use as some drive's current directory or root stays.
+  if ((src->attributes & attr::Directory) && InUseByADrive(from)) return Failure{75};
   // A target named with the source's alias keeps the source's host name.
   if (dst->dosComps.back() == src->dosComps.back()) {
     HostPath kept = dst->Parent() / src->comps.back();

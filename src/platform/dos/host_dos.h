@@ -131,9 +131,10 @@ class HostDos {
 
   // Moves a file or directory within one host file system (a rename: no
   // data copied, whatever the size). A target that exists is refused (75),
-  // so nothing is ever replaced; across file systems 74 (the caller copies
-  // instead); 70 when either drive is write-protected. A target named with
-  // the source's own alias keeps the source's host name.
+  // so nothing is ever replaced, and so is a directory in use as a drive's
+  // current directory; across file systems 74 (the caller copies instead);
+  // 70 when either drive is write-protected. A target named with the
+  // source's own alias keeps the source's host name.
   Result<bool> Rename(std::string_view fromDos, std::string_view toDos);
 
   // Copies one file by DOS names: the target named with the source's own
@@ -158,7 +159,9 @@ class HostDos {
   // that still exists when it was removed behind the program's back.
   std::vector<std::string> ValidCurrent(const Drive& drive) const;
   void FollowCurrentDir() const;
-  bool IsCurrentDirOfAnyDrive(const HostPath& dir) const;
+  // A directory that is, or holds, the current directory or the root of a
+  // drive.
+  bool InUseByADrive(const HostPath& dir) const;
 };
 
 // Copies one regular file: written through a temporary name in the target
