@@ -98,6 +98,7 @@ BENCHMARK_CAPTURE(BarMove, truecolor, ColourMode::TrueColour)->Unit(benchmark::k
 // Prints each run's figures as `bench:` lines besides the usual table.
 class BenchLines : public benchmark::ConsoleReporter {
  public:
+  BenchLines() : ConsoleReporter(OO_Tabular) {}  // no colour codes before the lines
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {

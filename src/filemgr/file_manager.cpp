@@ -91,6 +91,7 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
   while (true) {
     if (fm.listMode == 1) fm.refreshMarked = true;
     state.console.MoveCursor({.row = ProgramState::listTop, .column = ProgramState::listLeft});
+    state.listShown = true;
     ListWindow(state, state.entryList, fm.currentEntry, FileManagerState::listWidth, state.statusRow - 2,
                fm.keyText, fm.listMode);
     if (fm.refreshMarked) ShowMarkedSize(state, fm);

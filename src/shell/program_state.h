@@ -63,6 +63,8 @@ class ProgramState {
   std::string lastDirTail;
   EntryList entryList;
   bool functionBoxShown = false;
+  // Set once the file manager has shown its list in this run of the state.
+  bool listShown = false;
   ListWindowState listWindow;
 
   // Entered for every failing statement of the program's own: beeps, shows

@@ -136,3 +136,22 @@ TEST(RunProgram, ADriveThatVanishesWhileListedRestartsTheProgram) {
 
 }  // namespace
 }  // namespace tolv
+
+namespace tolv {
+namespace {
+
+TEST(RunProgram, ADirectoryThatFailsEveryLoadEndsAfterTheSecondTry) {
+  // The root's log name is taken by a directory, so every load's first file
+  // statement fails (75): one restart, then the exit notice instead of an
+  // endless loop of error messages.
+  test::TempTree tree;
+  tree.Dir("c/C.l@g");
+  test::TestEnv env("abx", {test::Drive('C', tree.Path("c"))});
+  env.host.ChangeDir("C:\\");
+  EXPECT_EQ(RunOn(env), 0);
+  EXPECT_TRUE(env.Backend().ScriptUsedUp());
+  EXPECT_NE(env.Dump().find("Press any Key to Exit"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolv

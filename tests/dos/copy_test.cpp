@@ -187,10 +187,9 @@ TEST_F(CopyTest, MoveIsARename) {
   struct stat before {};
   ASSERT_EQ(stat(tree.Path("c/Long Holiday Photo.jpeg").c_str(), &before), 0);
   tree.Dir("c/inuse");
-  HostDos host = Host();
+  tree.Dir("c/nest/inner");
+  HostDos host({Drive('C', tree.Path("c")), Drive('E', tree.Path("e"), true), Drive('G', tree.Path("c/tree/sub"))});
   ASSERT_TRUE(host.ChangeDir("C:\\INUSE"));
-  ASSERT_TRUE(host.ChangeDir("E:\\"));
-  HostDos other({Drive('F', tree.Path("c/tree/sub"))});
 
   ASSERT_TRUE(host.Rename("C:\\LONGHO~1.JPE", "C:\\DEST\\LONGHO~1.JPE"));
   struct stat after {};
@@ -209,12 +208,12 @@ TEST_F(CopyTest, MoveIsARename) {
       {"missing source", "C:\\NONE.TXT", "C:\\X.TXT", 53},
       {"missing target dir", "C:\\KEEP.TXT", "C:\\NODIR\\X.TXT", 76},
       {"bad target name", "C:\\KEEP.TXT", "C:\\A B", 64},
-      {"into its own subtree", "C:\\TREE", "C:\\TREE\\SUB\\TREE", 75},
+      {"into its own subtree", "C:\\NEST", "C:\\NEST\\INNER\\NEST", 75},
       {"from a write-protected drive", "E:\\RO.TXT", "E:\\RO2.TXT", 70},
       {"onto a write-protected drive", "C:\\KEEP.TXT", "E:\\KEEP.TXT", 70},
       {"the root", "C:\\", "C:\\X", 75},
       {"a current directory", "C:\\INUSE", "C:\\MOVED", 75},
-      {"a directory holding one", "C:\\TREE", "C:\\MOVED", 75},
+      {"a directory holding a drive", "C:\\TREE", "C:\\MOVED", 75},
   };
   for (const auto& c : cases) EXPECT_EQ(host.Rename(c.from, c.to).code(), c.code) << c.what;
   EXPECT_EQ(tree.Read("c/keep.txt"), "keep");

@@ -80,4 +80,23 @@ run "$keys"
 expect_contains "$keys" "DIRECTORY:"
 expect_clean "$keys"
 
+# The prompt, as typed so far.
+keys='{F5}*.TXT{Snap}{Enter}'
+run "$keys"
+expect_contains "$keys" "ENTER SEARCH FILENAME: *.TXT"
+expect_clean "$keys"
+
+# A write-protected drive: after the load's warning, F5 and F12 only beep.
+for k in F5 F12; do
+  keys="x{$k}"
+  (cd "$C" && env -u COMSPEC TOLV_DRIVES="C:ro=$C" "$REPLAY" "$keys") >"$T/out" 2>"$T/err" || fail=1
+  tones=$(grep -c '^tone 500 3$' "$T/err" || true)
+  [ "$tones" = 2 ] || { echo "FAIL: $keys on a write-protected drive: $tones tones, want 2"; fail=1; }
+  if grep -qE 'SEARCH|PRESS ANY KEY TO CONTINUE|No sub-directories' "$T/out"; then
+    echo "FAIL: $keys on a write-protected drive was not refused"; fail=1
+  fi
+  expect_contains "$keys" "DIRECTORY:"
+  expect_clean "$keys"
+done
+
 exit $fail

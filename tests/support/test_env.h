@@ -78,19 +78,21 @@ class TestEnv {
  public:
   TestEnv(std::string_view keyScript, std::vector<platform::DriveMapping> drives,
           std::string printerTarget = {})
-      : savedCwd_(fs::current_path()),
+      : savedCwd_(CurrentOrTemp()),
         backend_(ParseKeyScript(keyScript).items, screens, log),
         console(backend_),
         host(std::move(drives)),
         dos(host),
         interpreter(host),
-        printer(platform::MakePrinter(printerTarget.empty() ? DefaultPrinterFile() : printerTarget)) {
+        printerFile_(printerTarget.empty() ? DefaultPrinterFile() : std::string()),
+        printer(platform::MakePrinter(printerTarget.empty() ? printerFile_ : printerTarget)) {
     host.StartInWorkingDirectory();
     NewState();
   }
   ~TestEnv() {
     std::error_code ec;
     fs::current_path(savedCwd_, ec);
+    if (!printerFile_.empty()) fs::remove(printerFile_, ec);
   }
 
   // A fresh ProgramState, as a restart makes it.
@@ -120,10 +122,22 @@ class TestEnv {
   platform::HostDos host;
   DosServices dos;
   platform::Interpreter interpreter;
+
+ private:
+  std::string printerFile_;
+
+ public:
   std::unique_ptr<platform::Printer> printer;
   std::unique_ptr<ProgramState> state;
 
  private:
+  // The working directory to come back to; a test before this one may have
+  // removed the directory it was in.
+  static fs::path CurrentOrTemp() {
+    std::error_code ec;
+    fs::path p = fs::current_path(ec);
+    return ec ? fs::temp_directory_path() : p;
+  }
   static std::string DefaultPrinterFile() {
     return (fs::temp_directory_path() / ("tolv-test-printer-" + std::to_string(getpid()) + ".prn")).string();
   }

@@ -30,6 +30,8 @@ bool RestartsAfter(int errorCode) { return errorCode > 23 && errorCode != 53 && 
 
 int RunProgram(Console& console, DosServices& dos, platform::Interpreter& interpreter,
                platform::Printer& printer) {
+  // Restarts in a row that failed before the list could be shown.
+  int fruitlessRestarts = 0;
   while (true) {
     // Everything the program keeps is made afresh here; only the platform
     // (the screen, the drives and their current directories) goes on.
@@ -39,7 +41,13 @@ int RunProgram(Console& console, DosServices& dos, platform::Interpreter& interp
     DetectVideo(state);
     DefaultColours(state);
     FileManager(state);
-    if (RestartsAfter(state.errorCode)) continue;
+    if (RestartsAfter(state.errorCode)) {
+      // A directory whose load fails every time (a log that cannot be read,
+      // say) would restart forever: after the second failure in a row
+      // before any list was shown, the program ends instead.
+      fruitlessRestarts = state.listShown ? 0 : fruitlessRestarts + 1;
+      if (fruitlessRestarts < 2) continue;
+    }
     return ShowExitNotice(state);
   }
 }
