@@ -92,6 +92,7 @@ TEST_F(SearchTest, StartDirectories) {
       {"C:\\", "dos\\*.txt", {"DOS\\NAME.TXT", "DOS\\SUB\\DEEP.TXT"}},
       {"C:\\", "C:\\DOS\\SUB\\DEEP.TXT", {"C:\\DOS\\SUB\\DEEP.TXT"}},
       {"C:\\", "C:\\NOWHERE\\*.*", {}},
+      {"C:\\", "Q:\\*.*", {}},  // a drive that is not there
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.listed) + " " + c.answer);

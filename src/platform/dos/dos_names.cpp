@@ -1,7 +1,6 @@
 #include "platform/dos/dos_names.h"
 
 #include <algorithm>
-#include <map>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -87,20 +86,24 @@ std::string MakeAlias(const AliasKey& key, unsigned n) {
 std::vector<std::string> AssignAliases(const std::vector<std::string>& hostNames) {
   const std::size_t n = hostNames.size();
   std::vector<std::string> aliases(n);
-  std::vector<std::string> upper(n);
-  std::unordered_map<std::string, int> shared;  // upper-cased name -> entries with it
-  shared.reserve(n * 2);
+  // Only valid 8.3 names can keep their name, and upper-casing keeps a name
+  // valid or invalid, so only they need counting.
+  std::vector<char> valid(n);
+  std::unordered_map<std::string, int> shared;  // upper-cased valid name -> entries with it
+  shared.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    upper[i] = UpperAscii(hostNames[i]);
-    ++shared[upper[i]];
+    valid[i] = IsValid83(hostNames[i]);
+    if (valid[i]) {
+      aliases[i] = UpperAscii(hostNames[i]);
+      ++shared[aliases[i]];
+    }
   }
   std::unordered_set<std::string> taken;
-  taken.reserve(n * 2);
+  taken.reserve(n);
   std::vector<std::size_t> pending;
   for (std::size_t i = 0; i < n; ++i) {
-    if (IsValid83(hostNames[i]) && shared[upper[i]] == 1) {
-      aliases[i] = upper[i];
-      taken.insert(upper[i]);
+    if (valid[i] && shared[aliases[i]] == 1) {
+      taken.insert(aliases[i]);
     } else {
       pending.push_back(i);
     }
@@ -110,19 +113,28 @@ std::vector<std::string> AssignAliases(const std::vector<std::string>& hostNames
   // Group the others by stem and extension; groups in key order, members in
   // byte order of their host names, so the result does not depend on the
   // order in which the host lists the directory.
-  std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> groups;
+  std::unordered_map<std::string, std::vector<std::size_t>> groups;
+  std::unordered_map<std::string, AliasKey> keys;
   for (std::size_t i : pending) {
     AliasKey key = KeyOf(hostNames[i]);
-    groups[{std::move(key.stem), std::move(key.ext)}].push_back(i);
+    std::string joined = key.stem + '.' + key.ext;
+    auto [it, fresh] = groups.try_emplace(joined);
+    if (fresh) keys.emplace(joined, std::move(key));
+    it->second.push_back(i);
   }
-  for (auto& [key, members] : groups) {
+  std::vector<const std::string*> order;
+  order.reserve(groups.size());
+  for (const auto& g : groups) order.push_back(&g.first);
+  std::sort(order.begin(), order.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+  for (const std::string* joined : order) {
+    std::vector<std::size_t>& members = groups[*joined];
+    const AliasKey& key = keys[*joined];
     std::sort(members.begin(), members.end(),
               [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
-    AliasKey k{key.first, key.second};
     unsigned next = 1;
     for (std::size_t i : members) {
       std::string alias;
-      do alias = MakeAlias(k, next++);
+      do alias = MakeAlias(key, next++);
       while (taken.count(alias));
       taken.insert(alias);
       aliases[i] = std::move(alias);

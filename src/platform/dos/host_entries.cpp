@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/dos/dos_names.h"
@@ -64,7 +65,6 @@ Result<HostListing> HostListing::Open(const HostPath& dir) {
   int err = errno;
   closedir(d);
   if (err != 0) return Failure{FailureCodeForErrno(err, true, ErrorContext::FileService)};
-  listing.aliases_ = AssignAliases(listing.names_);
   return listing;
 }
 
@@ -72,7 +72,9 @@ HostListing::HostListing(HostListing&& other) noexcept
     : fd_(other.fd_),
       names_(std::move(other.names_)),
       types_(std::move(other.types_)),
-      aliases_(std::move(other.aliases_)) {
+      aliased_(other.aliased_),
+      aliases_(std::move(other.aliases_)),
+      known_(std::move(other.known_)) {
   other.fd_ = -1;
 }
 
@@ -83,7 +85,9 @@ HostListing& HostListing::operator=(HostListing&& other) noexcept {
     other.fd_ = -1;
     names_ = std::move(other.names_);
     types_ = std::move(other.types_);
+    aliased_ = other.aliased_;
     aliases_ = std::move(other.aliases_);
+    known_ = std::move(other.known_);
   }
   return *this;
 }
@@ -92,11 +96,60 @@ HostListing::~HostListing() {
   if (fd_ >= 0) close(fd_);
 }
 
+namespace {
+
+bool EqualsIgnoringCase(std::string_view host, std::string_view upper) {
+  if (host.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    char c = host[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void HostListing::MakeAliases() const {
+  if (aliased_) return;
+  aliases_ = AssignAliases(names_);
+  aliased_ = true;
+  known_.clear();
+}
+
+const std::string& HostListing::Alias(std::size_t i) const {
+  if (!aliased_) {
+    if (auto it = known_.find(i); it != known_.end()) return it->second;
+    MakeAliases();
+  }
+  return aliases_[i];
+}
+
+std::optional<std::size_t> HostListing::KeptName(std::string_view upper) const {
+  std::optional<std::size_t> hit;
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (!EqualsIgnoringCase(names_[i], upper)) continue;
+    if (hit) return std::nullopt;  // shared: both get ~N aliases
+    hit = i;
+  }
+  return hit;
+}
+
 std::optional<std::size_t> HostListing::Lookup(std::string_view dosName) const {
   if (std::optional<std::string> norm = NormaliseDosName(dosName)) {
     std::string upper = UpperAscii(*norm);
-    for (std::size_t i = 0; i < aliases_.size(); ++i)
-      if (aliases_[i] == upper) return i;
+    if (!aliased_ && upper.find('~') == std::string::npos) {
+      // Generated aliases all have a "~": only a kept name can be this one,
+      // and that needs no aliases of the others.
+      if (auto i = KeptName(upper)) {
+        known_.emplace(*i, upper);
+        return i;
+      }
+    } else {
+      MakeAliases();
+      for (std::size_t i = 0; i < aliases_.size(); ++i)
+        if (aliases_[i] == upper) return i;
+    }
   }
   // A host name given exactly (never a pattern) names its entry too.
   if (HasWildcards(dosName)) return std::nullopt;
@@ -129,7 +182,16 @@ std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
 }
 
 std::string HostListing::AliasFor(std::string_view hostName) const {
-  if (auto i = IndexOfHostName(hostName)) return aliases_[*i];
+  auto present = IndexOfHostName(hostName);
+  if (!aliased_ && IsValid83(hostName)) {
+    std::string upper = UpperAscii(hostName);
+    std::optional<std::size_t> kept = KeptName(upper);
+    bool unique = present ? kept == present : !kept && std::none_of(names_.begin(), names_.end(), [&](const std::string& n) {
+      return EqualsIgnoringCase(n, upper);
+    });
+    if (unique) return upper;
+  }
+  if (present) return Alias(*present);
   std::vector<std::string> names = names_;
   names.emplace_back(hostName);
   return AssignAliases(names).back();

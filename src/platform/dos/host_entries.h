@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dos/host_dos.h"
@@ -38,7 +39,9 @@ class HostListing {
 
   std::size_t Size() const { return names_.size(); }
   const std::string& HostName(std::size_t i) const { return names_[i]; }
-  const std::string& Alias(std::size_t i) const { return aliases_[i]; }
+  // The DOS name of an entry; the aliases of the whole directory are made
+  // the first time one is needed that Lookup did not settle by itself.
+  const std::string& Alias(std::size_t i) const;
   // What the host said the entry is without looking at it (DT_REG, DT_DIR,
   // DT_LNK...; DT_UNKNOWN when it did not say).
   unsigned char HostType(std::size_t i) const { return types_[i]; }
@@ -55,9 +58,15 @@ class HostListing {
  private:
   HostListing() = default;
   int fd_ = -1;
+  void MakeAliases() const;
+  // The entry whose DOS name is the valid 8.3 name `upper` (no "~"): the
+  // one host name equal to it but for case, when no other is.
+  std::optional<std::size_t> KeptName(std::string_view upper) const;
   std::vector<std::string> names_;
   std::vector<unsigned char> types_;
-  std::vector<std::string> aliases_;
+  mutable bool aliased_ = false;
+  mutable std::vector<std::string> aliases_;
+  mutable std::unordered_map<std::size_t, std::string> known_;  // settled before aliased_
 };
 
 }  // namespace tolv::platform
