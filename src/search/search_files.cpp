@@ -77,9 +77,6 @@ bool IsRunnableDirCommand(std::string_view startDir, std::string_view commandLin
   if (commandLine.size() > kMaxCommandLine) return false;
   for (std::size_t i = 0; i < startDir.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(startDir[i]);
-    // The interpreter reads quotes as the host shell does, so a "'" would
-    // swallow the redirection and send the listing to the terminal.
-    if (c == '\'') return false;
     if (c == '\\' || c == '.' || IsNameCharacter(c)) continue;
     if (c == ':' && i == 1) continue;
     return false;

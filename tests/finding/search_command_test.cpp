@@ -212,13 +212,13 @@ TEST_F(SearchTest, DirectoriesBeyondTheCommandLinePassedOver) {
 TEST_F(SearchTest, NamesWithShellCharactersRunNothing) {
   tree.File("a;b&c$(touch PWNED)/IN.TXT", "");
   tree.File("x `touch PWNED` y/IN.TXT", "");
-  // A quote would end the line's redirection: that directory is passed over.
+  // Its alias keeps the quote (Q'PWNE~1), which DIR takes as a name character.
   tree.File("q'\"|>PWNED/IN.TXT", "");
   testing::internal::CaptureStdout();
   const auto next = Search("IN.TXT{Enter}");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   ASSERT_FALSE(next.has_value());
-  EXPECT_EQ(Row(6), CountLine(2));
+  EXPECT_EQ(Row(7), CountLine(3));
   EXPECT_TRUE(FilesNamed("PWNED").empty());
   EXPECT_FALSE(fs::exists(fs::current_path() / "PWNED"));
   ExpectNoTempFiles();

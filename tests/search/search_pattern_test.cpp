@@ -108,7 +108,7 @@ TEST(IsRunnableDirCommand, RefusesLinesTooLongOrNotPlainNames) {
       {"C:\\DOS\\..\\", true},
       {"C:\\AB&C$(~1\\{X}\\", true},  // characters DOS names may hold
       {"C:\\A B\\", false},
-      {"C:\\BOB'S\\", false},  // the interpreter would read a quote
+      {"C:\\BOB'S\\", true},  // a quote is a DOS name character
       {"C:\\A>B\\", false},
       {"C:\\A|B\\", false},
       {"C:\\A\"B\\", false},

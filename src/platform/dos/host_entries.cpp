@@ -166,7 +166,7 @@ std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
   struct stat own {};
   if (fstatat(fd_, names_[i].c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
   DosEntry e;
-  e.name = aliases_[i];
+  e.name = Alias(i);
   e.hostName = names_[i];
   struct stat target {};
   bool haveTarget = false;
@@ -185,11 +185,9 @@ std::string HostListing::AliasFor(std::string_view hostName) const {
   auto present = IndexOfHostName(hostName);
   if (!aliased_ && IsValid83(hostName)) {
     std::string upper = UpperAscii(hostName);
-    std::optional<std::size_t> kept = KeptName(upper);
-    bool unique = present ? kept == present : !kept && std::none_of(names_.begin(), names_.end(), [&](const std::string& n) {
-      return EqualsIgnoringCase(n, upper);
-    });
-    if (unique) return upper;
+    auto same = std::count_if(names_.begin(), names_.end(),
+                              [&](const std::string& n) { return EqualsIgnoringCase(n, upper); });
+    if (same == (present ? 1 : 0)) return upper;  // no other name shares it
   }
   if (present) return Alias(*present);
   std::vector<std::string> names = names_;

@@ -33,7 +33,7 @@ std::string TrimTrailing(std::string_view s) {
 
 }  // namespace
 
-SplitLine SplitRedirection(std::string_view line) {
+SplitLine SplitRedirection(std::string_view line, bool shellQuotes) {
   // The last unquoted '>' (quotes as the host shell reads them, since the
   // arguments of a program go on to /bin/sh).
   std::optional<std::size_t> last;
@@ -42,7 +42,7 @@ SplitLine SplitRedirection(std::string_view line) {
     char c = line[i];
     if (quote) {
       if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '"') {
+    } else if (shellQuotes && (c == '\'' || c == '"')) {
       quote = c;
     } else if (c == '>') {
       last = i;

@@ -23,7 +23,10 @@ struct SplitLine {
 // Host shell redirections are left in the command for /bin/sh: a ">" after a
 // descriptor number ("2>x"), next to "&" (">&2", "&>x"), or followed by more
 // than one word or by shell syntax ("> a | more").
-SplitLine SplitRedirection(std::string_view line);
+// With `shellQuotes` false (the built-in DIR and TREE, whose arguments never
+// reach a shell) quotes are ordinary characters, as they are in DOS names
+// such as BOB'S~1.
+SplitLine SplitRedirection(std::string_view line, bool shellQuotes = true);
 
 struct CommandWord {
   std::string word;  // the first blank-separated word

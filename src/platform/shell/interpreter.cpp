@@ -81,7 +81,9 @@ void Interpreter::ShowOnTerminal(std::string_view cp437, const std::function<voi
 
 InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::function<void()>& suspend,
                                        const std::function<void()>& resume) {
-  SplitLine split = SplitRedirection(commandLine);
+  const std::string first = SplitCommandWord(commandLine).word;
+  const bool builtIn = EqualsIgnoreCase(first, "DIR") || EqualsIgnoreCase(first, "TREE");
+  SplitLine split = SplitRedirection(commandLine, /*shellQuotes=*/!builtIn);
   CommandWord command = SplitCommandWord(split.command);
   bool isDir = EqualsIgnoreCase(command.word, "DIR");
   bool isTree = EqualsIgnoreCase(command.word, "TREE");
