@@ -37,14 +37,14 @@ void MakeDirectory() {
   std::mt19937 random(42);
   const auto base = fs::file_time_type::clock::now();
   for (int i = 0; i < kFiles; ++i) {
-    std::string name;
+    static const char* kExt[] = {"TXT", "DAT", "C", "H", "DOC", "EXE"};
+    char name[64];
     if (i % 10 < 3) {
-      name = "Holiday picture " + std::to_string(i) + ".jpeg";
+      std::snprintf(name, sizeof name, "Holiday picture %d.jpeg", i);
     } else if (i % 10 == 3) {
-      name = "Mixed" + std::to_string(i) + ".TXT";
+      std::snprintf(name, sizeof name, "Mixed%d.TXT", i);
     } else {
-      static const char* kExt[] = {"TXT", "DAT", "C", "H", "DOC", "EXE"};
-      name = "F" + std::to_string(i) + "." + kExt[i % 6];
+      std::snprintf(name, sizeof name, "F%d.%s", i, kExt[i % 6]);
     }
     const fs::path p = dir / name;
     std::ofstream(p, std::ios::binary) << std::string(static_cast<std::size_t>(random() % 64), 'x');

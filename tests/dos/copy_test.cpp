@@ -150,6 +150,17 @@ TEST_F(CopyTest, SparseFilesStaySparse) {
   close(fd);
 }
 
+// Files that say they are empty but are not, as in /proc, are read to
+// their end; a read that would wait is refused.
+TEST_F(CopyTest, FilesThatDoNotTellTheirLength) {
+  auto out = CopyHostFile("/proc/self/status", tree.Path("c/status.txt"), 4096);
+  ASSERT_EQ(out.code, 0);
+  EXPECT_EQ(tree.Read("c/status.txt").rfind("Name:", 0), 0u);
+  tree.File("c/empty.txt");
+  EXPECT_EQ(CopyHostFile(tree.Path("c/empty.txt"), tree.Path("c/copy.txt"), 4096).code, 0);
+  EXPECT_EQ(fs::file_size(tree.Path("c/copy.txt")), 0u);
+}
+
 TEST_F(CopyTest, DosNamesKeepLongHostNames) {
   tree.File("c/My Report.txt", "report");
   tree.Dir("c/out");

@@ -9,6 +9,7 @@
 
 #include "dos_fixture.h"
 #include "platform/dos/dos_names.h"
+#include "platform/dos/host_entries.h"
 
 namespace tolv::test {
 namespace {
@@ -168,6 +169,7 @@ TEST_F(HostDosTest, FindPatternsAndAttributes) {
       {"C:\\*", 0x10, 0, "DLINK DOCUME~1 DOS"},
       {"C:\\*.BAT", 0x27, 0, "AUTOEXEC.BAT"},
       {"C:\\DOS", 0x13, 0, "DOS"},  // a directory named without a pattern finds itself
+      {"C:\\Documents", 0x13, 0, "DOCUME~1"},  // by its exact host name
       {"C:\\DOS", 0x27, 53, ""},
       {"C:\\DOS\\.", 0x13, 0, "."},
       {"C:\\*.XYZ", 0x27, 53, ""},
@@ -259,9 +261,34 @@ TEST_F(HostDosTest, AwkwardHostEntries) {
     }
   }
   EXPECT_EQ(aliases.size(), entries->size());
+  auto byHostName = host.Find("C:\\ODD\\with blank.txt", 0x27);
+  ASSERT_TRUE(byHostName);
+  ASSERT_EQ(byHostName->size(), 1u);
+  EXPECT_EQ(byHostName->front().name, "WITHBL~1.TXT");
   EXPECT_TRUE(aliases.count("SAME~1.TXT") && aliases.count("SAME~2.TXT"));
   EXPECT_FALSE(fs::exists(tree.Path("c/odd/pwned")));
   EXPECT_FALSE(fs::exists("pwned"));
+}
+
+// The quick answers for single names agree with the aliases of the whole
+// directory.
+TEST_F(HostDosTest, SingleNameAnswersAgreeWithTheWholeDirectory) {
+  const std::vector<std::string> names = {"ALPHA.TXT", "alpha.txt", "Beta.c", "GAMMA",  "gamma one",
+                                          "DELTA~1",   "Delta two", "x.y",    "X.Y.Z", ".dot"};
+  for (const auto& n : names) tree.File("c/mix/" + n);
+  auto first = platform::HostListing::Open(tree.Path("c/mix"));
+  ASSERT_TRUE(first);
+  std::vector<std::string> hostOrder;
+  for (std::size_t i = 0; i < first->Size(); ++i) hostOrder.push_back(first->HostName(i));
+  const std::vector<std::string> whole = platform::AssignAliases(hostOrder);
+  for (std::size_t i = 0; i < hostOrder.size(); ++i) {
+    auto alone = platform::HostListing::Open(tree.Path("c/mix"));
+    EXPECT_EQ(alone->Alias(i), whole[i]) << hostOrder[i];
+    auto lookup = platform::HostListing::Open(tree.Path("c/mix"));
+    EXPECT_EQ(lookup->Lookup(whole[i]), std::optional<std::size_t>(i)) << whole[i];
+    auto named = platform::HostListing::Open(tree.Path("c/mix"));
+    EXPECT_EQ(named->AliasFor(hostOrder[i]), whole[i]) << hostOrder[i];
+  }
 }
 
 TEST_F(HostDosTest, ChangesOnTheDisk) {

@@ -1,24 +1,8 @@
 #!/usr/bin/env bash
 # Journey: the list screen of a fresh tree, as tolv-replay prints it.
 set -u
-export LC_ALL=C.UTF-8
 BUILD=${1:?usage: $0 BUILD_DIR}
-REPLAY="$BUILD/tolv-replay"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || { fail "$1"; printf '  expected: [%s]\n       got: [%s]\n' "$2" "$3"; }; }
-rep() { local s="" i; for ((i = 0; i < $2; i++)); do s+="$1"; done; printf '%s' "$s"; }
-pad() { printf "%-$2s" "$1"; }
-# A fresh tree: C: is $T/c (where TOLV starts), D: the read-only $T/d.
-new_tree() { T="$WORK/$1"; mkdir -p "$T/c" "$T/d"; }
-run() {
-  (cd "$T/c" && TOLV_DRIVES="C=$T/c;D:ro=$T/d" TOLV_PRINTER="$T/lpt.prn" "$REPLAY" "$@" >"$T/out" 2>"$T/err")
-  echo $? >"$T/rc"
-}
-# Line N (from 1) of the last printed screen: 1-25 text, 26-50 attributes.
-row() { awk '/^--- screen ---$/ { n = 0; delete s; next } { s[++n] = $0 } END { for (i = 1; i <= n; i++) print s[i] }' "$T/out" | sed -n "${1}p"; }
+source "$(dirname "$0")/lib/journey.sh"
 
 DASHES=$(rep - 38)
 new_tree list

@@ -2,30 +2,8 @@
 # Journey: ESC quits to the exit notice, a key ends the program with code 0;
 # and the command line of tolv-replay itself.
 set -u
-export LC_ALL=C.UTF-8
 BUILD=${1:?usage: $0 BUILD_DIR}
-REPLAY="$BUILD/tolv-replay"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || { fail "$1"; printf '  expected: [%s]\n       got: [%s]\n' "$2" "$3"; }; }
-rep() { local s="" i; for ((i = 0; i < $2; i++)); do s+="$1"; done; printf '%s' "$s"; }
-pad() { printf "%-$2s" "$1"; }
-# A fresh tree: C: is $T/c (where TOLV starts), D: the read-only $T/d;
-# DRIVES replaces that mapping.
-new_tree() { T="$WORK/$1"; mkdir -p "$T/c" "$T/d"; DRIVES="C=$T/c;D:ro=$T/d"; }
-run() {
-  (cd "$T/c" && TOLV_DRIVES="$DRIVES" TOLV_PRINTER="$T/lpt.prn" "$REPLAY" "$@" >"$T/out" 2>"$T/err")
-  echo $? >"$T/rc"
-}
-# Line N (from 1) of printed screen K (default: the last): 1-25 text, 26-50
-# attributes.
-row() {
-  local k=${2:-$(grep -c '^--- screen ---$' "$T/out")}
-  awk -v k="$k" -v n="$1" '/^--- screen ---$/ { s++; i = 0; next } s == k { if (++i == n) print }' "$T/out"
-}
-tones() { grep -c '^tone 500 3$' "$T/err"; }
+source "$(dirname "$0")/lib/journey.sh"
 
 new_tree quit
 run '{Esc}'

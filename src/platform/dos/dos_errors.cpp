@@ -25,6 +25,7 @@ int FailureCodeForErrno(int err, bool pathComponent, ErrorContext context) {
     case EISDIR:
     case ETXTBSY:
     case EINVAL:
+    case EAGAIN:  // a file that cannot be read now without waiting
       return 75;
     case EROFS:
       return 70;

@@ -174,6 +174,12 @@ bool MatchPattern(std::string_view pattern, std::string_view dosName) {
   return true;
 }
 
+bool MatchesEverything(std::string_view pattern) {
+  if (pattern.empty()) return false;
+  Fcb p = ToFcb(pattern);
+  return std::all_of(p.begin(), p.end(), [](char c) { return c == '?'; });
+}
+
 bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 std::optional<std::string> NormaliseDosName(std::string_view name) {

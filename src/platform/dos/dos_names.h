@@ -35,6 +35,8 @@ Fcb ToFcb(std::string_view name);
 // matter. An empty pattern matches nothing.
 bool MatchPattern(std::string_view pattern, std::string_view dosName);
 bool HasWildcards(std::string_view name);
+// A pattern that every name matches ("*.*", "????????.???").
+bool MatchesEverything(std::string_view pattern);
 
 // A name component given by the program, as DOS reads it: the base cut to
 // 8 and the extension to 3 characters, case kept; "NAME." is "NAME". Empty

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -56,9 +57,10 @@ class Fd {
   int fd_;
 };
 
-// Copies [offset, offset + length) with plain reads and writes, honouring
-// the injected disk-full limit. Returns 0 or an errno value.
-int CopyRangeBuffered(int in, int out, off_t offset, off_t length, std::vector<char>& buffer,
+// Copies up to `length` bytes from `offset` on with plain reads and writes,
+// honouring the injected disk-full limit, and moves `offset` past what was
+// copied; it stops early where the source ends. Returns 0 or an errno value.
+int CopyRangeBuffered(int in, int out, off_t& offset, off_t length, std::vector<char>& buffer,
                       std::int64_t& written) {
   while (length > 0) {
     std::size_t want = static_cast<std::size_t>(std::min<off_t>(length, static_cast<off_t>(buffer.size())));
@@ -67,7 +69,7 @@ int CopyRangeBuffered(int in, int out, off_t offset, off_t length, std::vector<c
       if (errno == EINTR) continue;
       return errno;
     }
-    if (got == 0) return 0;  // the source got shorter
+    if (got == 0) return 0;
     std::size_t pos = 0;
     while (pos < static_cast<std::size_t>(got)) {
       std::size_t n = static_cast<std::size_t>(got) - pos;
@@ -91,8 +93,8 @@ int CopyRangeBuffered(int in, int out, off_t offset, off_t length, std::vector<c
   return 0;
 }
 
-// Copies one range in the kernel where it can, else through the buffer.
-int CopyRange(int in, int out, off_t offset, off_t length, std::vector<char>& buffer, std::int64_t& written,
+// As CopyRangeBuffered, in the kernel where it can.
+int CopyRange(int in, int out, off_t& offset, off_t length, std::vector<char>& buffer, std::int64_t& written,
               bool& kernelCopy) {
   while (kernelCopy && length > 0) {
     off_t inOff = offset, outOff = offset;
@@ -115,46 +117,45 @@ int CopyRange(int in, int out, off_t offset, off_t length, std::vector<char>& bu
   return CopyRangeBuffered(in, out, offset, length, buffer, written);
 }
 
-// Copies the data of `in` to `out`: only the data extents of a sparse file
-// are moved, and the target gets the source's length. 0 or an errno value.
+// Copies the data of `in` to `out`. Only the data extents of a sparse file
+// are moved, its holes stay holes and the target gets the source's length.
+// A file that tells no extents, or says it is empty (as files of /proc
+// do), is read until it ends. Returns 0 or an errno value.
 int CopyData(int in, int out, std::size_t chunkSize) {
   std::vector<char> buffer;
   std::int64_t written = 0;
   bool kernelCopy = gDiskFullAfter.load() < 0;
   if (!kernelCopy) buffer.resize(std::max(chunkSize, kMinimumChunk));
-  off_t pos = 0;
-  bool seekData = true;
-  for (;;) {
-    off_t data = pos, hole = -1;
-    if (seekData) {
-      data = lseek(in, pos, SEEK_DATA);
-      if (data < 0) {
-        if (errno == ENXIO) break;  // nothing but a hole up to the end
-        seekData = false;
-        data = pos;
-      } else {
-        hole = lseek(in, data, SEEK_HOLE);
-        if (hole < 0) return errno;
-      }
-    }
-    if (!seekData) {
-      struct stat st {};
-      if (fstat(in, &st) != 0) return errno;
-      hole = std::max<off_t>(st.st_size, pos);
-      if (hole == pos) break;
-    }
-    if (int err = CopyRange(in, out, data, hole - data, buffer, written, kernelCopy)) return err;
-    pos = hole;
-    if (!seekData) {
-      // Without extent information read on until the source says it ends.
-      struct stat st {};
-      if (fstat(in, &st) != 0) return errno;
-      if (st.st_size <= pos) break;
-    }
-  }
   struct stat st {};
   if (fstat(in, &st) != 0) return errno;
-  if (ftruncate(out, st.st_size) != 0) return errno;
+  constexpr off_t kUntilTheEnd = std::numeric_limits<off_t>::max() / 2;
+  off_t pos = 0;
+  bool endedEarly = false;  // the source had less data than it said
+  bool sequential = st.st_size == 0;
+  while (!sequential) {
+    off_t data = lseek(in, pos, SEEK_DATA);
+    if (data < 0) {
+      if (errno == ENXIO) break;  // only a hole is left
+      sequential = true;
+      break;
+    }
+    off_t hole = lseek(in, data, SEEK_HOLE);
+    if (hole < 0) return errno;
+    off_t at = data;
+    if (int err = CopyRange(in, out, at, hole - data, buffer, written, kernelCopy)) return err;
+    pos = at;
+    if (at < hole) {
+      endedEarly = true;
+      break;
+    }
+  }
+  if (sequential) {
+    if (int err = CopyRange(in, out, pos, kUntilTheEnd - pos, buffer, written, kernelCopy)) return err;
+    endedEarly = true;
+  }
+  if (!endedEarly && fstat(in, &st) != 0) return errno;
+  const off_t length = endedEarly ? pos : std::max<off_t>(pos, st.st_size);
+  if (ftruncate(out, length) != 0) return errno;
   return 0;
 }
 

@@ -204,8 +204,8 @@ static std::vector<std::string> DosNamesOf(const HostPath& root, const std::vect
   return names;
 }
 
-Result<HostDos::Located> HostDos::Locate(std::string_view dosName, bool allowEmpty) const {
-  if (dosName.empty() && !allowEmpty) return Failure{64};
+Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
+  if (dosName.empty()) return Failure{64};
   std::string_view rest = dosName;
   char letter = current_;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -259,7 +259,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, bool allowEmp
 }
 
 Result<ResolvedName> HostDos::Resolve(std::string_view dosName) const {
-  auto loc = Locate(dosName, false);
+  auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
   if (!loc->exists && !loc->validNew) return Failure{64};
   ResolvedName r;
@@ -285,7 +285,7 @@ Result<std::string> HostDos::CurrentDir(char letter) const {
 }
 
 Result<bool> HostDos::ChangeDir(std::string_view dosName) {
-  auto loc = Locate(dosName, false);
+  auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
   if (!loc->exists || !(loc->attributes & attr::Directory)) return Failure{76};
   HostPath host = loc->Host();
@@ -346,7 +346,7 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
   } else {
     pattern = spec;
   }
-  auto dir = Locate(dirPart.empty() ? std::string_view(".") : dirPart, false);
+  auto dir = Locate(dirPart.empty() ? std::string_view(".") : dirPart);
   if (!dir) return Failure{dir.code()};
   if (!dir->exists || !(dir->attributes & attr::Directory)) return Failure{76};
   if (pattern.empty()) return Failure{53};
@@ -366,22 +366,31 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
   }
   auto listing = HostListing::Open(host);
   if (!listing) return Failure{listing.code()};
-  const bool wild = HasWildcards(pattern);
   const std::uint8_t hiding = attr::Hidden | attr::System | attr::Directory;
-  for (std::size_t i = 0; i < listing->Size(); ++i) {
-    if (RuledOut(listing->HostType(i), mask, directoriesOnly)) continue;
-    if (!MatchPattern(pattern, listing->Alias(i)) && (wild || listing->HostName(i) != pattern)) continue;
+  auto take = [&](std::size_t i) {
+    if (RuledOut(listing->HostType(i), mask, directoriesOnly)) return;
     std::optional<DosEntry> e = listing->Entry(i);
-    if (!e || (e->attributes & hiding & ~mask)) continue;
-    if (directoriesOnly && !e->IsDirectory()) continue;
+    if (!e || (e->attributes & hiding & ~mask)) return;
+    if (directoriesOnly && !e->IsDirectory()) return;
     found.push_back(std::move(*e));
+  };
+  if (!HasWildcards(pattern) && NormaliseDosName(pattern)) {
+    // One name: at most one entry has it.
+    if (auto i = listing->Lookup(pattern)) take(*i);
+  } else {
+    const bool everything = MatchesEverything(pattern);
+    const bool wild = HasWildcards(pattern);
+    for (std::size_t i = 0; i < listing->Size(); ++i) {
+      if (everything || MatchPattern(pattern, listing->Alias(i)) || (!wild && listing->HostName(i) == pattern))
+        take(i);
+    }
   }
   if (found.empty()) return Failure{53};
   return found;
 }
 
 Result<bool> HostDos::MakeDir(std::string_view dosName) {
-  auto loc = Locate(dosName, false);
+  auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
   if (loc->exists) return Failure{(loc->attributes & attr::ReadOnly) ? 87 : 75};
   if (!loc->validNew) return Failure{64};
@@ -421,7 +430,7 @@ bool HostDos::InUseByADrive(const HostPath& dir) const {
 }
 
 Result<bool> HostDos::RemoveDir(std::string_view dosName) {
-  auto loc = Locate(dosName, false);
+  auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
   if (!loc->exists || !(loc->attributes & attr::Directory)) return Failure{76};
   HostPath host = loc->Host();
@@ -441,7 +450,7 @@ Result<bool> HostDos::RemoveDir(std::string_view dosName) {
 }
 
 Result<bool> HostDos::DeleteFile(std::string_view dosName) {
-  auto loc = Locate(dosName, false);
+  auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
   if (!loc->exists) return Failure{53};
   if (loc->attributes & (attr::Directory | attr::ReadOnly)) return Failure{75};
@@ -494,11 +503,11 @@ Result<bool> HostDos::WriteTest(char letter, std::string_view probeName) {
 }
 
 Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
-  auto src = Locate(fromDos, false);
+  auto src = Locate(fromDos);
   if (!src) return Failure{src.code()};
   if (!src->exists) return Failure{53};
   if (src->comps.empty()) return Failure{75};
-  auto dst = Locate(toDos, false);
+  auto dst = Locate(toDos);
   if (!dst) return Failure{dst.code()};
   if (!dst->exists && !dst->validNew) return Failure{64};
   if (dst->exists) return Failure{75};
@@ -526,11 +535,11 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
 }
 
 CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, std::size_t chunkSize) {
-  auto src = Locate(fromDos, false);
+  auto src = Locate(fromDos);
   if (!src) return {src.code(), 1};
   if (!src->exists) return {53, 1};
   if (src->attributes & (attr::Directory | attr::System)) return {75, 1};
-  auto dst = Locate(toDos, false);
+  auto dst = Locate(toDos);
   if (!dst) return {dst.code(), 2};
   if (!dst->exists && !dst->validNew) return {64, 2};
   if (dst->exists && (dst->attributes & attr::Directory)) return {75, 2};

@@ -153,7 +153,7 @@ class HostDos {
   char current_ = 'C';
   Drive* DriveOf(char letter);
   const Drive* DriveOf(char letter) const;
-  Result<Located> Locate(std::string_view dosName, bool allowEmpty) const;
+  Result<Located> Locate(std::string_view dosName) const;
   Result<std::vector<DosEntry>> Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const;
   // The current directory of a drive, moved up to the nearest directory
   // that still exists when it was removed behind the program's back.

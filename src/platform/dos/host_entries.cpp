@@ -74,7 +74,9 @@ HostListing::HostListing(HostListing&& other) noexcept
       types_(std::move(other.types_)),
       aliased_(other.aliased_),
       aliases_(std::move(other.aliases_)),
-      known_(std::move(other.known_)) {
+      known_(std::move(other.known_)),
+      counted_(other.counted_),
+      keptCounts_(std::move(other.keptCounts_)) {
   other.fd_ = -1;
 }
 
@@ -88,6 +90,8 @@ HostListing& HostListing::operator=(HostListing&& other) noexcept {
     aliased_ = other.aliased_;
     aliases_ = std::move(other.aliases_);
     known_ = std::move(other.known_);
+    counted_ = other.counted_;
+    keptCounts_ = std::move(other.keptCounts_);
   }
   return *this;
 }
@@ -113,13 +117,22 @@ bool EqualsIgnoringCase(std::string_view host, std::string_view upper) {
 void HostListing::MakeAliases() const {
   if (aliased_) return;
   aliases_ = AssignAliases(names_);
-  aliased_ = true;
-  known_.clear();
+  aliased_ = true;  // known_ stays: references handed out from it remain valid
 }
 
 const std::string& HostListing::Alias(std::size_t i) const {
   if (!aliased_) {
     if (auto it = known_.find(i); it != known_.end()) return it->second;
+    if (IsValid83(names_[i])) {
+      if (!counted_) {
+        keptCounts_.reserve(names_.size());
+        for (const auto& n : names_)
+          if (IsValid83(n)) ++keptCounts_[UpperAscii(n)];
+        counted_ = true;
+      }
+      std::string upper = UpperAscii(names_[i]);
+      if (keptCounts_[upper] == 1) return known_.emplace(i, std::move(upper)).first->second;
+    }
     MakeAliases();
   }
   return aliases_[i];

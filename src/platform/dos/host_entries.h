@@ -67,6 +67,10 @@ class HostListing {
   mutable bool aliased_ = false;
   mutable std::vector<std::string> aliases_;
   mutable std::unordered_map<std::size_t, std::string> known_;  // settled before aliased_
+  // Upper-cased valid 8.3 names and how many entries have each: enough to
+  // name every entry that keeps its own name.
+  mutable bool counted_ = false;
+  mutable std::unordered_map<std::string, int> keptCounts_;
 };
 
 }  // namespace tolv::platform
