@@ -1,5 +1,5 @@
 // CopyFile of a 1 GiB file (written data, no holes) against `cp` on the
-// same file in the same run, and a move within one file system, which is a
+// same file in the same run, each copy to a new target after a sync, and a move within one file system, which is a
 // rename whatever the size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -59,6 +59,7 @@ double CopyTolv() {
   tolv::DosServices dos(host);
   std::string buffer(4096, ' ');
   int stage = 0;
+  sync();  // both sides start without dirty pages of the run before
   const auto t0 = std::chrono::steady_clock::now();
   dos.CopyFile("C:\\SOURCE.BIN", "C:\\TARGET.BIN", buffer, stage);
   const auto t1 = std::chrono::steady_clock::now();
@@ -69,6 +70,7 @@ double CopyTolv() {
 
 double CopyCp() {
   const std::string line = "cp '" + (gRoot / "SOURCE.BIN").string() + "' '" + (gRoot / "TARGET.BIN").string() + "'";
+  sync();
   const auto t0 = std::chrono::steady_clock::now();
   const int status = std::system(line.c_str());
   const auto t1 = std::chrono::steady_clock::now();

@@ -1,5 +1,5 @@
 #pragma once
-// Temporary trees mapped as drives for the platform tests. The process's
+// Temporary trees mapped as drives for the platform and file-service tests. The process's
 // working directory and TZ are put back after each test.
 #include <gtest/gtest.h>
 #include <fcntl.h>

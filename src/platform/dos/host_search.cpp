@@ -1,0 +1,104 @@
+// Directory listings and DOS searches.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "platform/dos/dos_names.h"
+#include "platform/dos/host_entries.h"
+#include "platform/dos/host_located.h"
+
+namespace tolv::platform {
+
+Result<std::vector<DosEntry>> HostDos::ListDirectory(const HostPath& hostDir) const {
+  auto listing = HostListing::Open(hostDir);
+  if (!listing) return Failure{listing.code()};
+  std::vector<DosEntry> entries;
+  entries.reserve(listing->Size());
+  for (std::size_t i = 0; i < listing->Size(); ++i)
+    if (auto e = listing->Entry(i)) entries.push_back(std::move(*e));
+  return entries;
+}
+
+Result<std::vector<DosEntry>> HostDos::Find(std::string_view spec, std::uint8_t mask) const {
+  return Search(spec, mask, false);
+}
+
+Result<std::vector<DosEntry>> HostDos::FindDirectories(std::string_view spec, std::uint8_t mask) const {
+  return Search(spec, mask | attr::Directory, true);
+}
+
+// Whether the host's own word on an entry's type already rules it out.
+static bool RuledOut(unsigned char hostType, std::uint8_t mask, bool directoriesOnly) {
+  switch (hostType) {
+    case DT_REG:
+      return directoriesOnly;
+    case DT_DIR:
+      return !(mask & attr::Directory);
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+      return directoriesOnly || !(mask & attr::System);
+    default:
+      return false;  // links and unknown types are looked at
+  }
+}
+
+Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const {
+  if (spec.empty()) return Failure{64};
+  std::size_t cut = spec.find_last_of("\\/");
+  std::string_view dirPart, pattern;
+  if (cut != std::string_view::npos) {
+    // Keep the separator when it is the root's: "\X", "C:\X".
+    bool rootSlash = cut == 0 || (cut == 2 && spec[1] == ':');
+    dirPart = spec.substr(0, rootSlash ? cut + 1 : cut);
+    pattern = spec.substr(cut + 1);
+  } else if (spec.size() >= 2 && spec[1] == ':') {
+    dirPart = spec.substr(0, 2);
+    pattern = spec.substr(2);
+  } else {
+    pattern = spec;
+  }
+  auto dir = Locate(dirPart.empty() ? std::string_view(".") : dirPart);
+  if (!dir) return Failure{dir.code()};
+  if (!dir->exists || !(dir->attributes & attr::Directory)) return Failure{76};
+  if (pattern.empty()) return Failure{53};
+  HostPath host = dir->Host();
+
+  std::vector<DosEntry> found;
+  if (pattern == "." || pattern == "..") {
+    // The directory entries that DOS keeps in every subdirectory.
+    if (dir->comps.empty() || !(mask & attr::Directory)) return Failure{53};
+    struct stat st {};
+    DosEntry e;
+    e.name = e.hostName = std::string(pattern);
+    e.attributes = attr::Directory;
+    if (stat(host.c_str(), &st) == 0) SetDosTime(e, st.st_mtim.tv_sec);
+    found.push_back(std::move(e));
+    return found;
+  }
+  auto listing = HostListing::Open(host);
+  if (!listing) return Failure{listing.code()};
+  const std::uint8_t hiding = attr::Hidden | attr::System | attr::Directory;
+  auto take = [&](std::size_t i) {
+    if (RuledOut(listing->HostType(i), mask, directoriesOnly)) return;
+    std::optional<DosEntry> e = listing->Entry(i);
+    if (!e || (e->attributes & hiding & ~mask)) return;
+    if (directoriesOnly && !e->IsDirectory()) return;
+    found.push_back(std::move(*e));
+  };
+  if (!HasWildcards(pattern) && NormaliseDosName(pattern)) {
+    // One name: at most one entry has it.
+    if (auto i = listing->Lookup(pattern)) take(*i);
+  } else {
+    const bool everything = MatchesEverything(pattern);
+    const bool wild = HasWildcards(pattern);
+    for (std::size_t i = 0; i < listing->Size(); ++i) {
+      if (everything || MatchPattern(pattern, listing->Alias(i)) || (!wild && listing->HostName(i) == pattern))
+        take(i);
+    }
+  }
+  if (found.empty()) return Failure{53};
+  return found;
+}
+
+}  // namespace tolv::platform
