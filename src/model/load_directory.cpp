@@ -184,7 +184,11 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, int& d
   }
   for (int i = dirCount + 1; i <= dirCount + fileCount; ++i) {
     std::string& line = list[static_cast<std::size_t>(i)];
-    LowerCase(line);
+    // Only the name is lower-cased: the rest of the line is digits and
+    // punctuation, except the K, M or G of a scaled size, which stays.
+    std::string name = line.substr(0, 12);
+    LowerCase(name);
+    line.replace(0, name.size(), name);
     line.resize(kEntryWidth, ' ');
   }
   for (int i = 1; i <= dirCount; ++i)

@@ -230,3 +230,20 @@ TEST(StripWildcard, CutsBeforeTheWildcardFromThe2ndPosition) {
 
 }  // namespace
 }  // namespace tolv::test
+
+namespace tolv::test {
+namespace {
+
+TEST(LoadScaledSizes, AFileOfAGigabyteShowsKilobytesWithAnUpperCaseK) {
+  TempTree tree;
+  tree.File("c/BIG.DAT");
+  std::filesystem::resize_file(tree.Path("c/BIG.DAT"), 1'000'000'000);  // sparse
+  TestEnv env("", {Drive('C', tree.Path("c"))});
+  Loaded r = Load(env, "");
+  const std::string line = EntryNamed(env.S().entryList, "big.dat", r.dirCount + 1, r.dirCount + r.fileCount);
+  ASSERT_FALSE(line.empty());
+  EXPECT_EQ(line.substr(0, 21), "big.dat       976562K");
+}
+
+}  // namespace
+}  // namespace tolv::test
