@@ -56,6 +56,9 @@ class Console {
   void SetViewport(int top, int bottom);
   int GetCursorRow() const;
   int GetCursorColumn() const;
+  // A character was written in column 80 and the cursor waits there for the
+  // next character or line end to move it on.
+  bool WrapPending() const { return column_ > ScreenModel::kColumns; }
   void SetPalette(int colourNumber, int displayColour);
 
   // --- keys

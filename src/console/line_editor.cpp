@@ -8,18 +8,36 @@ namespace {
 
 constexpr int kLastColumn = ScreenModel::kColumns;
 
-// Prints text from (row, column) with the cursor hidden, cut at column 80 so
-// that the line never wraps into the next row.
+// Prints text from the cursor, one character at a time, and stops as soon as
+// the output has left the row: past column 80, or moved elsewhere by an
+// echoed control code (a TAB that reaches the row's end, a line end). So a
+// line never wraps into the next row, whatever it holds.
+void PrintWithinRow(Console& console, int row, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (console.WrapPending() || console.GetCursorRow() != row) return;
+    console.PrintText(text.substr(i, 1));
+  }
+}
+
+// Prints text from (row, column) with the cursor hidden, within the row.
 void PrintInRow(Console& console, int row, int column, std::string_view text) {
   if (column < 1 || column > kLastColumn) {
     console.MoveCursor(CursorArgs{.visible = false});
     return;
   }
   console.MoveCursor(CursorArgs{.row = row, .column = column, .visible = false});
-  console.PrintText(text.substr(0, static_cast<std::size_t>(kLastColumn + 1 - column)));
+  PrintWithinRow(console, row, text);
 }
 
 std::string Blanks(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
+
+// Blanks the rest of the field, from the cursor up to column 79. Counted from
+// the cursor rather than from the text's length, because an echoed TAB takes
+// more than one cell.
+void BlankRestOfField(Console& console, int row) {
+  if (console.WrapPending() || console.GetCursorRow() != row) return;
+  PrintWithinRow(console, row, Blanks(kLastColumn - console.GetCursorColumn()));
+}
 
 }  // namespace
 
@@ -69,8 +87,8 @@ void EditLine(Console& console, Attribute attr, int row, int column, std::string
       replaced = true;
       text = key;
       insertion = base + 1;
-      PrintInRow(console, row, column,
-                 std::string(prompt) + text + Blanks(80 - column - static_cast<int>(prompt.size()) - 1));
+      PrintInRow(console, row, column, std::string(prompt) + text);
+      BlankRestOfField(console, row);
       continue;
     }
     // A character that would put the insertion column past column 80 is not

@@ -62,6 +62,8 @@ bool ConfirmDroppingMarks(ProgramState& state) {
   int answer = console.WaitKey();
   // An extended key is an answer too (a "no"); its scan code is taken with it.
   if (answer == 0) console.WaitKey();
+  // Hidden again after the answer: left shown, it would blink on the corner
+  // of the list frame, where the list screen parks the cursor between keys.
   console.MoveCursor({.visible = false});
   return std::toupper(answer) == 'Y';
 }

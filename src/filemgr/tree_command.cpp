@@ -56,7 +56,8 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   state.RunCommand("tree " + drive + " > " + treeFile);
 
   int outputRow = ProgramState::listTop;
-  ProgramFile tree = OpenFile(state, treeFile, FileMode::Input);
+  // The captured tree is never read through a symbolic link.
+  ProgramFile tree = OpenFile(state, treeFile, FileMode::Input, /*followLink=*/false);
   if (!tree.IsOpen()) {
     // No output (TREE missing or the file gone): the trap has shown error
     // 53 and the program goes on; any other error ends the file manager.

@@ -254,8 +254,10 @@ void LogMergeStep(ProgramState& state, LogLoad& load, int dirCount, int fileCoun
     return;
   }
 
-  // A directory without a log (a listing with another mask, or too little
-  // room to create one) shows no descriptions and keeps the colours.
+  // A directory without a log (a listing with another mask, too little room
+  // to create one, a drive without a disk after ESC at the retry prompt)
+  // shows no descriptions and keeps the colours. Failing the open instead
+  // would end the program (error 53) or restart it into the same failure.
   if (!LogPresent(state)) return;
   bool ok = false;
   ProgramFile in = Open(state, state.logName, FileMode::Input, ok);

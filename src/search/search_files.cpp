@@ -3,7 +3,7 @@
 // and the descent into its subdirectories in listing order.
 #include "search/search_files.h"
 
-#include <system_error>
+#include <string>
 
 #include "fs/command_interpreter.h"
 #include "search/search_screen.h"
@@ -31,14 +31,23 @@ bool IsTempName(std::string_view name) {
   return true;
 }
 
+// A host directory path as the DOS layer builds it, without a trailing
+// separator, so that "/c/SUB/" and "/c/SUB" compare equal.
+std::string DirectoryKey(const platform::HostPath& dir) {
+  std::string key = dir.lexically_normal().native();
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  return key;
+}
+
 // The search's own listing files lie in the current directory while it
-// runs and are deleted at its end; they are not results.
+// runs and are deleted at its end; they are not results. Both paths come
+// from the DOS layer, which builds them from the drive's root and the host
+// names, so comparing them needs no look at the disk.
 bool IsOwnTempFile(ProgramState& state, const std::string& startDir, std::string_view name) {
   if (!IsTempName(name)) return false;
   auto resolved = state.dos.Host().Resolve(startDir);
   if (!resolved) return false;
-  std::error_code ec;
-  return std::filesystem::equivalent(resolved->host, state.dos.Host().CurrentHostDir(), ec) && !ec;
+  return DirectoryKey(resolved->host) == DirectoryKey(state.dos.Host().CurrentHostDir());
 }
 
 std::string WithoutLeadingBlanks(std::string_view text) {
@@ -107,7 +116,8 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
   state.RunCommand(commandLine);
   if (state.errorCode != 0) return;
 
-  ProgramFile listing = OpenFile(state, SearchTempName(depth), FileMode::Input);
+  // The captured listing is never read through a symbolic link.
+  ProgramFile listing = OpenFile(state, SearchTempName(depth), FileMode::Input, /*followLink=*/false);
   if (state.errorCode != 0 || !listing.IsOpen()) return;
 
   for (;;) {

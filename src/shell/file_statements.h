@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/dos/host_dos.h"
+#include "platform/dos/host_file.h"
 #include "shell/program_state.h"
 
 namespace tolv {
@@ -22,46 +23,47 @@ enum class FileMode { Input, Output, Append };
 class ProgramFile {
  public:
   ProgramFile() = default;
-  ProgramFile(ProgramFile&& other) noexcept;
-  ProgramFile& operator=(ProgramFile&& other) noexcept;
+  ProgramFile(ProgramFile&&) noexcept = default;
+  ProgramFile& operator=(ProgramFile&&) noexcept = default;
   ProgramFile(const ProgramFile&) = delete;
   ProgramFile& operator=(const ProgramFile&) = delete;
   // Dropping a file that was not closed discards what was written to it
   // (an output file's temporary is removed; the old file stays).
-  ~ProgramFile();
+  ~ProgramFile() = default;
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return host_.IsOpen(); }
   FileMode Mode() const { return mode_; }
-  // Input: true when no more data can be read.
+  // Input: true when no more data can be read (a read error is not the end:
+  // the next read reports it).
   bool AtEnd();
   // Input: the file's length in bytes.
-  std::int64_t Length() const { return length_; }
+  std::int64_t Length() const { return host_.Length(); }
 
  private:
-  friend ProgramFile OpenFile(ProgramState&, std::string_view, FileMode);
+  friend ProgramFile OpenFile(ProgramState&, std::string_view, FileMode, bool);
   friend bool ReadLine(ProgramState&, ProgramFile&, std::string&);
   friend bool ReadBytes(ProgramState&, ProgramFile&, std::string&, std::size_t);
   friend void WriteText(ProgramState&, ProgramFile&, std::string_view, bool);
   friend void CloseFile(ProgramState&, ProgramFile&);
-  int fd_ = -1;
+  enum class Fetch { Data, End, Error };
+  platform::HostFile host_;
   FileMode mode_ = FileMode::Input;
-  platform::HostPath path_;
-  platform::HostPath temp_;
-  std::int64_t length_ = 0;
   std::string buffer_;
   std::size_t pos_ = 0;
   bool eof_ = false;
+  int readError_ = 0;    // a failed read, reported by the next read statement
   bool failed_ = false;  // a write failed: the file will not replace the old one
-  bool Fill();
-  void Discard();
+  Fetch Fill();
 };
 
 // Opens a file by its DOS name (relative to the current directory). On
-// failure the error trap runs and the returned file is not open.
-ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode);
+// failure the error trap runs and the returned file is not open. With
+// `followLink` false an input file that is a symbolic link is refused (the
+// program's own temporary files are read that way).
+ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink = true);
 // Reads the next line: it ends at CR (an LF right after it belongs to the
-// line end) or at a lone LF. Reading past the end traps error 62. Returns
-// false when nothing could be read.
+// line end) or at a lone LF. Reading past the end traps error 62, a failed
+// read its own error. Returns false when nothing could be read.
 bool ReadLine(ProgramState& state, ProgramFile& file, std::string& line);
 // Reads up to `maximum` raw bytes (appended to `out`); false at the end.
 bool ReadBytes(ProgramState& state, ProgramFile& file, std::string& out, std::size_t maximum);

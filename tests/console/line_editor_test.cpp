@@ -109,6 +109,34 @@ TEST(EditLine, CursorDuringTheQuestion) {
   EXPECT_FALSE(console.Screen().cursorVisible);
 }
 
+TEST(EditLine, EchoedTabsStayInTheRow) {
+  // A TAB is echoed as blanks up to the next tab column, so it takes more
+  // cells than one character; the line must still end in its own row.
+  struct Case {
+    std::string_view keys;
+    std::string proposed;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"{Tab}{Enter}", "C:\\DOS", "\t"},                               // TAB replaces the proposal
+      {"{Enter}", "\t" + std::string(70, 'p'), "\t" + std::string(70, 'p')},  // TAB in the proposal
+  };
+  for (const Case& c : cases) {
+    ConsoleFixture f(c.keys);
+    f.console.PrintAt(std::string(80, '#'), 2, 1, Attribute{15});
+    f.console.PrintAt(std::string(80, '#'), 3, 1, Attribute{15});
+    Answer a = Edit(f, c.proposed, 50);
+    EXPECT_EQ(a.text, c.text) << c.keys;
+    EXPECT_EQ(f.Row(3), std::string(80, '#')) << c.keys;  // nothing wrapped into row 3
+    EXPECT_TRUE(f.errors.empty());
+  }
+  ConsoleFixture f("{Tab}{Snap}{Enter}");
+  f.console.PrintAt(std::string(80, '#'), 2, 1, Attribute{15});
+  Edit(f, "C:\\DOS", 50);
+  // The rest of the field is blank up to column 79; column 80 keeps its cell.
+  EXPECT_EQ(f.Row(2), "##NEW DIRECTORY: " + Blanks(62) + "#");
+}
+
 TEST(EditLine, BackspaceOnEmptyTextBlanksTwoCells) {
   ConsoleFixture f("{Bksp}{Enter}");
   f.console.PrintAt(std::string(80, '#'), 2, 1, Attribute{7});

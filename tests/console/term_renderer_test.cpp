@@ -105,11 +105,22 @@ TEST(TermRenderer, ColoursInEachMode) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(TermRenderer(Xterm(c.mode)).AttributeText(c.attr, standard), c.sgr) << int(c.attr);
+  // After SetPalette(7, 63) colour 7 shows as bright white, as a foreground
+  // and as a background (the status line's red on light grey), wherever the
+  // terminal has a bright white background.
   std::array<int, 16> bright = standard;
   bright[7] = 63;
-  EXPECT_EQ(TermRenderer(Xterm()).AttributeText(0x07, bright), "\033[0;97;40m");
-  EXPECT_EQ(TermRenderer(Xterm(ColourMode::TrueColour)).AttributeText(0x07, bright),
-            "\033[0;38;2;255;255;255;48;2;0;0;0m");
+  const Case paletted[] = {
+      {ColourMode::Sixteen, 0x07, "\033[0;97;40m"},
+      {ColourMode::Sixteen, 116, "\033[0;31;107m"},
+      {ColourMode::Sixteen, 0x70, "\033[0;30;107m"},
+      {ColourMode::Sixteen, 0x1F, "\033[0;97;44m"},      // other colours as before
+      {ColourMode::Eight, 116, "\033[0;31;47m"},         // 8 colours: no bright background
+      {ColourMode::TrueColour, 0x07, "\033[0;38;2;255;255;255;48;2;0;0;0m"},
+      {ColourMode::TrueColour, 116, "\033[0;38;2;170;0;0;48;2;255;255;255m"},
+  };
+  for (const Case& c : paletted)
+    EXPECT_EQ(TermRenderer(Xterm(c.mode)).AttributeText(c.attr, bright), c.sgr) << int(c.attr);
 }
 
 TEST(TermRenderer, PaletteChangeRedrawsEveryCell) {

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "dos_fixture.h"
+#include "support/dos_fixture.h"
 
 namespace tolv::test {
 namespace {

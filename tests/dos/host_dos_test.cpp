@@ -7,7 +7,7 @@
 #include <fstream>
 #include <set>
 
-#include "dos_fixture.h"
+#include "support/dos_fixture.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_entries.h"
 

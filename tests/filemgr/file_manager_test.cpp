@@ -155,6 +155,7 @@ TEST(FileManagerScreen, EscWithMarkedFilesAsksFirst) {
     EXPECT_EQ(f.Row(kReadmeRow).substr(39, 1), kMark) << answer;
     EXPECT_EQ(f.Row(24).substr(29, 24), "MARKED FILE SIZE = 1,234") << answer;
     EXPECT_EQ(f.BarRows(), (std::vector<int>{kReadmeRow})) << answer;
+    EXPECT_FALSE(f.S().console.Screen().cursorVisible) << answer;
   }
   for (const char* answer : {"y", "Y"}) {
     ScreenFixture f;

@@ -173,9 +173,16 @@ TEST_F(SearchTest, RefusedOnAWriteProtectedDrive) {
 }
 
 TEST_F(SearchTest, OwnListingFilesAreNotResults) {
-  ASSERT_FALSE(Search("T*.*{Enter}").has_value());
-  EXPECT_EQ(Row(4), CountLine(0));
-  ExpectNoTempFiles();
+  // The listing files lie in the listed directory, which the walk meets at
+  // the root or further down; a user's own T... file is still found.
+  tree.File("NOTES/TOOLS.TXT", "data");
+  for (const char* listed : {"C:\\", "C:\\DOS", "C:\\DOS\\SUB"}) {
+    SCOPED_TRACE(listed);
+    ASSERT_FALSE(Search("\\T*.*{Enter}", listed).has_value());
+    EXPECT_EQ(ResultNames(Lines(3, 3)), std::set<std::string>{"\\NOTES\\TOOLS.TXT"});
+    EXPECT_EQ(Row(5), CountLine(1));
+    ExpectNoTempFiles();
+  }
 }
 
 TEST_F(SearchTest, LinksToDirectoriesAreNotFollowed) {

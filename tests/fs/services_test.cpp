@@ -3,7 +3,7 @@
 #include <set>
 
 #include "fs/dos_services.h"
-#include "dos/dos_fixture.h"
+#include "support/dos_fixture.h"
 
 namespace tolv::test {
 namespace {

@@ -156,6 +156,52 @@ TEST_F(LoadTest, WriteProtectedDriveWarnsOnceAndLeavesTheLogAlone) {
     EXPECT_EQ(e.path().filename().string().find("tolv-write"), std::string::npos) << e.path();
 }
 
+TEST_F(LoadTest, ASingleDriveGivesNoDriveEntries) {
+  // With lastDrive 65 the subdirectories start right after ".." (or at
+  // index 1 in the root), where the drive entries would otherwise stand.
+  TestEnv env("", {Drive('A', tree.Path("c"))});
+  ASSERT_EQ(env.dos.LastDrive(), 'A');
+  Loaded root = Load(env, "");
+  EXPECT_EQ(root.spec, "A:\\*.*");
+  ASSERT_EQ(root.dirCount, 2);
+  EXPECT_EQ(NamesOf(env.S().entryList, 1, 2), (std::vector<std::string>{"DOS", "GAMES"}));
+  EXPECT_EQ(env.S().logName, "A.l@g");
+  Loaded sub = Load(env, "GAMES\\*.*");
+  ASSERT_EQ(sub.dirCount, 4);
+  EXPECT_EQ(NamesOf(env.S().entryList, 1, 4), (std::vector<std::string>{"..", "ADVENT", "CHESS", "ZORK"}));
+  EXPECT_EQ(env.S().entryList[4], WithDefault(DirLine("ZORK")));
+}
+
+TEST_F(LoadTest, CheckDriveOutcomesOfTheWarningAndTheRetryPrompt) {
+  const struct {
+    const char* what;
+    const char* keys;
+    bool protectedDrive;  // else a drive without a disk
+    int result;
+    int diskWritable;
+    std::size_t tones;
+  } cases[] = {
+      // After the warning the loop finds the drive ready and skips the test.
+      {"protected, any key", "x", true, -1, 0, 1},
+      {"protected, ESC", "{Esc}", true, 0, 0, 1},
+      {"no disk, retried then ESC", "x{Esc}", false, 0, -1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEnv env(c.keys, {Drive('C', tree.Path("c"), c.protectedDrive), Drive('E', tree.Path("missing"))});
+    const char* drive = c.protectedDrive ? "C:" : "E:";
+    EXPECT_EQ(CheckDrive(env.S(), drive, -1), c.result);
+    EXPECT_EQ(env.S().diskWritable, c.diskWritable);
+    EXPECT_EQ(env.Backend().Tones().size(), c.tones);
+    EXPECT_EQ(env.Row(25).substr(0, 79), env.S().bannerText);
+    if (c.protectedDrive) {
+      // A drive found protected is not probed again.
+      EXPECT_EQ(CheckDrive(env.S(), drive, -1), -1);
+      EXPECT_EQ(env.Backend().Tones().size(), c.tones);
+    }
+  }
+}
+
 TEST_F(LoadTest, CheckDriveRetriesUntilReadyOrEscape) {
   TestEnv env("{Esc}", {Drive('C', tree.Path("c")), Drive('E', tree.Path("missing"))});
   EXPECT_EQ(CheckDrive(env.S(), "C:\\DOS", -1), -1);

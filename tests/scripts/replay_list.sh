@@ -53,6 +53,28 @@ expect_eq "highlight after End, a" "0F$(rep 3F 78)0F" "$(awk '/^--- screen ---$/
 expect_eq "highlight after a, a" "0F$(rep 3F 78)0F" "$(row 32)"
 expect_eq "row 4 no longer highlighted" "$(rep 0F 80)" "$(row 29)"
 
+# The chosen order: entering a directory keeps it; viewing a file (a screen
+# rebuild) and a refused command (a reload) show the order the directory
+# gives. SUB and the write-protected D: hold the same four files.
+new_tree order
+mkdir "$T/c/SUB"
+for f in w.ddd x.ccc y.aaa z.bbb; do echo "$f" >"$T/c/SUB/$f"; echo "$f" >"$T/d/$f"; done
+START="$T/c/SUB" run ''
+sub_order=$(names)
+run '{Down}{Down}{Enter}x'
+d_order=$(names)
+BY_EXTENSION=$(printf '%s\n' y.aaa z.bbb x.ccc w.ddd)
+# From the root of C: [-A-] [-B-] [-D-] SUB, then the files.
+run '{F7}{Down}{Down}{Down}{Enter}{Snap}{End}{Enter}{Esc}{Snap}{Home}{Down}{Down}{Down}{Enter}x{F7}{Snap}{F10}'
+expect_eq "entering SUB keeps the order" "$BY_EXTENSION" "$(names 1 | grep -v '^\.\.$\|^\[\|l@g$')"
+expect_eq "after the viewer: the directory's order" "$sub_order" "$(names 2)"
+expect_eq "D: sorted" "$BY_EXTENSION" "$(names 3 | grep -v '^\[\|l@g$')"
+expect_eq "after a refusal: the directory's order" "$d_order" "$(names 4)"
+expect_eq "two tones: the warning of D: and the refusal" 2 "$(tones)"
+if [ "$sub_order" == "$(names 1)" ] || [ "$d_order" == "$(names 3)" ]; then
+  echo "note: a directory already lists in extension order; an order check proves nothing here"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "replay_list: $failures check(s) failed"
   exit 1

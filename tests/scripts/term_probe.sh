@@ -90,6 +90,8 @@ if [ "${#row2}" -ge 80 ] && [ "${row2:79:1}" = "║" ]; then pass; else fail "fr
 colours=$(T capture-pane -e -p -t probe | sed -n 5p)
 case "$colours" in *"[44m B1 "*) pass ;; *) fail "colours: no blue background in '$colours'" ;; esac
 case "$(T capture-pane -e -p -t probe | sed -n 4p)" in *"[97m"*F7*) pass ;; *) fail "palette: colour 7 is not bright white" ;; esac
+# The status line's light grey background shows as bright white too.
+case "$(T capture-pane -e -p -t probe | sed -n 25p)" in *"107m"*PRESS*) pass ;; *) fail "palette: the status line's background is not bright white" ;; esac
 
 # Keys as xterm sends them (hex), then as tmux encodes named keys, then the
 # alternates.

@@ -174,3 +174,30 @@ TEST(ErrorTrap, AnExtendedKeyAnswersTheMessageWhole) {
 
 }  // namespace
 }  // namespace tolv
+
+namespace tolv {
+namespace {
+
+TEST(FileStatements, TemporariesAreNotReadThroughLinksAndReadErrorsAreReported) {
+  test::TempTree tree;
+  tree.File("c/real.txt", "secret\r\n");
+  ::symlink(tree.Path("c/real.txt").c_str(), tree.Path("c/dirtree.tmp").c_str());
+  test::TestEnv env("kk", {test::Drive('C', tree.Path("c")), test::Drive('P', "/proc/self")});
+  auto& s = env.S();
+  ProgramFile viaLink = OpenFile(s, "C:\\DIRTREE.TMP", FileMode::Input, /*followLink=*/false);
+  EXPECT_FALSE(viaLink.IsOpen());
+  EXPECT_EQ(s.errorCode, 75);
+
+  // Reading this process's memory file from its start fails with an I/O
+  // error: the read reports it instead of ending the input quietly.
+  s.errorCode = 0;
+  ProgramFile failing = OpenFile(s, "P:\\MEM", FileMode::Input);
+  ASSERT_TRUE(failing.IsOpen());
+  EXPECT_FALSE(failing.AtEnd());
+  std::string line;
+  EXPECT_FALSE(ReadLine(s, failing, line));
+  EXPECT_EQ(s.errorCode, 57);
+}
+
+}  // namespace
+}  // namespace tolv

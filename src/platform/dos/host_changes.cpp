@@ -12,6 +12,7 @@
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_entries.h"
 #include "platform/dos/host_located.h"
+#include "platform/dos/name_cache.h"
 
 namespace tolv::platform {
 
@@ -29,6 +30,7 @@ Result<bool> HostDos::MakeDir(std::string_view dosName) {
     if (err == EACCES || err == EPERM) return Failure{RefineCreateError(host)};
     return Failure{ServiceCode(err, true)};
   }
+  names_->Changed(loc->Parent());
   return true;
 }
 
@@ -71,9 +73,11 @@ Result<bool> HostDos::RemoveDir(std::string_view dosName) {
     if (!listing) return Failure{listing.code()};
     if (listing->Size() != 0) return Failure{75};
     if (unlink(host.c_str()) != 0) return Failure{ServiceCode(errno, true)};
+    names_->Changed(loc->Parent());
     return true;
   }
   if (rmdir(host.c_str()) != 0) return Failure{ServiceCode(errno, true)};
+  names_->Changed(loc->Parent());
   return true;
 }
 
@@ -85,6 +89,7 @@ Result<bool> HostDos::DeleteFile(std::string_view dosName) {
   if (IsWriteProtected(loc->drive)) return Failure{70};
   HostPath host = loc->Host();
   if (unlink(host.c_str()) != 0) return Failure{ServiceCode(errno)};
+  names_->Changed(loc->Parent());
   return true;
 }
 
@@ -109,6 +114,7 @@ Result<bool> HostDos::WriteTest(char letter, std::string_view probeName) {
   if (fd >= 0) {
     close(fd);
     unlink(probe.c_str());
+    names_->Changed(dir);
     return true;
   }
   int err = errno;
@@ -120,6 +126,7 @@ Result<bool> HostDos::WriteTest(char letter, std::string_view probeName) {
     if (fd >= 0) {
       close(fd);
       unlink(tmpl.c_str());
+      names_->Changed(dir);
       return true;
     }
     err = errno;
@@ -139,7 +146,9 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   if (!dst) return Failure{dst.code()};
   if (!dst->exists && !dst->validNew) return Failure{64};
   if (dst->exists) return Failure{75};
-  if (IsWriteProtected(src->drive) || IsWriteProtected(dst->drive)) return Failure{70};
+  if (IsWriteProtected(src->drive) || (dst->drive != src->drive && IsWriteProtected(dst->drive))) {
+    return Failure{70};
+  }
   HostPath from = src->Host();
   // A directory in use as some drive's current directory or root stays.
   if ((src->attributes & attr::Directory) && InUseByADrive(from)) return Failure{75};
@@ -150,13 +159,18 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
     if (lstat(kept.c_str(), &st) != 0 && errno == ENOENT) dst->comps.back() = src->comps.back();
   }
   HostPath to = dst->Host();
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  auto moved = [&]() {
+    names_->Changed(src->Parent());
+    names_->Changed(dst->Parent());
+    return true;
+  };
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return moved();
   int err = errno;
   if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
     // The file system cannot refuse a replacement by itself: look first.
     struct stat st {};
     if (lstat(to.c_str(), &st) == 0) return Failure{75};
-    if (rename(from.c_str(), to.c_str()) == 0) return true;
+    if (rename(from.c_str(), to.c_str()) == 0) return moved();
     err = errno;
   }
   return Failure{ServiceCode(err, true)};
@@ -178,7 +192,11 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
     struct stat st {};
     if (lstat(kept.c_str(), &st) != 0 && errno == ENOENT) dst->comps.back() = src->comps.back();
   }
-  return CopyHostFile(src->Host(), dst->Host(), chunkSize);
+  CopyOutcome outcome = CopyHostFile(src->Host(), dst->Host(), chunkSize);
+  // A temporary file came and went in the target's directory, whatever the
+  // outcome.
+  if (outcome.stage >= 2) names_->Changed(dst->Parent());
+  return outcome;
 }
 
 }  // namespace tolv::platform

@@ -117,19 +117,24 @@ int CopyRange(int in, int out, off_t& offset, off_t length, std::vector<char>& b
   return CopyRangeBuffered(in, out, offset, length, buffer, written);
 }
 
-// Copies the data of `in` to `out`. Only the data extents of a sparse file
-// are moved, its holes stay holes and the target gets the source's length.
-// A file that tells no extents, or says it is empty (as files of /proc
-// do), is read until it ends. Returns 0 or an errno value.
-int CopyData(int in, int out, std::size_t chunkSize) {
+// Copies the data of `in` (described by `st`) to `out`, a new empty file.
+// Only the data extents of a sparse file are moved, its holes stay holes
+// and the target gets the source's length. A file whose blocks cover its
+// length has no holes and goes in one piece. A file that tells no extents,
+// or says it is empty (as files of /proc do), is read until it ends.
+// Returns 0 or an errno value.
+int CopyData(int in, int out, std::size_t chunkSize, struct stat st) {
   std::vector<char> buffer;
   std::int64_t written = 0;
   bool kernelCopy = gDiskFullAfter.load() < 0;
   if (!kernelCopy) buffer.resize(std::max(chunkSize, kMinimumChunk));
-  struct stat st {};
-  if (fstat(in, &st) != 0) return errno;
   constexpr off_t kUntilTheEnd = std::numeric_limits<off_t>::max() / 2;
   off_t pos = 0;
+  if (st.st_size > 0 && static_cast<std::int64_t>(st.st_blocks) * 512 >= static_cast<std::int64_t>(st.st_size)) {
+    // Written from the start without a gap, the target needs no length
+    // of its own; one that shrank meanwhile ends where its data ended.
+    return CopyRange(in, out, pos, st.st_size, buffer, written, kernelCopy);
+  }
   bool endedEarly = false;  // the source had less data than it said
   bool sequential = st.st_size == 0;
   while (!sequential) {
@@ -222,7 +227,7 @@ CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::si
     unlink(temp.c_str());
     return CopyOutcome{Code(err, false), 2};
   };
-  if (int err = CopyData(in.get(), outFd.get(), chunkSize)) return fail(err);
+  if (int err = CopyData(in.get(), outFd.get(), chunkSize, srcSt)) return fail(err);
   if (replacing) {
     // The replaced file keeps its permissions and, where we may set it,
     // its owner; neither is worth failing the copy for.

@@ -1,7 +1,8 @@
 // Drives, current directories and name resolution.
+#include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_entries.h"
 #include "platform/dos/host_located.h"
+#include "platform/dos/name_cache.h"
 
 namespace tolv::platform {
 
@@ -30,7 +32,7 @@ std::vector<std::string_view> SplitDosPath(std::string_view path) {
 
 }  // namespace
 
-HostDos::HostDos(std::vector<DriveMapping> drives) {
+HostDos::HostDos(std::vector<DriveMapping> drives) : names_(std::make_unique<NameCache>()) {
   for (auto& m : drives) {
     m.letter = UpperLetter(m.letter);
     if (m.letter < 'A' || m.letter > 'Z') continue;
@@ -45,6 +47,10 @@ HostDos::HostDos(std::vector<DriveMapping> drives) {
             [](const Drive& a, const Drive& b) { return a.mapping.letter < b.mapping.letter; });
   current_ = DriveOf('C') ? 'C' : (drives_.empty() ? 'C' : drives_.front().mapping.letter);
 }
+
+HostDos::~HostDos() = default;
+HostDos::HostDos(HostDos&&) noexcept = default;
+HostDos& HostDos::operator=(HostDos&&) noexcept = default;
 
 HostDos::Drive* HostDos::DriveOf(char letter) {
   letter = UpperLetter(letter);
@@ -95,7 +101,7 @@ bool HostDos::IsMapped(char letter) const { return DriveOf(letter) != nullptr; }
 bool HostDos::IsReady(char letter) const {
   const Drive* d = DriveOf(letter);
   if (!d || d->mapping.root.empty()) return false;
-  return IsDirectoryPath(d->mapping.root) && access(d->mapping.root.c_str(), R_OK | X_OK) == 0;
+  return names_->Searchable(d->mapping.root);
 }
 
 bool HostDos::IsWriteProtected(char letter) const {
@@ -148,13 +154,20 @@ HostPath HostDos::CurrentHostDir() const {
   return Join(d->mapping.root, ValidCurrent(*d));
 }
 
-// The DOS names of a chain of host names below a root.
-static std::vector<std::string> DosNamesOf(const HostPath& root, const std::vector<std::string>& comps) {
+// The DOS names of a chain of host names below a root, whose own names
+// are at hand.
+static std::vector<std::string> DosNamesOf(NameCache& cache, const HostListing& rootNames, const HostPath& root,
+                                           const std::vector<std::string>& comps) {
   std::vector<std::string> names;
   HostPath dir = root;
-  for (const auto& c : comps) {
-    auto listing = HostListing::Open(dir);
-    names.push_back(listing ? listing->AliasFor(c) : UpperAscii(c));
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    const std::string& c = comps[i];
+    if (i == 0) {
+      names.push_back(rootNames.AliasFor(c));
+    } else {
+      auto listing = cache.Listing(dir, false, false);
+      names.push_back(listing ? listing->AliasFor(c) : UpperAscii(c));
+    }
     dir /= c;
   }
   return names;
@@ -170,7 +183,13 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
   }
   const Drive* d = DriveOf(letter);
   if (!d) return Failure{77};
-  if (!IsReady(letter)) return Failure{71};
+  // The root's names are where every walk starts; a root that is not a
+  // directory that can be read and searched is a drive without a disk.
+  if (d->mapping.root.empty()) return Failure{71};
+  bool searchable = false;
+  auto rootNames = names_->SearchableListing(d->mapping.root, searchable);
+  if (!rootNames) return Failure{IsReady(letter) ? rootNames.code() : 71};
+  if (!searchable) return Failure{71};
 
   Located loc;
   loc.drive = letter;
@@ -178,7 +197,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
   bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
   if (!absolute) {
     loc.comps = ValidCurrent(*d);
-    loc.dosComps = DosNamesOf(loc.root, loc.comps);
+    loc.dosComps = DosNamesOf(*names_, *rootNames, loc.root, loc.comps);
   }
   std::vector<std::string_view> parts = SplitDosPath(rest);
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -192,10 +211,22 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
       }
       continue;
     }
-    auto listing = HostListing::Open(loc.Host());
-    if (!listing) return Failure{listing.code()};
+    std::optional<HostListing> below;
+    if (!loc.comps.empty()) {
+      auto listing = names_->Listing(loc.Host(), false, false);
+      if (!listing) return Failure{listing.code()};
+      below.emplace(std::move(*listing));
+    }
+    const HostListing& here = below ? *below : *rootNames;
+    std::optional<std::size_t> index = here.Lookup(part);
+    if (index && !last && here.HostType(*index) == DT_DIR) {
+      // A directory on the way: the next step looks at it anyway.
+      loc.comps.push_back(here.HostName(*index));
+      loc.dosComps.push_back(here.Alias(*index));
+      continue;
+    }
     std::optional<DosEntry> entry;
-    if (auto index = listing->Lookup(part)) entry = listing->Entry(*index);
+    if (index) entry = here.Entry(*index);
     if (entry) {
       if (!last && !entry->IsDirectory()) return Failure{76};
       loc.comps.push_back(entry->hostName);
@@ -231,7 +262,14 @@ Result<std::string> HostDos::CurrentDir(char letter) const {
   const Drive* d = DriveOf(letter);
   if (!d) return Failure{77};
   if (!IsReady(letter)) return Failure{71};
-  std::vector<std::string> names = DosNamesOf(d->mapping.root, ValidCurrent(*d));
+  auto rootNames = names_->Listing(d->mapping.root, false);
+  std::vector<std::string> comps = ValidCurrent(*d);
+  std::vector<std::string> names;
+  if (rootNames) {
+    names = DosNamesOf(*names_, *rootNames, d->mapping.root, comps);
+  } else {
+    for (const auto& c : comps) names.push_back(UpperAscii(c));
+  }
   std::string path = "\\";
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i) path += '\\';

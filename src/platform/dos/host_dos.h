@@ -6,6 +6,7 @@
 // files and directories.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,9 +73,14 @@ struct CopyOutcome {
   int stage = 0;  // copyStage: 1 before the target was created, 2 after
 };
 
+class NameCache;
+
 class HostDos {
  public:
   explicit HostDos(std::vector<DriveMapping> drives);
+  ~HostDos();
+  HostDos(HostDos&&) noexcept;
+  HostDos& operator=(HostDos&&) noexcept;
   // Initial current drive and directory from the process's working
   // directory (the longest drive root containing it; else the root of C:).
   void StartInWorkingDirectory();
@@ -151,6 +157,8 @@ class HostDos {
   struct Located;
   std::vector<Drive> drives_;
   char current_ = 'C';
+  // The name tables of the directories looked at (see name_cache.h).
+  std::unique_ptr<NameCache> names_;
   Drive* DriveOf(char letter);
   const Drive* DriveOf(char letter) const;
   Result<Located> Locate(std::string_view dosName) const;

@@ -2,12 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-
-#include "platform/dos/dos_names.h"
 
 namespace tolv::platform {
 
@@ -42,56 +40,55 @@ std::uint8_t AttributesOf(std::string_view hostName, const struct stat& own, con
   return a;
 }
 
+Result<NameTable> ReadNames(int fd) {
+  // getdents64 straight into one buffer: no DIR stream, no second
+  // descriptor.
+  alignas(8) static thread_local char buffer[64 * 1024];
+  NameTable table;
+  for (;;) {
+    long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Failure{FailureCodeForErrno(errno, true, ErrorContext::FileService)};
+    }
+    if (got == 0) break;
+    for (long at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+      at += e->d_reclen;
+      const char* n = e->d_name;
+      if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+      table.Append(std::string(n), e->d_type);
+    }
+  }
+  return table;
+}
+
 Result<HostListing> HostListing::Open(const HostPath& dir) {
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Failure{FailureCodeForErrno(errno, true, ErrorContext::FileService)};
-  int dupFd = dup(fd);
-  DIR* d = dupFd >= 0 ? fdopendir(dupFd) : nullptr;
-  if (!d) {
-    int err = errno;
-    if (dupFd >= 0) close(dupFd);
+  Result<NameTable> names = ReadNames(fd);
+  if (!names) {
     close(fd);
-    return Failure{FailureCodeForErrno(err, true, ErrorContext::FileService)};
+    return Failure{names.code()};
   }
-  HostListing listing;
-  listing.fd_ = fd;
-  errno = 0;
-  while (dirent* e = readdir(d)) {
-    const char* n = e->d_name;
-    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-    listing.names_.emplace_back(n);
-    listing.types_.push_back(e->d_type);
-  }
-  int err = errno;
-  closedir(d);
-  if (err != 0) return Failure{FailureCodeForErrno(err, true, ErrorContext::FileService)};
-  return listing;
+  return HostListing(std::make_shared<const NameTable>(std::move(*names)), dir, fd);
 }
 
+HostListing::HostListing(std::shared_ptr<const NameTable> table, HostPath dir, int fd)
+    : table_(std::move(table)), dir_(std::move(dir)), fd_(fd) {}
+
 HostListing::HostListing(HostListing&& other) noexcept
-    : fd_(other.fd_),
-      names_(std::move(other.names_)),
-      types_(std::move(other.types_)),
-      aliased_(other.aliased_),
-      aliases_(std::move(other.aliases_)),
-      known_(std::move(other.known_)),
-      counted_(other.counted_),
-      keptCounts_(std::move(other.keptCounts_)) {
+    : table_(std::move(other.table_)), dir_(std::move(other.dir_)), fd_(other.fd_) {
   other.fd_ = -1;
 }
 
 HostListing& HostListing::operator=(HostListing&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) close(fd_);
+    table_ = std::move(other.table_);
+    dir_ = std::move(other.dir_);
     fd_ = other.fd_;
     other.fd_ = -1;
-    names_ = std::move(other.names_);
-    types_ = std::move(other.types_);
-    aliased_ = other.aliased_;
-    aliases_ = std::move(other.aliases_);
-    known_ = std::move(other.known_);
-    counted_ = other.counted_;
-    keptCounts_ = std::move(other.keptCounts_);
   }
   return *this;
 }
@@ -100,112 +97,37 @@ HostListing::~HostListing() {
   if (fd_ >= 0) close(fd_);
 }
 
-namespace {
-
-bool EqualsIgnoringCase(std::string_view host, std::string_view upper) {
-  if (host.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < host.size(); ++i) {
-    char c = host[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-void HostListing::MakeAliases() const {
-  if (aliased_) return;
-  aliases_ = AssignAliases(names_);
-  aliased_ = true;  // known_ stays: references handed out from it remain valid
-}
-
-const std::string& HostListing::Alias(std::size_t i) const {
-  if (!aliased_) {
-    if (auto it = known_.find(i); it != known_.end()) return it->second;
-    if (IsValid83(names_[i])) {
-      if (!counted_) {
-        keptCounts_.reserve(names_.size());
-        for (const auto& n : names_)
-          if (IsValid83(n)) ++keptCounts_[UpperAscii(n)];
-        counted_ = true;
-      }
-      std::string upper = UpperAscii(names_[i]);
-      if (keptCounts_[upper] == 1) return known_.emplace(i, std::move(upper)).first->second;
-    }
-    MakeAliases();
-  }
-  return aliases_[i];
-}
-
-std::optional<std::size_t> HostListing::KeptName(std::string_view upper) const {
-  std::optional<std::size_t> hit;
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    if (!EqualsIgnoringCase(names_[i], upper)) continue;
-    if (hit) return std::nullopt;  // shared: both get ~N aliases
-    hit = i;
-  }
-  return hit;
-}
-
-std::optional<std::size_t> HostListing::Lookup(std::string_view dosName) const {
-  if (std::optional<std::string> norm = NormaliseDosName(dosName)) {
-    std::string upper = UpperAscii(*norm);
-    if (!aliased_ && upper.find('~') == std::string::npos) {
-      // Generated aliases all have a "~": only a kept name can be this one,
-      // and that needs no aliases of the others.
-      if (auto i = KeptName(upper)) {
-        known_.emplace(*i, upper);
-        return i;
-      }
-    } else {
-      MakeAliases();
-      for (std::size_t i = 0; i < aliases_.size(); ++i)
-        if (aliases_[i] == upper) return i;
-    }
-  }
-  // A host name given exactly (never a pattern) names its entry too.
-  if (HasWildcards(dosName)) return std::nullopt;
-  return IndexOfHostName(dosName);
-}
-
-std::optional<std::size_t> HostListing::IndexOfHostName(std::string_view hostName) const {
-  for (std::size_t i = 0; i < names_.size(); ++i)
-    if (names_[i] == hostName) return i;
-  return std::nullopt;
+void HostListing::OpenForEntries() {
+  if (fd_ < 0) fd_ = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
+  const std::string& name = table_->HostName(i);
+  // Relative to the open directory, else by the full path.
+  std::string full;
+  int at = fd_;
+  const char* path = name.c_str();
+  if (at < 0) {
+    full = (dir_ / name).native();
+    at = AT_FDCWD;
+    path = full.c_str();
+  }
   struct stat own {};
-  if (fstatat(fd_, names_[i].c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  if (fstatat(at, path, &own, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
   DosEntry e;
-  e.name = Alias(i);
-  e.hostName = names_[i];
+  e.name = table_->Alias(i);
+  e.hostName = name;
   struct stat target {};
   bool haveTarget = false;
   if (S_ISLNK(own.st_mode)) {
     e.symlink = true;
-    haveTarget = fstatat(fd_, names_[i].c_str(), &target, 0) == 0;
+    haveTarget = fstatat(at, path, &target, 0) == 0;
   }
   const struct stat& st = haveTarget ? target : own;
-  e.attributes = AttributesOf(names_[i], own, haveTarget ? &target : nullptr);
+  e.attributes = AttributesOf(name, own, haveTarget ? &target : nullptr);
   e.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
   SetDosTime(e, st.st_mtim.tv_sec);
   return e;
-}
-
-std::string HostListing::AliasFor(std::string_view hostName) const {
-  auto present = IndexOfHostName(hostName);
-  if (!aliased_ && IsValid83(hostName)) {
-    std::string upper = UpperAscii(hostName);
-    auto same = std::count_if(names_.begin(), names_.end(),
-                              [&](const std::string& n) { return EqualsIgnoringCase(n, upper); });
-    if (same == (present ? 1 : 0)) return upper;  // no other name shares it
-  }
-  if (present) return Alias(*present);
-  std::vector<std::string> names = names_;
-  names.emplace_back(hostName);
-  return AssignAliases(names).back();
 }
 
 }  // namespace tolv::platform

@@ -1,16 +1,17 @@
 #pragma once
-// Reading one host directory: its names in host order with their 8.3
-// aliases, and the DOS facts (attributes, size, date and time) of an entry.
+// One host directory seen as DOS: its names with their 8.3 aliases, and the
+// DOS facts (attributes, size, date and time) of an entry.
 #include <sys/stat.h>
 
 #include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "platform/dos/host_dos.h"
+#include "platform/dos/name_table.h"
 
 namespace tolv::platform {
 
@@ -23,54 +24,56 @@ void SetDosTime(DosEntry& entry, std::time_t when);
 // the entry is a link whose target exists.
 std::uint8_t AttributesOf(std::string_view hostName, const struct stat& own, const struct stat* target);
 
-// The names of one open host directory ("." and ".." left out) and their
-// aliases. Holds the directory open so that entries are stat'ed relative to
-// it.
+// Reads the names of the open directory `fd` ("." and ".." left out), in
+// host order. 75 when it cannot be read.
+Result<NameTable> ReadNames(int fd);
+
+// The names of one host directory with their DOS names, and the DOS facts
+// of its entries, which are always taken from the host at the moment they
+// are asked for.
 class HostListing {
  public:
-  // 76 when the directory (or a directory above it) does not exist or is
-  // not a directory, 75 when it cannot be read.
+  // Reads the directory now, without the cache. 76 when the directory (or
+  // a directory above it) does not exist or is not a directory, 75 when it
+  // cannot be read.
   static Result<HostListing> Open(const HostPath& dir);
+  // A view of `table` as the names of `dir`; `fd`, when not -1, is the open
+  // directory, which the listing then owns.
+  HostListing(std::shared_ptr<const NameTable> table, HostPath dir, int fd);
   HostListing(HostListing&& other) noexcept;
   HostListing& operator=(HostListing&& other) noexcept;
   HostListing(const HostListing&) = delete;
   HostListing& operator=(const HostListing&) = delete;
   ~HostListing();
 
-  std::size_t Size() const { return names_.size(); }
-  const std::string& HostName(std::size_t i) const { return names_[i]; }
-  // The DOS name of an entry; the aliases of the whole directory are made
-  // the first time one is needed that Lookup did not settle by itself.
-  const std::string& Alias(std::size_t i) const;
+  std::size_t Size() const { return table_->Size(); }
+  const std::string& HostName(std::size_t i) const { return table_->HostName(i); }
+  // The DOS name of an entry (the aliases are made over the whole
+  // directory).
+  std::string Alias(std::size_t i) const { return table_->Alias(i); }
   // What the host said the entry is without looking at it (DT_REG, DT_DIR,
   // DT_LNK...; DT_UNKNOWN when it did not say).
-  unsigned char HostType(std::size_t i) const { return types_[i]; }
+  unsigned char HostType(std::size_t i) const { return table_->HostType(i); }
   // The entry whose alias is the DOS name (as DOS reads it: cut to 8.3, any
   // case), else the entry of exactly that host name.
-  std::optional<std::size_t> Lookup(std::string_view dosName) const;
+  std::optional<std::size_t> Lookup(std::string_view dosName) const { return table_->Lookup(dosName); }
   // The index of a host name.
-  std::optional<std::size_t> IndexOfHostName(std::string_view hostName) const;
-  // The full entry; empty when it vanished since the directory was read.
-  std::optional<DosEntry> Entry(std::size_t i) const;
+  std::optional<std::size_t> IndexOfHostName(std::string_view hostName) const {
+    return table_->IndexOfHostName(hostName);
+  }
   // The alias a name would get in this directory (its own when present).
-  std::string AliasFor(std::string_view hostName) const;
+  std::string AliasFor(std::string_view hostName) const { return table_->AliasFor(hostName); }
+  // The full entry, from the host now; empty when it vanished since the
+  // names were read.
+  std::optional<DosEntry> Entry(std::size_t i) const;
+  // Opens the directory, when it is not open, so that the entries of a
+  // whole listing are each looked at relative to it.
+  void OpenForEntries();
 
  private:
-  HostListing() = default;
+  std::shared_ptr<const NameTable> table_;
+  HostPath dir_;
   int fd_ = -1;
-  void MakeAliases() const;
-  // The entry whose DOS name is the valid 8.3 name `upper` (no "~"): the
-  // one host name equal to it but for case, when no other is.
-  std::optional<std::size_t> KeptName(std::string_view upper) const;
-  std::vector<std::string> names_;
-  std::vector<unsigned char> types_;
-  mutable bool aliased_ = false;
-  mutable std::vector<std::string> aliases_;
-  mutable std::unordered_map<std::size_t, std::string> known_;  // settled before aliased_
-  // Upper-cased valid 8.3 names and how many entries have each: enough to
-  // name every entry that keeps its own name.
-  mutable bool counted_ = false;
-  mutable std::unordered_map<std::string, int> keptCounts_;
 };
 
 }  // namespace tolv::platform

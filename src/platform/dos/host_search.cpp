@@ -5,12 +5,14 @@
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_entries.h"
 #include "platform/dos/host_located.h"
+#include "platform/dos/name_cache.h"
 
 namespace tolv::platform {
 
 Result<std::vector<DosEntry>> HostDos::ListDirectory(const HostPath& hostDir) const {
-  auto listing = HostListing::Open(hostDir);
+  auto listing = names_->Listing(hostDir, true);
   if (!listing) return Failure{listing.code()};
+  listing->OpenForEntries();
   std::vector<DosEntry> entries;
   entries.reserve(listing->Size());
   for (std::size_t i = 0; i < listing->Size(); ++i)
@@ -76,7 +78,9 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
     found.push_back(std::move(e));
     return found;
   }
-  auto listing = HostListing::Open(host);
+  // One name needs no listing in host order, a pattern does.
+  const bool oneName = !HasWildcards(pattern) && NormaliseDosName(pattern);
+  auto listing = names_->Listing(host, !oneName);
   if (!listing) return Failure{listing.code()};
   const std::uint8_t hiding = attr::Hidden | attr::System | attr::Directory;
   auto take = [&](std::size_t i) {
@@ -86,10 +90,11 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
     if (directoriesOnly && !e->IsDirectory()) return;
     found.push_back(std::move(*e));
   };
-  if (!HasWildcards(pattern) && NormaliseDosName(pattern)) {
-    // One name: at most one entry has it.
+  if (oneName) {
+    // At most one entry has it.
     if (auto i = listing->Lookup(pattern)) take(*i);
   } else {
+    listing->OpenForEntries();
     const bool everything = MatchesEverything(pattern);
     const bool wild = HasWildcards(pattern);
     for (std::size_t i = 0; i < listing->Size(); ++i) {

@@ -117,6 +117,10 @@ std::optional<KeyText> CsiKey(std::string_view params, char final) {
     case 'Z': return ExtendedKey(scan::ShiftTab);
     case 'u': return ModifiedCharacter(number(0, -1), mods);
     case '~': break;
+    // rxvt ends the keys of this table in '^' with Ctrl and in '@' with
+    // Ctrl and Shift (Ctrl-F4: ESC [ 14 ^).
+    case '^': mods |= kCtrl; break;
+    case '@': mods |= kCtrl | kShift; break;
     default: return std::nullopt;
   }
   int n = number(0, -1);

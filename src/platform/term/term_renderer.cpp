@@ -92,7 +92,11 @@ std::string TermRenderer::AttributeText(unsigned char attr, const std::array<int
     case ColourMode::Sixteen:
     case ColourMode::Eight: {
       int f = kAnsiOfPc[NearestPcColour(palette[fg])];
-      int b = kAnsiOfPc[NearestPcColour(palette[bg])] & 7;  // backgrounds have no bright half
+      // A background number is 0-7, but the palette can make it show as a
+      // bright colour (SetPalette(7, 63) turns light grey into bright
+      // white); a terminal of 16 colours shows that, one of 8 cannot.
+      int b = kAnsiOfPc[NearestPcColour(palette[bg])];
+      if (caps_.colours == ColourMode::Eight) b &= 7;
       if (f >= 8 && caps_.colours == ColourMode::Eight) {
         out += ";1;";
         AppendNumber(out, 30 + f - 8);
@@ -101,7 +105,7 @@ std::string TermRenderer::AttributeText(unsigned char attr, const std::array<int
         AppendNumber(out, f < 8 ? 30 + f : 90 + f - 8);
       }
       out += ';';
-      AppendNumber(out, 40 + b);
+      AppendNumber(out, b < 8 ? 40 + b : 100 + b - 8);
       break;
     }
     case ColourMode::Monochrome:

@@ -12,8 +12,9 @@ pad() { printf "%-$2s" "$1"; }
 # A fresh tree: C: is $T/c (where TOLV starts), D: the read-only $T/d;
 # DRIVES replaces that mapping.
 new_tree() { T="$WORK/$1"; mkdir -p "$T/c" "$T/d"; DRIVES="C=$T/c;D:ro=$T/d"; }
+# START (default $T/c) is the directory TOLV starts in.
 run() {
-  (cd "$T/c" && TOLV_DRIVES="$DRIVES" TOLV_PRINTER="$T/lpt.prn" "$REPLAY" "$@" >"$T/out" 2>"$T/err")
+  (cd "${START:-$T/c}" && TOLV_DRIVES="$DRIVES" TOLV_PRINTER="$T/lpt.prn" "$REPLAY" "$@" >"$T/out" 2>"$T/err")
   echo $? >"$T/rc"
 }
 # Line N (from 1) of printed screen K (default: the last): 1-25 text, 26-50
@@ -23,3 +24,13 @@ row() {
   awk -v k="$k" -v n="$1" '/^--- screen ---$/ { s++; i = 0; next } s == k { if (++i == n) print }' "$T/out"
 }
 tones() { grep -c '^tone 500 3$' "$T/err"; }
+# The names on the entry rows of screen K (default: the last), one a line.
+names() {
+  local r line
+  for r in $(seq 4 22); do
+    line=$(row "$r" "${1:-}")
+    [ "${line:0:1}" == "║" ] || break
+    line=${line:2:12}
+    echo "${line%"${line##*[! ]}"}"
+  done
+}

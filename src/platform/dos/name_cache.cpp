@@ -1,0 +1,242 @@
+#include "platform/dos/name_cache.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <string_view>
+
+namespace tolv::platform {
+
+namespace {
+
+// What a watch reports: names made, removed and moved in the directory,
+// and the end of the directory itself. A rename of the directory is of no
+// interest: tables belong to directories, not to paths, and every path is
+// looked up again.
+constexpr std::uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
+
+// How much older than the read an unwatched directory's change time must
+// be for the table to be trusted: more than the coarsest time stamps kept
+// by the file systems in use (two seconds).
+constexpr time_t kSettleSeconds = 2;
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// `t` lies at least `seconds` before `now`.
+bool OlderBy(const struct timespec& t, const struct timespec& now, time_t seconds) {
+  if (t.tv_sec + seconds != now.tv_sec) return t.tv_sec + seconds < now.tv_sec;
+  return t.tv_nsec <= now.tv_nsec;
+}
+
+int Code(int err) { return FailureCodeForErrno(err, true, ErrorContext::FileService); }
+
+}  // namespace
+
+NameCache::~NameCache() {
+  if (inotify_ >= 0) close(inotify_);  // its watches go with it
+}
+
+bool NameCache::Current(const Entry& e, const struct stat& st) const {
+  if (e.mode != st.st_mode || e.uid != st.st_uid || e.gid != st.st_gid) return false;
+  if (e.watch >= 0) return e.changedSince || SameTime(e.ctime, st.st_ctim);
+  return e.settled && SameTime(e.ctime, st.st_ctim) && SameTime(e.mtime, st.st_mtim);
+}
+
+NameCache::Entry* NameCache::Known(const struct stat& st, bool inHostOrder) {
+  auto it = entries_.find(Key{st.st_dev, st.st_ino});
+  if (it == entries_.end()) return nullptr;
+  Entry& e = it->second;
+  if (!Current(e, st) || (inHostOrder && !e.table->InHostOrder())) return nullptr;
+  e.ctime = st.st_ctim;
+  e.mtime = st.st_mtim;
+  e.changedSince = false;
+  recent_.splice(recent_.begin(), recent_, e.recent);
+  return &e;
+}
+
+bool NameCache::SearchableNow(Entry& e, const HostPath& dir) {
+  if (e.searchable < 0 || !SameTime(e.searchCtime, e.ctime)) {
+    e.searchable = access(dir.c_str(), R_OK | X_OK) == 0 ? 1 : 0;
+    e.searchCtime = e.ctime;
+  }
+  return e.searchable == 1;
+}
+
+Result<HostListing> NameCache::Listing(const HostPath& dir, bool inHostOrder, bool refresh) {
+  if (!inotifyTried_) {
+    inotifyTried_ = true;
+    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  }
+  if (refresh) Drain();
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0) return Failure{Code(errno)};
+  if (!S_ISDIR(st.st_mode)) return Failure{Code(ENOTDIR)};
+  if (Entry* e = Known(st, inHostOrder)) return HostListing(e->table, dir, -1);
+  return Read(dir);
+}
+
+Result<HostListing> NameCache::SearchableListing(const HostPath& dir, bool& searchable) {
+  auto listing = Listing(dir, false);
+  searchable = false;
+  if (!listing) return listing;
+  // Listing left the directory's entry first in line.
+  if (!recent_.empty()) searchable = SearchableNow(entries_.at(recent_.front()), dir);
+  return listing;
+}
+
+bool NameCache::Searchable(const HostPath& dir) {
+  Drain();
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (Entry* e = Known(st, false)) return SearchableNow(*e, dir);
+  return access(dir.c_str(), R_OK | X_OK) == 0;
+}
+
+Result<HostListing> NameCache::Read(const HostPath& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Failure{Code(errno)};
+  // The watch goes on before the names are read, so that no change after
+  // the read is missed; the open directory is watched, not whatever its
+  // path names by then.
+  int watch = -1;
+  if (inotify_ >= 0) {
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    watch = inotify_add_watch(inotify_, self, kWatched);
+    if (watch < 0 && errno == ENOENT) watch = inotify_add_watch(inotify_, dir.c_str(), kWatched);
+  }
+  struct stat st {};
+  struct timespec now {};
+  if (fstat(fd, &st) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0) {
+    int err = errno;
+    if (watch >= 0 && !byWatch_.count(watch)) inotify_rm_watch(inotify_, watch);
+    close(fd);
+    return Failure{Code(err)};
+  }
+  const Key key{st.st_dev, st.st_ino};
+  // The table this one replaces, and any other that had the same watch
+  // (the kernel hands out one watch per directory), go; the watch stays.
+  if (auto old = entries_.find(key); old != entries_.end()) Drop(key, old->second.watch != watch);
+  if (watch >= 0) {
+    if (auto other = byWatch_.find(watch); other != byWatch_.end()) Drop(other->second, false);
+  }
+
+  Result<NameTable> names = ReadNames(fd);
+  if (!names) {
+    if (watch >= 0) inotify_rm_watch(inotify_, watch);
+    close(fd);
+    return Failure{names.code()};
+  }
+  Entry e;
+  e.table = std::make_shared<NameTable>(std::move(*names));
+  e.ctime = st.st_ctim;
+  e.mtime = st.st_mtim;
+  e.mode = st.st_mode;
+  e.uid = st.st_uid;
+  e.gid = st.st_gid;
+  e.watch = watch;
+  e.settled = watch >= 0 || OlderBy(st.st_ctim, now, kSettleSeconds);
+  recent_.push_front(key);
+  e.recent = recent_.begin();
+  names_ += e.table->Size();
+  if (watch >= 0) {
+    byWatch_[watch] = key;
+  } else {
+    ++unwatched_;
+  }
+  std::shared_ptr<const NameTable> table = e.table;
+  entries_.emplace(key, std::move(e));
+  Trim();
+  return HostListing(std::move(table), dir, fd);
+}
+
+void NameCache::Drain() {
+  if (inotify_ < 0) return;
+  alignas(struct inotify_event) char buffer[16 * 1024];
+  for (;;) {
+    ssize_t got = read(inotify_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;  // EAGAIN: nothing more
+    for (ssize_t at = 0; at < got;) {
+      const auto* ev = reinterpret_cast<const struct inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(struct inotify_event) + ev->len);
+      if (ev->mask & IN_Q_OVERFLOW) {
+        // Changes were lost: nothing known can be trusted.
+        DropAll();
+        continue;
+      }
+      auto w = byWatch_.find(ev->wd);
+      if (w == byWatch_.end()) continue;
+      const Key key = w->second;
+      if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) {
+        Drop(key, false);  // the kernel ends the watch itself
+        continue;
+      }
+      if (ev->len == 0) continue;
+      Entry& e = entries_.at(key);
+      const std::string_view name(ev->name);  // padded with zero bytes
+      NameTable& table = Writable(e);
+      const std::size_t before = table.Size();
+      if (ev->mask & (IN_CREATE | IN_MOVED_TO)) {
+        table.Add(name, (ev->mask & IN_ISDIR) ? DT_DIR : DT_UNKNOWN);
+      } else if (ev->mask & (IN_DELETE | IN_MOVED_FROM)) {
+        table.Remove(name);
+      }
+      names_ = names_ - before + table.Size();
+      e.changedSince = true;
+    }
+  }
+}
+
+NameTable& NameCache::Writable(Entry& e) {
+  // A listing handed out earlier keeps the names as they were.
+  if (e.table.use_count() > 1) e.table = std::make_shared<NameTable>(*e.table);
+  return *e.table;
+}
+
+void NameCache::Changed(const HostPath& dir) {
+  // Watched tables hear of the change from the watch.
+  if (unwatched_ == 0) return;
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0) return;
+  auto it = entries_.find(Key{st.st_dev, st.st_ino});
+  if (it != entries_.end() && it->second.watch < 0) Drop(it->first);
+}
+
+void NameCache::Drop(Key key, bool removeWatch) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return;
+  Entry& e = it->second;
+  if (e.watch >= 0) {
+    if (removeWatch) inotify_rm_watch(inotify_, e.watch);
+    byWatch_.erase(e.watch);
+  } else {
+    --unwatched_;
+  }
+  names_ -= e.table->Size();
+  recent_.erase(e.recent);
+  entries_.erase(it);
+}
+
+void NameCache::DropAll() {
+  for (auto& [key, e] : entries_)
+    if (e.watch >= 0) inotify_rm_watch(inotify_, e.watch);
+  entries_.clear();
+  recent_.clear();
+  byWatch_.clear();
+  names_ = 0;
+  unwatched_ = 0;
+}
+
+void NameCache::Trim() {
+  while ((entries_.size() > kMaxDirectories || names_ > kMaxNames) && entries_.size() > 1) Drop(recent_.back());
+}
+
+}  // namespace tolv::platform

@@ -1,0 +1,115 @@
+#pragma once
+// The name tables of the host directories the layer has read, so that a
+// path is resolved with one stat per component instead of reading and
+// aliasing every directory on the way.
+//
+// A table is used again only for the same directory (device and inode) in
+// the same state:
+// - Watched (inotify): every name made, removed or moved in the directory,
+//   by this process or any other, is taken into the table as it happens,
+//   so the table stays exact without reading the directory again. Its
+//   change time may move only together with such a change.
+// - Unwatched (no inotify, or no watch to spare): the change and
+//   modification times and the owner and mode must be those it was read
+//   with, and those times must have been older than the read by more than
+//   two seconds: a file system that keeps whole (or even) seconds could
+//   change the directory again within the same second without moving its
+//   times. Changes the layer makes itself drop the table.
+// Only names are cached: the size, time and attributes of an entry are
+// always taken from the host when asked for.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/dos/host_entries.h"
+#include "platform/dos/name_table.h"
+
+namespace tolv::platform {
+
+class NameCache {
+ public:
+  // The bound on what is kept: this many directories, and about this many
+  // names over all of them (the directory used last is always kept).
+  static constexpr std::size_t kMaxDirectories = 256;
+  static constexpr std::size_t kMaxNames = 300000;
+
+  NameCache() = default;
+  ~NameCache();
+  NameCache(const NameCache&) = delete;
+  NameCache& operator=(const NameCache&) = delete;
+
+  // The names of a host directory, from the cache while they are known to
+  // be current, else read now. With `inHostOrder`, a table that took names
+  // in or out since it was read is read again, so that the names come in
+  // the host's order. 76 when the directory (or one above it) does not
+  // exist or is not a directory, 75 when it cannot be read. `refresh`
+  // takes in what the watches reported first; the later steps of one walk
+  // down a path leave it out.
+  Result<HostListing> Listing(const HostPath& dir, bool inHostOrder, bool refresh = true);
+  // As Listing, telling also whether the directory may be read and
+  // searched (access R_OK | X_OK).
+  Result<HostListing> SearchableListing(const HostPath& dir, bool& searchable);
+  // Whether `dir` is a directory that may be read and searched. The host
+  // is asked again whenever the directory's change time moved (a change of
+  // mode, owner or access list moves it).
+  bool Searchable(const HostPath& dir);
+
+  // The layer made, removed or renamed entries in `dir` itself.
+  void Changed(const HostPath& dir);
+
+  // How many directories are kept, and how many of them are watched.
+  std::size_t Directories() const { return entries_.size(); }
+  std::size_t Watched() const { return entries_.size() - unwatched_; }
+
+ private:
+  struct Key {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept {
+      return std::hash<ino_t>()(k.ino) * 31 + std::hash<dev_t>()(k.dev);
+    }
+  };
+  struct Entry {
+    std::shared_ptr<NameTable> table;
+    struct timespec ctime {};
+    struct timespec mtime {};
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    int watch = -1;
+    bool settled = false;       // unwatched: its times were old enough when read
+    bool changedSince = false;  // watched: names taken in or out since it was last used
+    int searchable = -1;        // the answer of access(R_OK | X_OK) at `searchCtime`; -1 not asked
+    struct timespec searchCtime {};
+    std::list<Key>::iterator recent;
+  };
+
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::list<Key> recent_;  // most recently used first
+  std::unordered_map<int, Key> byWatch_;
+  std::size_t names_ = 0;
+  std::size_t unwatched_ = 0;
+  int inotify_ = -1;
+  bool inotifyTried_ = false;
+
+  bool Current(const Entry& e, const struct stat& st) const;
+  // The entry of a directory just stat'ed, when its names can be used.
+  Entry* Known(const struct stat& st, bool inHostOrder);
+  bool SearchableNow(Entry& e, const HostPath& dir);
+  Result<HostListing> Read(const HostPath& dir);
+  // Takes in the changes the watches reported.
+  void Drain();
+  NameTable& Writable(Entry& e);
+  void Drop(Key key, bool removeWatch = true);
+  void DropAll();
+  void Trim();
+};
+
+}  // namespace tolv::platform

@@ -1,0 +1,157 @@
+#include "platform/dos/name_table.h"
+
+#include "platform/dos/dos_names.h"
+
+namespace tolv::platform {
+
+void NameTable::Append(std::string name, unsigned char type) {
+  names_.push_back(std::move(name));
+  types_.push_back(type);
+  if (indexed_) IndexAdd(names_.size() - 1);
+  DropAliases();
+}
+
+void NameTable::Add(std::string_view name, unsigned char type) {
+  if (auto i = IndexOfHostName(name)) {
+    types_[*i] = type;
+    return;
+  }
+  names_.emplace_back(name);
+  types_.push_back(type);
+  IndexAdd(names_.size() - 1);
+  inHostOrder_ = false;
+  DropAliases();
+}
+
+void NameTable::Remove(std::string_view name) {
+  auto found = IndexOfHostName(name);
+  if (!found) return;
+  const std::size_t i = *found, last = names_.size() - 1;
+  IndexRemove(i);
+  if (i != last) {
+    // The last name takes the hole: the order is no longer the host's, and
+    // the table says so.
+    names_[i] = std::move(names_[last]);
+    types_[i] = types_[last];
+    IndexMove(last, i);
+  }
+  names_.pop_back();
+  types_.pop_back();
+  inHostOrder_ = false;
+  DropAliases();
+}
+
+void NameTable::Index() const {
+  if (indexed_) return;
+  byName_.reserve(names_.size());
+  for (std::size_t i = 0; i < names_.size(); ++i) IndexAdd(i);
+  indexed_ = true;
+}
+
+void NameTable::IndexAdd(std::size_t i) const {
+  byName_[names_[i]] = i;
+  if (!IsValid83(names_[i])) return;
+  Kept& k = kept_[UpperAscii(names_[i])];
+  if (k.count++ == 0) k.index = i;
+}
+
+void NameTable::IndexRemove(std::size_t i) const {
+  byName_.erase(names_[i]);
+  if (!IsValid83(names_[i])) return;
+  const std::string upper = UpperAscii(names_[i]);
+  auto it = kept_.find(upper);
+  if (it == kept_.end()) return;
+  if (--it->second.count == 0) {
+    kept_.erase(it);
+    return;
+  }
+  if (it->second.index != i) return;
+  // Another name shares the form: find one that stays.
+  for (std::size_t j = 0; j < names_.size(); ++j) {
+    if (j != i && IsValid83(names_[j]) && UpperAscii(names_[j]) == upper) {
+      it->second.index = j;
+      break;
+    }
+  }
+}
+
+void NameTable::IndexMove(std::size_t from, std::size_t to) const {
+  byName_[names_[to]] = to;
+  if (!IsValid83(names_[to])) return;
+  auto it = kept_.find(UpperAscii(names_[to]));
+  if (it != kept_.end() && it->second.index == from) it->second.index = to;
+}
+
+std::optional<std::size_t> NameTable::KeptName(const std::string& upper) const {
+  Index();
+  auto it = kept_.find(upper);
+  if (it == kept_.end() || it->second.count != 1) return std::nullopt;
+  return it->second.index;
+}
+
+void NameTable::MakeAliases() const {
+  if (aliased_) return;
+  aliases_ = AssignAliases(names_);
+  aliased_ = true;
+}
+
+void NameTable::DropAliases() {
+  if (!aliased_ && !aliasIndexed_) return;
+  aliased_ = aliasIndexed_ = false;
+  aliases_.clear();
+  byAlias_.clear();
+}
+
+std::string NameTable::Alias(std::size_t i) const {
+  if (aliased_) return aliases_[i];
+  // A table that answers lookups (and may change) tells a kept name from
+  // its index; a table read to be listed names every entry at once.
+  if (indexed_ && IsValid83(names_[i])) {
+    std::string upper = UpperAscii(names_[i]);
+    if (KeptName(upper)) return upper;
+  }
+  MakeAliases();
+  return aliases_[i];
+}
+
+std::optional<std::size_t> NameTable::Lookup(std::string_view dosName) const {
+  if (std::optional<std::string> norm = NormaliseDosName(dosName)) {
+    std::string upper = UpperAscii(*norm);
+    if (upper.find('~') == std::string::npos) {
+      // Generated aliases all have a "~": only a kept name can be this one,
+      // and that needs no aliases of the others.
+      if (auto i = KeptName(upper)) return i;
+    } else {
+      MakeAliases();
+      if (!aliasIndexed_) {
+        byAlias_.reserve(aliases_.size());
+        for (std::size_t i = 0; i < aliases_.size(); ++i) byAlias_.emplace(aliases_[i], i);
+        aliasIndexed_ = true;
+      }
+      if (auto it = byAlias_.find(upper); it != byAlias_.end()) return it->second;
+    }
+  }
+  // A host name given exactly (never a pattern) names its entry too.
+  if (HasWildcards(dosName)) return std::nullopt;
+  return IndexOfHostName(dosName);
+}
+
+std::optional<std::size_t> NameTable::IndexOfHostName(std::string_view hostName) const {
+  Index();
+  auto it = byName_.find(std::string(hostName));
+  if (it == byName_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string NameTable::AliasFor(std::string_view hostName) const {
+  if (auto present = IndexOfHostName(hostName)) return Alias(*present);
+  if (IsValid83(hostName)) {
+    std::string upper = UpperAscii(hostName);
+    if (!kept_.count(upper)) return upper;  // no other name shares it
+  }
+  std::vector<std::string> names = names_;
+  names.emplace_back(hostName);
+  return AssignAliases(names).back();
+}
+
+}  // namespace tolv::platform

@@ -1,0 +1,76 @@
+#pragma once
+// The names of one host directory and their DOS names: the host names in
+// the order the host listed them, the 8.3 aliases of the whole directory
+// (made when first needed), and lookups by DOS name and by host name. A
+// table takes single names in and out as the directory changes, so that a
+// directory need not be read again after every change made in it.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tolv::platform {
+
+class NameTable {
+ public:
+  // A name as the host listed it, with the type it gave (DT_REG, DT_DIR,
+  // ..., DT_UNKNOWN); "." and ".." are left out by the reader.
+  void Append(std::string name, unsigned char type);
+
+  // A name that appeared since the table was read. A name already there
+  // only takes the new type.
+  void Add(std::string_view name, unsigned char type);
+  // A name that went away since the table was read.
+  void Remove(std::string_view name);
+  // No name was added or removed since the table was read: the names are
+  // in the order the host gave them.
+  bool InHostOrder() const { return inHostOrder_; }
+
+  std::size_t Size() const { return names_.size(); }
+  const std::string& HostName(std::size_t i) const { return names_[i]; }
+  unsigned char HostType(std::size_t i) const { return types_[i]; }
+  // The DOS name of an entry: its own name upper-cased when it keeps it,
+  // else the alias made over the whole directory.
+  std::string Alias(std::size_t i) const;
+  // The entry whose DOS name is `dosName` (as DOS reads it: cut to 8.3, any
+  // case), else the entry of exactly that host name (never for a pattern).
+  std::optional<std::size_t> Lookup(std::string_view dosName) const;
+  std::optional<std::size_t> IndexOfHostName(std::string_view hostName) const;
+  // The DOS name a host name has here, or would get if it were added.
+  std::string AliasFor(std::string_view hostName) const;
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<unsigned char> types_;
+  bool inHostOrder_ = true;
+
+  // Made by the first lookup and then kept up to date by Add and Remove:
+  // each host name's index, and the valid 8.3 names by their upper-cased
+  // form (a name keeps its own only when no other shares it).
+  struct Kept {
+    std::size_t index = 0;  // one of the names with this form
+    int count = 0;          // how many have it
+  };
+  mutable bool indexed_ = false;
+  mutable std::unordered_map<std::string, std::size_t> byName_;
+  mutable std::unordered_map<std::string, Kept> kept_;
+  void Index() const;
+  void IndexAdd(std::size_t i) const;
+  void IndexRemove(std::size_t i) const;
+  void IndexMove(std::size_t from, std::size_t to) const;
+  // The one name whose upper-cased form is `upper`, when no other shares it.
+  std::optional<std::size_t> KeptName(const std::string& upper) const;
+
+  // The DOS names of every entry, made over the whole directory at once;
+  // dropped by every change.
+  mutable bool aliased_ = false;
+  mutable std::vector<std::string> aliases_;
+  mutable bool aliasIndexed_ = false;
+  mutable std::unordered_map<std::string, std::size_t> byAlias_;
+  void MakeAliases() const;
+  void DropAliases();
+};
+
+}  // namespace tolv::platform
