@@ -31,13 +31,13 @@ std::string EntryNameField(const EntryLine& line) {
 }
 
 bool IsMarked(const EntryLine& line) {
-  return line.size() >= static_cast<std::size_t>(kMarkColumn) &&
-         static_cast<unsigned char>(line[kMarkColumn - 1]) == kMarkChar;
+  return line.size() >= static_cast<std::size_t>(markColumn) &&
+         static_cast<unsigned char>(line[markColumn - 1]) == kMarkChar;
 }
 
 void Unmark(EntryLine& line) {
-  if (line.size() < static_cast<std::size_t>(kMarkColumn)) line.resize(kMarkColumn, ' ');
-  line[kMarkColumn - 1] = ' ';
+  if (line.size() < static_cast<std::size_t>(markColumn)) line.resize(markColumn, ' ');
+  line[markColumn - 1] = ' ';
 }
 
 std::string CutListingSuffix(std::string_view answer) {

@@ -10,7 +10,7 @@ namespace tolv {
 
 namespace {
 
-constexpr std::size_t kMarkIndex = kMarkColumn - 1;
+constexpr std::size_t kMarkIndex = markColumn - 1;
 constexpr char kMark = static_cast<char>(kMarkChar);
 
 // Columns 1-12: the name, without its padding.
@@ -23,7 +23,7 @@ std::string EntryName(const EntryLine& line) {
 
 // Makes sure column 38 exists.
 void EnsureMarkColumn(EntryLine& line) {
-  if (line.size() < kMarkColumn) line.resize(kMarkColumn, ' ');
+  if (line.size() < markColumn) line.resize(markColumn, ' ');
 }
 
 bool IsFileEntry(const FileManagerState& fm, int index, std::size_t listSize) {

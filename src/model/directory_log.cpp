@@ -88,8 +88,8 @@ std::string_view NameField(std::string_view line) {
 // characters (or any line too short to hold a description) taken as
 // carrying the default description.
 std::string DescriptionOf(std::string_view line) {
-  if (line.size() < static_cast<std::size_t>(kMarkColumn)) return kNoDescription;
-  return std::string(line.substr(kDescriptionColumn - 1));
+  if (line.size() < static_cast<std::size_t>(markColumn)) return noDescription;
+  return std::string(line.substr(descriptionColumn - 1));
 }
 
 // The merge of the log's entry lines into the list; the first entry with a
@@ -112,8 +112,8 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
     auto found = byName.find(std::string(name));
     if (found == byName.end()) continue;
     std::string& entry = list[static_cast<std::size_t>(found->second)];
-    std::string merged = entry.substr(0, kEntryWidth);
-    merged.resize(kEntryWidth, ' ');
+    std::string merged = entry.substr(0, entryWidth);
+    merged.resize(entryWidth, ' ');
     merged += ' ';
     merged += DescriptionOf(line);
     entry = std::move(merged);
@@ -133,11 +133,11 @@ void WriteWholeLog(ProgramState& state, int entries) {
   EntryList& list = state.entryList;
   for (int i = 1; i <= entries; ++i) {
     std::string& entry = list[static_cast<std::size_t>(i)];
-    if (entry.size() == static_cast<std::size_t>(kEntryWidth)) {
+    if (entry.size() == static_cast<std::size_t>(entryWidth)) {
       entry += ' ';
-      entry += kNoDescription;
+      entry += noDescription;
     }
-    block.append(entry, 0, kLogLineLimit);
+    block.append(entry, 0, logLineLimit);
     block += "\r\n";
     if (block.size() >= kBlock) {
       // A failed write drops the temporary: the previous log stays.

@@ -11,12 +11,12 @@ namespace tolv {
 using EntryLine = std::string;
 using EntryList = std::vector<EntryLine>;
 
-inline constexpr int kEntryWidth = 37;
-inline constexpr int kMarkColumn = 38;
-inline constexpr int kDescriptionColumn = 39;
-inline constexpr int kLogLineLimit = 78;
+inline constexpr int entryWidth = 37;
+inline constexpr int markColumn = 38;
+inline constexpr int descriptionColumn = 39;
+inline constexpr int logLineLimit = 78;
 inline constexpr unsigned char kMarkChar = 251;
 // The default description: 38 "-".
-inline const std::string kNoDescription(38, '-');
+inline const std::string noDescription(38, '-');
 
 }  // namespace tolv

@@ -189,10 +189,10 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, int& d
     std::string name = line.substr(0, 12);
     LowerCase(name);
     line.replace(0, name.size(), name);
-    line.resize(kEntryWidth, ' ');
+    line.resize(entryWidth, ' ');
   }
   for (int i = 1; i <= dirCount; ++i)
-    list[static_cast<std::size_t>(i)] = Justified(dirNames[static_cast<std::size_t>(i)], kEntryWidth);
+    list[static_cast<std::size_t>(i)] = Justified(dirNames[static_cast<std::size_t>(i)], entryWidth);
   dirNames.clear();
   dirNames.shrink_to_fit();
   list[0] = spec;

@@ -72,7 +72,7 @@ class CommandsTest : public ::testing::Test {
     ASSERT_GT(i, fm.dirCount) << name;
     EntryLine& line = S().entryList[i];
     line += "  ";
-    line[kMarkColumn - 1] = static_cast<char>(kMarkChar);
+    line[markColumn - 1] = static_cast<char>(kMarkChar);
     fm.markedSize += MarkedContribution(S(), fm, line);
   }
   void MarkAll() {

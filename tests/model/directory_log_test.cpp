@@ -125,7 +125,7 @@ TEST_F(LogTest, FirstFullListingCreatesTheLogWithDefaultDescriptions) {
   for (int i = 1; i <= 8; ++i) {
     const std::string& entry = env.S().entryList[static_cast<std::size_t>(i)];
     EXPECT_EQ(entry.size(), 76u);
-    EXPECT_EQ(entry.substr(37), " " + kNoDescription);
+    EXPECT_EQ(entry.substr(37), " " + noDescription);
     EXPECT_EQ(lines[static_cast<std::size_t>(i)], entry);
   }
   EXPECT_EQ(Log().substr(Log().size() - 2), "\r\n");
@@ -147,10 +147,10 @@ TEST_F(LogTest, MergeTakesDescriptionsAndColoursAndRewritesTheLog) {
   Loaded r = Load(env, "C:\\WORK\\*.*");
   EXPECT_EQ(Description("readme.txt"), "Letter to \"Bob\", draft 2, 'final'");
   EXPECT_EQ(Description("notes"), "new note");
-  EXPECT_EQ(Description("SUB"), kNoDescription);
-  EXPECT_EQ(Description(".."), kNoDescription);
+  EXPECT_EQ(Description("SUB"), noDescription);
+  EXPECT_EQ(Description(".."), noDescription);
   EXPECT_EQ(Description("a.bat"), longDescription);
-  EXPECT_EQ(Description("work.l@g"), kNoDescription);
+  EXPECT_EQ(Description("work.l@g"), noDescription);
   EXPECT_EQ(env.S().colours.listColour.value, 23);
   EXPECT_EQ(env.S().screenFg, 7);
   EXPECT_EQ(env.S().screenBg, 1);
@@ -189,7 +189,7 @@ TEST_F(LogTest, AShortLogIsReplacedByAFreshOne) {
   std::vector<std::string> lines = CrLfLines(Log());
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(1 + r.dirCount + r.fileCount));
   EXPECT_EQ(lines[0], kDefaultColourLine);
-  EXPECT_EQ(Description("readme.txt"), kNoDescription);
+  EXPECT_EQ(Description("readme.txt"), noDescription);
   EXPECT_EQ(env.S().errorCode, 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(LogTest, DamagedLogsNeverLoseTheOtherLinesDescriptions) {
       EXPECT_EQ(env.S().errorCode, 0);
       const bool masked = mask[2] == 'T';
       const bool matched = !c.readme.empty() && c.log.size() >= 7;
-      std::string expected = matched ? c.readme : masked ? "<none>" : kNoDescription;
+      std::string expected = matched ? c.readme : masked ? "<none>" : noDescription;
       EXPECT_EQ(Description("readme.txt"), expected);
       if (masked) {
         EXPECT_EQ(Log(), c.log);  // only read

@@ -41,11 +41,11 @@ inline fs::path TimedFile(const TempTree& tree, std::string_view rel, std::size_
 // A directory-type line: the name blank-padded to 37 characters.
 inline std::string DirLine(std::string_view name) {
   std::string line(name);
-  line.resize(kEntryWidth, ' ');
+  line.resize(entryWidth, ' ');
   return line;
 }
 
-inline std::string WithDefault(const std::string& line) { return line + " " + kNoDescription; }
+inline std::string WithDefault(const std::string& line) { return line + " " + noDescription; }
 
 // The entry whose name field (trailing blanks dropped) is `name`, or "".
 inline std::string EntryNamed(const EntryList& list, std::string_view name, int first, int last) {
