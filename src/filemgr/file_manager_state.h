@@ -4,14 +4,15 @@
 #include <string>
 
 #include "console/keys.h"
+#include "model/entry_list.h"
 
 namespace tolv {
 
 struct FileManagerState {
   std::string currentPath;
   std::string sourceDir;
-  int dirCount = 0;
-  int fileCount = 0;
+  EntryCount dirCount = 0;
+  EntryCount fileCount = 0;
   int currentEntry = 0;
   int listMode = 0;
   bool reloadList = false;

@@ -243,7 +243,7 @@ bool LogCreationStep(ProgramState& state, LogLoad& load) {
   return true;
 }
 
-void LogMergeStep(ProgramState& state, LogLoad& load, int dirCount, int fileCount) {
+void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, EntryCount fileCount) {
   if (state.diskWritable != -1) return;
   const int entries = dirCount + fileCount;
   const std::int64_t room = static_cast<std::int64_t>(entries) * kBytesPerLogLine;

@@ -40,6 +40,6 @@ struct LogLoad {
 // Before the list is built; false when an open failed (errorCode set).
 bool LogCreationStep(ProgramState& state, LogLoad& load);
 // After the list is built: the fresh-log or the merge step.
-void LogMergeStep(ProgramState& state, LogLoad& load, int dirCount, int fileCount);
+void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, EntryCount fileCount);
 
 }  // namespace tolv

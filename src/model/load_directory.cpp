@@ -81,7 +81,7 @@ void StripWildcard(std::string& text) {
   if (at != std::string::npos && at >= 1) text.erase(at);
 }
 
-void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, int& dirCount, int& fileCount) {
+void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryCount& dirCount, EntryCount& fileCount) {
   DosServices& dos = state.dos;
 
   // Drive: a letter before the first ":" is selected when it can be.

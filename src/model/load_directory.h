@@ -10,8 +10,8 @@ namespace tolv {
 // Makes the drive and directory named by `spec` ([drive:][directory\][mask])
 // current, fills state.entryList and runs the directory log steps. `spec`
 // comes back normalised (C:\DOS\*.*).
-void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, int& dirCount,
-                   int& fileCount);
+void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryCount& dirCount,
+                   EntryCount& fileCount);
 
 // Waits until the drive (the text before its first ":", else the current
 // drive) can be read, and with writeCheck -1 runs the write test, which sets

@@ -164,7 +164,7 @@ void SortByKey(std::vector<std::string>& list, std::vector<std::int32_t>& keys, 
   std::reverse(list.begin() + lo, list.begin() + hi + 1);
 }
 
-void SortEntries(EntryList& list, int dirCount, int fileCount, int request) {
+void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, int request) {
   const int lo = dirCount + 1;
   const int hi = dirCount + fileCount;
   switch (request) {

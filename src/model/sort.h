@@ -11,7 +11,7 @@ namespace tolv {
 inline constexpr int kSortByName = 1, kSortByExtension = 2, kSortByDate = 4;
 
 // Sorts elements dirCount+1 .. dirCount+fileCount by the request.
-void SortEntries(EntryList& list, int dirCount, int fileCount, int request);
+void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, int request);
 // Sorts lo..hi ascending by name key (selector 0) or extension key.
 void SortByName(std::vector<std::string>& list, int keySelector, int lo, int hi);
 // Sorts lo..hi by descending key (keys indexed like the list).

@@ -243,7 +243,7 @@ TEST_F(LoadTest, ACurrentDriveBeyondTheLastDriveGetsRoomForEveryLetter) {
                    Drive('F', tree.Path("f"))});
   ASSERT_EQ(env.dos.LastDrive(), 'C');
   std::string spec = "F:\\*.*";
-  int dirCount = 0, fileCount = 0;
+  EntryCount dirCount = 0, fileCount = 0;
   LoadDirectory(env.S(), 'C', spec, dirCount, fileCount);
   EXPECT_EQ(spec, "F:\\*.*");
   ASSERT_EQ(dirCount, 4);

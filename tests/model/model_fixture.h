@@ -71,8 +71,8 @@ inline std::vector<std::string> NamesOf(const EntryList& list, int first, int la
 // One load as the file manager runs it.
 struct Loaded {
   std::string spec;
-  int dirCount = 0;
-  int fileCount = 0;
+  EntryCount dirCount = 0;
+  EntryCount fileCount = 0;
 };
 
 inline Loaded Load(TestEnv& env, std::string spec) {
