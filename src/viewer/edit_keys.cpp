@@ -127,21 +127,8 @@ KeyOutcome EditKey(ProgramState& state, Viewer& viewer, const KeyText& key) {
     SearchCommand(state, viewer);
     return KeyOutcome::Stay;
   }
-  switch (scanCode) {
-    case scan::Down:
-    case scan::Up:
-    case scan::PgUp:
-    case scan::PgDn:
-    case scan::Home:
-    case scan::End:
-    case scan::Left:
-    case scan::Right:
-    case scan::F7:
-      viewer.searchOffset = 0;
-      break;
-    default:
-      return KeyOutcome::Stay;
-  }
+  if (!IsWindowKey(scanCode)) return KeyOutcome::Stay;
+  viewer.searchOffset = 0;
   switch (scanCode) {
     case scan::Down:
       CursorDown(console, viewer);

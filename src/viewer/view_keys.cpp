@@ -38,6 +38,16 @@ void ScrollDown(Console& console, Viewer& viewer) {
 
 }  // namespace
 
+bool IsWindowKey(int scanCode) {
+  switch (scanCode) {
+    case scan::Down: case scan::Up: case scan::PgUp: case scan::PgDn: case scan::Home:
+    case scan::End: case scan::Left: case scan::Right: case scan::F7:
+      return true;
+    default:
+      return false;
+  }
+}
+
 KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, const KeyText& key) {
   Console& console = state.console;
   if (key == KeyText(1, key::Esc)) return KeyOutcome::Leave;
@@ -53,21 +63,8 @@ KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, const KeyText& key) {
     SearchCommand(state, viewer);
     return KeyOutcome::Stay;
   }
-  switch (code) {
-    case scan::Down:
-    case scan::Up:
-    case scan::PgUp:
-    case scan::PgDn:
-    case scan::Home:
-    case scan::End:
-    case scan::Left:
-    case scan::Right:
-    case scan::F7:
-      viewer.searchOffset = 0;
-      break;
-    default:
-      return KeyOutcome::Stay;
-  }
+  if (!IsWindowKey(code)) return KeyOutcome::Stay;
+  viewer.searchOffset = 0;
   switch (code) {
     case scan::Down:
       ScrollDown(console, viewer);

@@ -13,6 +13,9 @@ enum class KeyOutcome {
 };
 
 KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, const KeyText& key);
+// The extended keys of both key tables that move the window or print; each
+// first resets where a repeated search resumes.
+bool IsWindowKey(int scanCode);
 
 // PgUp and PgDn of both modes (the window's lines; the cursor's row at the
 // ends).
