@@ -153,10 +153,8 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   // A directory in use as some drive's current directory or root stays.
   if ((src->attributes & attr::Directory) && InUseByADrive(from)) return Failure{75};
   // A target named with the source's alias keeps the source's host name.
-  if (dst->dosComps.back() == src->dosComps.back()) {
-    HostPath kept = dst->Parent() / src->comps.back();
-    struct stat st {};
-    if (lstat(kept.c_str(), &st) != 0 && errno == ENOENT) dst->comps.back() = src->comps.back();
+  if (dst->dosComps.back() == src->dosComps.back() && dst->FreeInParent(src->comps.back())) {
+    dst->comps.back() = src->comps.back();
   }
   HostPath to = dst->Host();
   auto moved = [&]() {
@@ -186,11 +184,12 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
   if (!dst->exists && !dst->validNew) return {64, 2};
   if (dst->exists && (dst->attributes & attr::Directory)) return {75, 2};
   if (dst->exists && (dst->attributes & attr::ReadOnly)) return {87, 2};
-  if (IsWriteProtected(dst->drive)) return {70, 2};
-  if (!dst->exists && dst->dosComps.back() == src->dosComps.back()) {
-    HostPath kept = dst->Parent() / src->comps.back();
-    struct stat st {};
-    if (lstat(kept.c_str(), &st) != 0 && errno == ENOENT) dst->comps.back() = src->comps.back();
+  // A drive mapped read-only is refused here; a file system mounted
+  // read-only refuses the new file itself (EROFS, the same 70), so the
+  // mount need not be asked about before every file.
+  if (DriveOf(dst->drive)->mapping.readOnly) return {70, 2};
+  if (!dst->exists && dst->dosComps.back() == src->dosComps.back() && dst->FreeInParent(src->comps.back())) {
+    dst->comps.back() = src->comps.back();
   }
   CopyOutcome outcome = CopyHostFile(src->Host(), dst->Host(), chunkSize);
   // A temporary file came and went in the target's directory, whatever the

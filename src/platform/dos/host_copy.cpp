@@ -1,5 +1,7 @@
-// One file copy: through a temporary file in the target directory, renamed
-// into place only when every byte arrived.
+// One file copy. A new target is written as an unnamed file in the target
+// directory and named only when every byte arrived; a file to be replaced
+// gets its new contents under a temporary name renamed over it. Either
+// way a failed copy leaves no partial file and an old target intact.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <vector>
@@ -177,7 +180,37 @@ std::string TempName() {
 
 void InjectDiskFullAfter(std::int64_t bytes) { gDiskFullAfter.store(bytes < 0 ? -1 : bytes); }
 
-CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize) {
+namespace {
+
+// Whether new targets may be written as unnamed files; cleared for good
+// when the host turns out unable to give such a file a name.
+std::atomic<bool> gUnnamedFiles{true};
+
+// A new file in `dir` without a name (O_TMPFILE): nothing of it is seen
+// before it is complete, and nothing is left when the copy fails or the
+// program is killed. -1 where the file system cannot make one.
+int OpenUnnamed(const HostPath& dir) {
+  if (!gUnnamedFiles.load()) return -1;
+  return open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives the unnamed file `fd` the name `target`; never replaces anything
+// (EEXIST). Returns 0 or an errno value.
+int NameUnnamed(int fd, const HostPath& target) {
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  if (linkat(AT_FDCWD, self, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  int err = errno;
+  if (err != ENOENT) return err;
+  // No /proc: the descriptor itself, where the program may do that.
+  if (linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  return errno;
+}
+
+// One attempt of CopyHostFile. `again` asks for a second one: a target
+// appeared after it was looked at, or an unnamed file could not be named.
+CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t chunkSize, bool& again) {
+  again = false;
   // O_NONBLOCK: opening a pipe must not wait for a writer.
   Fd in(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (in.get() < 0) return {MissingCode(errno, source), 1};
@@ -206,9 +239,17 @@ CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::si
 
   HostPath dir = real.parent_path();
   if (dir.empty()) dir = ".";
+  // A new target is written as an unnamed file and named when complete; a
+  // file to be replaced gets its new contents under a temporary name,
+  // which is renamed over it.
   HostPath temp;
   Fd outFd;
-  for (int attempt = 0; attempt < 100 && outFd.get() < 0; ++attempt) {
+  bool unnamed = false;
+  if (!replacing) {
+    outFd.Reset(OpenUnnamed(dir));
+    unnamed = outFd.get() >= 0;
+  }
+  for (int attempt = 0; !unnamed && attempt < 100 && outFd.get() < 0; ++attempt) {
     temp = dir / TempName();
     int fd = open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -224,7 +265,7 @@ CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::si
 
   auto fail = [&](int err) {
     outFd.Close();
-    unlink(temp.c_str());
+    if (!unnamed) unlink(temp.c_str());
     return CopyOutcome{Code(err, false), 2};
   };
   if (int err = CopyData(in.get(), outFd.get(), chunkSize, srcSt)) return fail(err);
@@ -237,6 +278,34 @@ CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::si
   }
   const timespec times[2] = {{0, UTIME_OMIT}, srcSt.st_mtim};
   if (futimens(outFd.get(), times) != 0) return fail(errno);
+
+  if (unnamed) {
+    if (int err = NameUnnamed(outFd.get(), real)) {
+      outFd.Close();
+      if (err == EEXIST) {
+        // Something took the name meanwhile: it is looked at as a file to
+        // be replaced, like one that was there from the start.
+        again = true;
+        return {0, 2};
+      }
+      struct stat dirSt {};
+      if (stat(dir.c_str(), &dirSt) != 0) return {MissingCode(errno, real), 2};
+      if (err == ENOENT || err == EPERM || err == EACCES || err == EOPNOTSUPP) {
+        // The host cannot name such files here: temporary names from now on.
+        gUnnamedFiles.store(false);
+        again = true;
+        return {0, 2};
+      }
+      return {Code(err, true), 2};
+    }
+    if (outFd.Close() != 0) {
+      int err = errno;
+      unlink(real.c_str());
+      return {Code(err, false), 2};
+    }
+    return {0, 2};
+  }
+
   // Replacing a file: its new contents must be on the disk before the
   // name moves over, so that a crash leaves the old file or the new one.
   if (replacing && fsync(outFd.get()) != 0) return fail(errno);
@@ -251,6 +320,16 @@ CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::si
     return {Code(err, true), 2};
   }
   return {0, 2};
+}
+
+}  // namespace
+
+CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize) {
+  bool again = false;
+  CopyOutcome outcome = CopyOnce(source, target, chunkSize, again);
+  for (int attempt = 0; again && attempt < 2; ++attempt) outcome = CopyOnce(source, target, chunkSize, again);
+  if (again) return {75, 2};
+  return outcome;
 }
 
 }  // namespace tolv::platform

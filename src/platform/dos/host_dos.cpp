@@ -218,6 +218,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
       below.emplace(std::move(*listing));
     }
     const HostListing& here = below ? *below : *rootNames;
+    if (last) loc.parentNames = here.Names();
     std::optional<std::size_t> index = here.Lookup(part);
     if (index && !last && here.HostType(*index) == DT_DIR) {
       // A directory on the way: the next step looks at it anyway.

@@ -172,8 +172,10 @@ class HostDos {
   bool InUseByADrive(const HostPath& dir) const;
 };
 
-// Copies one regular file: written through a temporary name in the target
-// directory and renamed into place, date and time kept, attributes not.
+// Copies one regular file, date and time kept, attributes not. A new
+// target appears only complete (an unnamed file named at the end, or a
+// temporary name renamed into place); a file that is replaced keeps its
+// old contents until the new ones are on the disk.
 // Failure codes: 53/76 source missing, 75 source not a regular file or the
 // same file as the target, 87 read-only target (nothing touched), 61 disk
 // full (old target intact, temporary removed), 70 read-only file system.

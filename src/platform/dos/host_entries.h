@@ -46,6 +46,7 @@ class HostListing {
   HostListing& operator=(const HostListing&) = delete;
   ~HostListing();
 
+  const std::shared_ptr<const NameTable>& Names() const { return table_; }
   std::size_t Size() const { return table_->Size(); }
   const std::string& HostName(std::size_t i) const { return table_->HostName(i); }
   // The DOS name of an entry (the aliases are made over the whole

@@ -3,10 +3,14 @@
 // and small path helpers.
 #include <sys/stat.h>
 
+#include <cerrno>
+
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dos/host_dos.h"
+#include "platform/dos/name_table.h"
 
 namespace tolv::platform {
 
@@ -32,6 +36,9 @@ struct HostDos::Located {
   HostPath root;
   std::vector<std::string> comps;     // host names below the root
   std::vector<std::string> dosComps;  // their DOS names
+  // The names of the directory that holds the last component, as the walk
+  // found them (empty when the name has no component below the root).
+  std::shared_ptr<const NameTable> parentNames;
   bool exists = true;
   bool validNew = true;  // a missing last component can be created
   std::uint8_t attributes = attr::Directory;
@@ -39,6 +46,13 @@ struct HostDos::Located {
   HostPath Parent() const {
     std::vector<std::string> up(comps.begin(), comps.end() - (comps.empty() ? 0 : 1));
     return Join(root, up);
+  }
+  // Whether the directory of the last component holds no entry of this
+  // host name.
+  bool FreeInParent(const std::string& hostName) const {
+    if (parentNames) return !parentNames->IndexOfHostName(hostName);
+    struct stat st {};
+    return lstat((Parent() / hostName).c_str(), &st) != 0 && errno == ENOENT;
   }
   std::string DosPath() const {
     std::string s(1, drive);

@@ -49,16 +49,49 @@ bool NameCache::Current(const Entry& e, const struct stat& st) const {
   return e.settled && SameTime(e.ctime, st.st_ctim) && SameTime(e.mtime, st.st_mtim);
 }
 
-NameCache::Entry* NameCache::Known(const struct stat& st, bool inHostOrder) {
-  auto it = entries_.find(Key{st.st_dev, st.st_ino});
+NameCache::Entry* NameCache::Known(const HostPath& dir, const struct stat& st, bool inHostOrder) {
+  const Key key{st.st_dev, st.st_ino};
+  auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
   Entry& e = it->second;
   if (!Current(e, st) || (inHostOrder && !e.table->InHostOrder())) return nullptr;
+  if (e.watch < 0 && inotify_ >= 0 && !e.unwatchable && !Watch(e, key, dir)) return nullptr;
+  Use(e, key, dir, st);
+  return &e;
+}
+
+bool NameCache::Watch(Entry& e, const Key& key, const HostPath& dir) {
+  int watch = inotify_add_watch(inotify_, dir.c_str(), kWatched);
+  if (watch < 0) {
+    e.unwatchable = true;  // no watch to spare: the times keep guarding it
+    return true;
+  }
+  // The table is current as of the last look; it stays so from the watch
+  // on only if the path still names the same, unchanged directory.
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0 || !(Key{st.st_dev, st.st_ino} == key) || !Current(e, st)) {
+    if (!byWatch_.count(watch)) inotify_rm_watch(inotify_, watch);
+    return false;
+  }
+  if (auto other = byWatch_.find(watch); other != byWatch_.end() && !(other->second == key)) {
+    Drop(other->second, false);
+  }
+  e.watch = watch;
+  e.changedSince = false;
+  byWatch_[watch] = key;
+  return true;
+}
+
+void NameCache::Use(Entry& e, const Key& key, const HostPath& dir, const struct stat& st) {
   e.ctime = st.st_ctim;
   e.mtime = st.st_mtim;
   e.changedSince = false;
   recent_.splice(recent_.begin(), recent_, e.recent);
-  return &e;
+  if (e.path != dir.native()) {
+    if (auto p = byPath_.find(e.path); p != byPath_.end() && p->second == key) byPath_.erase(p);
+    e.path = dir.native();
+    byPath_[e.path] = key;
+  }
 }
 
 bool NameCache::SearchableNow(Entry& e, const HostPath& dir) {
@@ -78,8 +111,11 @@ Result<HostListing> NameCache::Listing(const HostPath& dir, bool inHostOrder, bo
   struct stat st {};
   if (stat(dir.c_str(), &st) != 0) return Failure{Code(errno)};
   if (!S_ISDIR(st.st_mode)) return Failure{Code(ENOTDIR)};
-  if (Entry* e = Known(st, inHostOrder)) return HostListing(e->table, dir, -1);
-  return Read(dir);
+  if (Entry* e = Known(dir, st, inHostOrder)) return HostListing(e->table, dir, -1);
+  // A directory read before is read again watched, unless a watch was
+  // refused for it.
+  auto seen = entries_.find(Key{st.st_dev, st.st_ino});
+  return Read(dir, seen != entries_.end() && !seen->second.unwatchable);
 }
 
 Result<HostListing> NameCache::SearchableListing(const HostPath& dir, bool& searchable) {
@@ -92,21 +128,22 @@ Result<HostListing> NameCache::SearchableListing(const HostPath& dir, bool& sear
 }
 
 bool NameCache::Searchable(const HostPath& dir) {
-  Drain();
+  // Without taking in the watches' news first: a directory whose change
+  // time moved unheard of is asked of the host.
   struct stat st {};
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  if (Entry* e = Known(st, false)) return SearchableNow(*e, dir);
+  if (Entry* e = Known(dir, st, false)) return SearchableNow(*e, dir);
   return access(dir.c_str(), R_OK | X_OK) == 0;
 }
 
-Result<HostListing> NameCache::Read(const HostPath& dir) {
+Result<HostListing> NameCache::Read(const HostPath& dir, bool watched) {
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Failure{Code(errno)};
   // The watch goes on before the names are read, so that no change after
   // the read is missed; the open directory is watched, not whatever its
   // path names by then.
   int watch = -1;
-  if (inotify_ >= 0) {
+  if (watched && inotify_ >= 0) {
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     watch = inotify_add_watch(inotify_, self, kWatched);
@@ -142,15 +179,14 @@ Result<HostListing> NameCache::Read(const HostPath& dir) {
   e.uid = st.st_uid;
   e.gid = st.st_gid;
   e.watch = watch;
+  e.unwatchable = watched && inotify_ >= 0 && watch < 0;
   e.settled = watch >= 0 || OlderBy(st.st_ctim, now, kSettleSeconds);
+  e.path = dir.native();
   recent_.push_front(key);
   e.recent = recent_.begin();
   names_ += e.table->Size();
-  if (watch >= 0) {
-    byWatch_[watch] = key;
-  } else {
-    ++unwatched_;
-  }
+  if (watch >= 0) byWatch_[watch] = key;
+  byPath_[e.path] = key;
   std::shared_ptr<const NameTable> table = e.table;
   entries_.emplace(key, std::move(e));
   Trim();
@@ -203,11 +239,9 @@ NameTable& NameCache::Writable(Entry& e) {
 
 void NameCache::Changed(const HostPath& dir) {
   // Watched tables hear of the change from the watch.
-  if (unwatched_ == 0) return;
-  struct stat st {};
-  if (stat(dir.c_str(), &st) != 0) return;
-  auto it = entries_.find(Key{st.st_dev, st.st_ino});
-  if (it != entries_.end() && it->second.watch < 0) Drop(it->first);
+  auto p = byPath_.find(dir.native());
+  if (p == byPath_.end()) return;
+  if (entries_.at(p->second).watch < 0) Drop(p->second);
 }
 
 void NameCache::Drop(Key key, bool removeWatch) {
@@ -217,9 +251,8 @@ void NameCache::Drop(Key key, bool removeWatch) {
   if (e.watch >= 0) {
     if (removeWatch) inotify_rm_watch(inotify_, e.watch);
     byWatch_.erase(e.watch);
-  } else {
-    --unwatched_;
   }
+  if (auto p = byPath_.find(e.path); p != byPath_.end() && p->second == key) byPath_.erase(p);
   names_ -= e.table->Size();
   recent_.erase(e.recent);
   entries_.erase(it);
@@ -231,8 +264,8 @@ void NameCache::DropAll() {
   entries_.clear();
   recent_.clear();
   byWatch_.clear();
+  byPath_.clear();
   names_ = 0;
-  unwatched_ = 0;
 }
 
 void NameCache::Trim() {

@@ -3,18 +3,20 @@
 // path is resolved with one stat per component instead of reading and
 // aliasing every directory on the way.
 //
-// A table is used again only for the same directory (device and inode) in
-// the same state:
+// A table is used again only for the same directory (device and inode),
+// with the same mode and owner, and only while it is known to be current:
 // - Watched (inotify): every name made, removed or moved in the directory,
 //   by this process or any other, is taken into the table as it happens,
 //   so the table stays exact without reading the directory again. Its
-//   change time may move only together with such a change.
-// - Unwatched (no inotify, or no watch to spare): the change and
-//   modification times and the owner and mode must be those it was read
-//   with, and those times must have been older than the read by more than
-//   two seconds: a file system that keeps whole (or even) seconds could
-//   change the directory again within the same second without moving its
-//   times. Changes the layer makes itself drop the table.
+//   change time may move only together with such a change. A directory is
+//   watched from its second use on, so that a walk that reads each
+//   directory once costs no watches.
+// - Unwatched (its first use, no inotify, or no watch to spare): the change
+//   and modification times must be those it was read with, and must have
+//   been older than the read by more than two seconds: a file system that
+//   keeps whole (or even) seconds could change the directory again within
+//   the same second without moving its times. Changes the layer makes
+//   itself drop the table.
 // Only names are cached: the size, time and attributes of an entry are
 // always taken from the host when asked for.
 #include <sys/stat.h>
@@ -23,6 +25,7 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "platform/dos/host_entries.h"
@@ -63,7 +66,7 @@ class NameCache {
 
   // How many directories are kept, and how many of them are watched.
   std::size_t Directories() const { return entries_.size(); }
-  std::size_t Watched() const { return entries_.size() - unwatched_; }
+  std::size_t Watched() const { return byWatch_.size(); }
 
  private:
   struct Key {
@@ -86,24 +89,31 @@ class NameCache {
     int watch = -1;
     bool settled = false;       // unwatched: its times were old enough when read
     bool changedSince = false;  // watched: names taken in or out since it was last used
+    bool unwatchable = false;   // a watch was refused: not asked again
     int searchable = -1;        // the answer of access(R_OK | X_OK) at `searchCtime`; -1 not asked
     struct timespec searchCtime {};
+    std::string path;           // the path it was last used by
     std::list<Key>::iterator recent;
   };
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::list<Key> recent_;  // most recently used first
   std::unordered_map<int, Key> byWatch_;
+  std::unordered_map<std::string, Key> byPath_;
   std::size_t names_ = 0;
-  std::size_t unwatched_ = 0;
   int inotify_ = -1;
   bool inotifyTried_ = false;
 
   bool Current(const Entry& e, const struct stat& st) const;
-  // The entry of a directory just stat'ed, when its names can be used.
-  Entry* Known(const struct stat& st, bool inHostOrder);
+  // The entry of a directory just stat'ed, when its names can be used;
+  // a directory used again is watched from now on.
+  Entry* Known(const HostPath& dir, const struct stat& st, bool inHostOrder);
+  // Puts a watch on the directory of an entry found current; false when
+  // the directory changed meanwhile.
+  bool Watch(Entry& e, const Key& key, const HostPath& dir);
+  void Use(Entry& e, const Key& key, const HostPath& dir, const struct stat& st);
   bool SearchableNow(Entry& e, const HostPath& dir);
-  Result<HostListing> Read(const HostPath& dir);
+  Result<HostListing> Read(const HostPath& dir, bool watch);
   // Takes in the changes the watches reported.
   void Drain();
   NameTable& Writable(Entry& e);
