@@ -90,7 +90,7 @@ double LoadOnce(int files) {
   auto printer = tolv::platform::MakePrinter((gRoot / "LPT1.PRN").string());
   tolv::ProgramState state(tolv::Platform{console, dos, interpreter, *printer});
   std::string spec = "C:\\" + DirName(files) + "\\*.*";
-  int dirCount = 0, fileCount = 0;
+  tolv::EntryCount dirCount = 0, fileCount = 0;
   const auto t0 = std::chrono::steady_clock::now();
   tolv::LoadDirectory(state, dos.LastDrive(), spec, dirCount, fileCount);
   const auto t1 = std::chrono::steady_clock::now();
