@@ -37,7 +37,7 @@ $(BENCH_BUILD)/CMakeCache.txt:
 bench: $(BENCH_BUILD)/CMakeCache.txt
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
-	@for s in bench/*.sh; do [ -f "$$s" ] && bash "$$s" $(BENCH_BUILD) || true; done
+	@for s in bench/*.sh; do [ -f "$$s" ] && bash "$$s" $(abspath $(BENCH_BUILD)) || true; done
 
 clean:
 	rm -rf build
