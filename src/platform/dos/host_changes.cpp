@@ -146,7 +146,15 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   if (!dst) return Failure{dst.code()};
   if (!dst->exists && !dst->validNew) return Failure{64};
   if (dst->exists) return Failure{75};
-  if (IsWriteProtected(src->drive) || (dst->drive != src->drive && IsWriteProtected(dst->drive))) {
+  auto writeProtected = [&]() {
+    return IsWriteProtected(src->drive) || (dst->drive != src->drive && IsWriteProtected(dst->drive));
+  };
+  // A drive mapped read-only is refused at once. A file system mounted
+  // read-only refuses the rename itself (EROFS, the same 70); only across
+  // file systems, where the caller would copy instead, must it be asked.
+  // Directories keep the old order of refusals: write protection first.
+  if (DriveOf(src->drive)->mapping.readOnly || DriveOf(dst->drive)->mapping.readOnly ||
+      ((src->attributes & attr::Directory) && writeProtected())) {
     return Failure{70};
   }
   HostPath from = src->Host();
@@ -171,6 +179,7 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
     if (rename(from.c_str(), to.c_str()) == 0) return moved();
     err = errno;
   }
+  if (err == EXDEV && writeProtected()) return Failure{70};
   return Failure{ServiceCode(err, true)};
 }
 
@@ -191,7 +200,7 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
   if (!dst->exists && dst->dosComps.back() == src->dosComps.back() && dst->FreeInParent(src->comps.back())) {
     dst->comps.back() = src->comps.back();
   }
-  CopyOutcome outcome = CopyHostFile(src->Host(), dst->Host(), chunkSize);
+  CopyOutcome outcome = CopyToName(src->Host(), dst->Host(), chunkSize, !dst->exists);
   // A temporary file came and went in the target's directory, whatever the
   // outcome.
   if (outcome.stage >= 2) names_->Changed(dst->Parent());

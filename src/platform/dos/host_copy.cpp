@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dos/host_dos.h"
+#include "platform/dos/host_located.h"
 
 namespace tolv::platform {
 
@@ -209,7 +210,9 @@ int NameUnnamed(int fd, const HostPath& target) {
 
 // One attempt of CopyHostFile. `again` asks for a second one: a target
 // appeared after it was looked at, or an unnamed file could not be named.
-CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t chunkSize, bool& again) {
+// `absent`: the caller has just seen that nothing has the target's name.
+CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t chunkSize, bool absent,
+                     bool& again) {
   again = false;
   // O_NONBLOCK: opening a pipe must not wait for a writer.
   Fd in(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -223,7 +226,11 @@ CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t
   HostPath real = target;
   bool replacing = false;
   struct stat old {};
-  if (lstat(target.c_str(), &old) == 0) {
+  // Where nothing had the name, the new file is only ever named, never put
+  // over anything: should something take the name meanwhile, naming fails
+  // and the copy is tried again as one that replaces.
+  const bool look = !absent || !gUnnamedFiles.load();
+  if (look && lstat(target.c_str(), &old) == 0) {
     if (S_ISLNK(old.st_mode)) {
       std::error_code ec;
       real = std::filesystem::canonical(target, ec);
@@ -233,7 +240,7 @@ CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t
     if (old.st_dev == srcSt.st_dev && old.st_ino == srcSt.st_ino) return {75, 2};
     if (!(old.st_mode & S_IWUSR)) return {87, 2};
     replacing = true;
-  } else if (errno != ENOENT) {
+  } else if (look && errno != ENOENT) {
     return {Code(errno, true), 2};
   }
 
@@ -248,6 +255,12 @@ CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t
   if (!replacing) {
     outFd.Reset(OpenUnnamed(dir));
     unnamed = outFd.get() >= 0;
+    if (!unnamed && !look) {
+      // A temporary name would be renamed over whatever took the name: the
+      // target is looked at first after all.
+      again = true;
+      return {0, 2};
+    }
   }
   for (int attempt = 0; !unnamed && attempt < 100 && outFd.get() < 0; ++attempt) {
     temp = dir / TempName();
@@ -324,12 +337,16 @@ CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t
 
 }  // namespace
 
-CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize) {
+CopyOutcome CopyToName(const HostPath& source, const HostPath& target, std::size_t chunkSize, bool absent) {
   bool again = false;
-  CopyOutcome outcome = CopyOnce(source, target, chunkSize, again);
-  for (int attempt = 0; again && attempt < 2; ++attempt) outcome = CopyOnce(source, target, chunkSize, again);
+  CopyOutcome outcome = CopyOnce(source, target, chunkSize, absent, again);
+  for (int attempt = 0; again && attempt < 2; ++attempt) outcome = CopyOnce(source, target, chunkSize, false, again);
   if (again) return {75, 2};
   return outcome;
+}
+
+CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize) {
+  return CopyToName(source, target, chunkSize, false);
 }
 
 }  // namespace tolv::platform

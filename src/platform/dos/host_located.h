@@ -31,6 +31,10 @@ inline int ServiceCode(int err, bool pathComponent = false) {
   return FailureCodeForErrno(err, pathComponent, ErrorContext::FileService);
 }
 
+// CopyHostFile for a target whose name the caller has just found free
+// (`absent`): the target is then not looked at again before the copy.
+CopyOutcome CopyToName(const HostPath& source, const HostPath& target, std::size_t chunkSize, bool absent);
+
 struct HostDos::Located {
   char drive = 'C';
   HostPath root;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
@@ -19,11 +20,6 @@ namespace {
 // interest: tables belong to directories, not to paths, and every path is
 // looked up again.
 constexpr std::uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
-
-// How much older than the read an unwatched directory's change time must
-// be for the table to be trusted: more than the coarsest time stamps kept
-// by the file systems in use (two seconds).
-constexpr time_t kSettleSeconds = 2;
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -43,6 +39,16 @@ NameCache::~NameCache() {
   if (inotify_ >= 0) close(inotify_);  // its watches go with it
 }
 
+bool NameCache::Watching() {
+  // Made when the first directory is used a second time: a single lookup
+  // costs no inotify instance.
+  if (!inotifyTried_) {
+    inotifyTried_ = true;
+    if (watch_) inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  }
+  return inotify_ >= 0;
+}
+
 bool NameCache::Current(const Entry& e, const struct stat& st) const {
   if (e.mode != st.st_mode || e.uid != st.st_uid || e.gid != st.st_gid) return false;
   if (e.watch >= 0) return e.changedSince || SameTime(e.ctime, st.st_ctim);
@@ -55,7 +61,7 @@ NameCache::Entry* NameCache::Known(const HostPath& dir, const struct stat& st, b
   if (it == entries_.end()) return nullptr;
   Entry& e = it->second;
   if (!Current(e, st) || (inHostOrder && !e.table->InHostOrder())) return nullptr;
-  if (e.watch < 0 && inotify_ >= 0 && !e.unwatchable && !Watch(e, key, dir)) return nullptr;
+  if (e.watch < 0 && !e.unwatchable && Watching() && !Watch(e, key, dir)) return nullptr;
   Use(e, key, dir, st);
   return &e;
 }
@@ -103,19 +109,31 @@ bool NameCache::SearchableNow(Entry& e, const HostPath& dir) {
 }
 
 Result<HostListing> NameCache::Listing(const HostPath& dir, bool inHostOrder, bool refresh) {
-  if (!inotifyTried_) {
-    inotifyTried_ = true;
-    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  }
   if (refresh) Drain();
-  struct stat st {};
-  if (stat(dir.c_str(), &st) != 0) return Failure{Code(errno)};
-  if (!S_ISDIR(st.st_mode)) return Failure{Code(ENOTDIR)};
-  if (Entry* e = Known(dir, st, inHostOrder)) return HostListing(e->table, dir, -1);
   // A directory read before is read again watched, unless a watch was
   // refused for it.
-  auto seen = entries_.find(Key{st.st_dev, st.st_ino});
-  return Read(dir, seen != entries_.end() && !seen->second.unwatchable);
+  auto seen = [&](const struct stat& st) {
+    auto it = entries_.find(Key{st.st_dev, st.st_ino});
+    return it != entries_.end() && !it->second.unwatchable;
+  };
+  struct stat st {};
+  if (inHostOrder) {
+    // A whole listing looks at every entry relative to the open directory:
+    // it is opened at once, and known by what it is open on.
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Failure{Code(errno)};
+    if (fstat(fd, &st) != 0) {
+      int err = errno;
+      close(fd);
+      return Failure{Code(err)};
+    }
+    if (Entry* e = Known(dir, st, true)) return HostListing(e->table, dir, fd);
+    return Read(dir, seen(st), fd, &st);
+  }
+  if (stat(dir.c_str(), &st) != 0) return Failure{Code(errno)};
+  if (!S_ISDIR(st.st_mode)) return Failure{Code(ENOTDIR)};
+  if (Entry* e = Known(dir, st, false)) return HostListing(e->table, dir, -1);
+  return Read(dir, seen(st));
 }
 
 Result<HostListing> NameCache::SearchableListing(const HostPath& dir, bool& searchable) {
@@ -136,22 +154,29 @@ bool NameCache::Searchable(const HostPath& dir) {
   return access(dir.c_str(), R_OK | X_OK) == 0;
 }
 
-Result<HostListing> NameCache::Read(const HostPath& dir, bool watched) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Failure{Code(errno)};
+Result<HostListing> NameCache::Read(const HostPath& dir, bool watched, int fd, const struct stat* opened) {
+  if (fd < 0) {
+    fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Failure{Code(errno)};
+    opened = nullptr;
+  }
   // The watch goes on before the names are read, so that no change after
   // the read is missed; the open directory is watched, not whatever its
   // path names by then.
   int watch = -1;
-  if (watched && inotify_ >= 0) {
+  if (watched && Watching()) {
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     watch = inotify_add_watch(inotify_, self, kWatched);
     if (watch < 0 && errno == ENOENT) watch = inotify_add_watch(inotify_, dir.c_str(), kWatched);
   }
+  // The state it is read in, looked at (again) once a watch is on.
   struct stat st {};
+  bool known = opened && watch < 0;
+  if (known) st = *opened;
+  if (!known) known = fstat(fd, &st) == 0;
   struct timespec now {};
-  if (fstat(fd, &st) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0) {
+  if (!known || clock_gettime(CLOCK_REALTIME, &now) != 0) {
     int err = errno;
     if (watch >= 0 && !byWatch_.count(watch)) inotify_rm_watch(inotify_, watch);
     close(fd);
@@ -179,8 +204,8 @@ Result<HostListing> NameCache::Read(const HostPath& dir, bool watched) {
   e.uid = st.st_uid;
   e.gid = st.st_gid;
   e.watch = watch;
-  e.unwatchable = watched && inotify_ >= 0 && watch < 0;
-  e.settled = watch >= 0 || OlderBy(st.st_ctim, now, kSettleSeconds);
+  e.unwatchable = watched && inotify_ >= 0 && watch < 0;  // not for want of inotify
+  e.settled = watch >= 0 || OlderBy(st.st_ctim, now, settleSeconds_);
   e.path = dir.native();
   recent_.push_front(key);
   e.recent = recent_.begin();
@@ -195,11 +220,15 @@ Result<HostListing> NameCache::Read(const HostPath& dir, bool watched) {
 
 void NameCache::Drain() {
   if (inotify_ < 0) return;
+  constexpr std::size_t kLargestEvent = sizeof(struct inotify_event) + NAME_MAX + 1;
   alignas(struct inotify_event) char buffer[16 * 1024];
-  for (;;) {
+  for (bool more = true; more;) {
     ssize_t got = read(inotify_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return;  // EAGAIN: nothing more
+    // A read that left room for another event took all there was; what
+    // comes after it is for the next look.
+    more = static_cast<std::size_t>(got) + kLargestEvent > sizeof buffer;
     for (ssize_t at = 0; at < got;) {
       const auto* ev = reinterpret_cast<const struct inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(struct inotify_event) + ev->len);
@@ -238,10 +267,12 @@ NameTable& NameCache::Writable(Entry& e) {
 }
 
 void NameCache::Changed(const HostPath& dir) {
-  // Watched tables hear of the change from the watch.
+  // Watched tables hear of the change from the watch. An unwatched one is
+  // no longer trusted; being kept, it is read again watched at its next use.
   auto p = byPath_.find(dir.native());
   if (p == byPath_.end()) return;
-  if (entries_.at(p->second).watch < 0) Drop(p->second);
+  Entry& e = entries_.at(p->second);
+  if (e.watch < 0) e.settled = false;
 }
 
 void NameCache::Drop(Key key, bool removeWatch) {

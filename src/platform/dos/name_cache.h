@@ -15,14 +15,15 @@
 //   and modification times must be those it was read with, and must have
 //   been older than the read by more than two seconds: a file system that
 //   keeps whole (or even) seconds could change the directory again within
-//   the same second without moving its times. Changes the layer makes
-//   itself drop the table.
+//   the same second without moving its times. A change the layer makes
+//   itself ends the trust in the table.
 // Only names are cached: the size, time and attributes of an entry are
 // always taken from the host when asked for.
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
+#include <ctime>
 #include <list>
 #include <memory>
 #include <string>
@@ -40,7 +41,10 @@ class NameCache {
   static constexpr std::size_t kMaxDirectories = 256;
   static constexpr std::size_t kMaxNames = 300000;
 
-  NameCache() = default;
+  // `watch` false keeps every table unwatched (as where inotify is not to
+  // be had); `settleSeconds` is how much older than a read an unwatched
+  // directory's times must be for the table to be trusted.
+  explicit NameCache(bool watch = true, time_t settleSeconds = 2) : watch_(watch), settleSeconds_(settleSeconds) {}
   ~NameCache();
   NameCache(const NameCache&) = delete;
   NameCache& operator=(const NameCache&) = delete;
@@ -101,9 +105,13 @@ class NameCache {
   std::unordered_map<int, Key> byWatch_;
   std::unordered_map<std::string, Key> byPath_;
   std::size_t names_ = 0;
+  bool watch_ = true;
+  time_t settleSeconds_ = 2;
   int inotify_ = -1;
   bool inotifyTried_ = false;
 
+  // Whether watches can be had (inotify, made on first need).
+  bool Watching();
   bool Current(const Entry& e, const struct stat& st) const;
   // The entry of a directory just stat'ed, when its names can be used;
   // a directory used again is watched from now on.
@@ -113,7 +121,9 @@ class NameCache {
   bool Watch(Entry& e, const Key& key, const HostPath& dir);
   void Use(Entry& e, const Key& key, const HostPath& dir, const struct stat& st);
   bool SearchableNow(Entry& e, const HostPath& dir);
-  Result<HostListing> Read(const HostPath& dir, bool watch);
+  // Reads the names of `dir`, or of the directory open as `fd` (found in
+  // the state `opened`), watched from now on when `watch`.
+  Result<HostListing> Read(const HostPath& dir, bool watch, int fd = -1, const struct stat* opened = nullptr);
   // Takes in the changes the watches reported.
   void Drain();
   NameTable& Writable(Entry& e);

@@ -56,7 +56,10 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, (flags & ~O_NONBLOCK) | (redirection.append ? O_APPEND : 0)) != 0)
     return Failure{75};
-  if (!redirection.append && ftruncate(fd, 0) != 0)
+  // A file made just now is empty already. (Truncating it anyway costs: a
+  // file system may then write its data out at close, as for a file whose
+  // old contents were replaced.)
+  if (!redirection.append && !created && ftruncate(fd, 0) != 0)
     return Failure{FailureCodeForErrno(errno, false, ErrorContext::FileService)};
   return file;
 }

@@ -1,0 +1,81 @@
+// A directory's name table kept up to date name by name gives the same DOS
+// names and lookups as the whole directory aliased afresh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos_names.h"
+#include "platform/dos/name_table.h"
+
+namespace tolv::test {
+namespace {
+
+using platform::NameTable;
+
+// Every name of the table gets what AssignAliases gives the same names,
+// every DOS name finds its entry, and every host name its index.
+void ExpectLikeAFreshTable(const NameTable& table, const std::string& step) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < table.Size(); ++i) names.push_back(table.HostName(i));
+  const std::vector<std::string> fresh = platform::AssignAliases(names);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(table.Alias(i), fresh[i]) << step << ": " << names[i];
+    EXPECT_EQ(table.Lookup(fresh[i]), std::optional<std::size_t>(i)) << step << ": " << fresh[i];
+    EXPECT_EQ(table.IndexOfHostName(names[i]), std::optional<std::size_t>(i)) << step << ": " << names[i];
+    EXPECT_EQ(table.AliasFor(names[i]), fresh[i]) << step << ": " << names[i];
+  }
+}
+
+TEST(NameTable, NamesTakenInAndOutGiveTheAliasesOfTheWholeDirectory) {
+  // Stems and cases that collide: kept names that lose their own name when
+  // a twin comes, ~N groups that renumber, and names that look like aliases.
+  const std::vector<std::string> pool = {
+      "README.TXT", "readme.txt", "ReadMe.Txt", "Documents", "DocumeAA", "documents.old", "Docume~1",
+      "DOCUME~2",   "a.b.c",      "A.C",        ".hidden",   "x y.txt",  "XY.TXT",        "long name here.jpeg",
+      "longna~1.jpe", "F1.DAT",   "f1.dat",     "tolv",      "TOLV",     "archive.tar.gz"};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    NameTable table;
+    std::vector<std::string> start = pool;
+    std::shuffle(start.begin(), start.end(), rng);
+    start.resize(rng() % pool.size());
+    for (const auto& n : start) table.Append(n, 0);
+    // A first use of each kind before the changes, so that every index
+    // the table keeps is there to be kept up to date.
+    if (table.Size() > 0) {
+      (void)table.Lookup("README.TXT");
+      (void)table.Alias(0);
+    }
+    for (int step = 0; step < 40; ++step) {
+      const std::string& name = pool[rng() % pool.size()];
+      if (rng() % 2) {
+        table.Add(name, 0);
+      } else {
+        table.Remove(name);
+      }
+      ExpectLikeAFreshTable(table, "round " + std::to_string(round) + " step " + std::to_string(step));
+    }
+  }
+}
+
+TEST(NameTable, AddingANameTwiceKeepsOneAndTakesTheNewType) {
+  NameTable table;
+  table.Append("sub", 0);
+  EXPECT_TRUE(table.InHostOrder());
+  table.Add("sub", 4);
+  EXPECT_EQ(table.Size(), 1u);
+  EXPECT_EQ(table.HostType(0), 4);
+  table.Remove("absent");
+  EXPECT_EQ(table.Size(), 1u);
+  table.Add("new", 0);
+  EXPECT_FALSE(table.InHostOrder());
+  // A name not in the directory gets the alias it would have there.
+  EXPECT_EQ(table.AliasFor("SUB"), "SUB~1");
+  EXPECT_EQ(table.AliasFor("other"), "OTHER");
+}
+
+}  // namespace
+}  // namespace tolv::test
