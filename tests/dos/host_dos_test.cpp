@@ -250,7 +250,7 @@ TEST_F(HostDosTest, AwkwardHostEntries) {
       EXPECT_EQ(std::tie(e.year, e.month, e.day, e.hour, e.minute), std::make_tuple(1980, 1, 1, 0, 0));
     }
     if (e.hostName == "with blank.txt") {
-      EXPECT_EQ(std::tie(e.year, e.month, e.day, e.hour, e.minute), std::make_tuple(2107, 12, 31, 23, 58));
+      EXPECT_EQ(std::tie(e.year, e.month, e.day, e.hour, e.minute), std::make_tuple(2107, 12, 31, 23, 59));
     }
     if (e.hostName == "semi;colon") {
       EXPECT_EQ(std::tie(e.year, e.month, e.day, e.hour, e.minute, e.second),

@@ -18,7 +18,8 @@ void SetDosTime(DosEntry& entry, std::time_t when) {
     entry.hour = entry.minute = entry.second = 0;
   } else if (year > 2107) {
     entry.year = 2107, entry.month = 12, entry.day = 31;
-    entry.hour = 23, entry.minute = 58, entry.second = 0;
+    // The last time a DOS stamp can hold: 23:59:58 (seconds count in twos).
+    entry.hour = 23, entry.minute = 59, entry.second = 58;
   } else {
     entry.year = year, entry.month = tm.tm_mon + 1, entry.day = tm.tm_mday;
     entry.hour = tm.tm_hour, entry.minute = tm.tm_min, entry.second = tm.tm_sec;
