@@ -42,28 +42,42 @@ void CheckTargetAnswer(ProgramState& state, std::string& answer) {
 class TargetLog {
  public:
   TargetLog(ProgramState& state, std::string path) : state_(state), path_(std::move(path)) {}
+  TargetLog(const TargetLog&) = delete;
+  TargetLog& operator=(const TargetLog&) = delete;
 
   // Appends the entry's line, creating the log with the colour line when it
-  // is missing. False when an open failed (the error trap has run and set
-  // errorCode).
+  // is missing. The log stays open for the next files of the command. False
+  // when an open failed (the error trap has run and set errorCode).
   bool Carry(const EntryLine& line) {
-    // Once written, the log is known to exist: the directory need not be
-    // searched again for every file.
-    if (!known_) exists_ = state_.dos.FileExists(path_) != 0;
-    ProgramFile log = OpenFile(state_, path_, exists_ ? FileMode::Append : FileMode::Output);
-    if (state_.errorCode != 0) return false;
-    if (!exists_) WriteText(state_, log, ColourLine(state_.colours));
-    WriteText(state_, log, line);
-    CloseFile(state_, log);
-    known_ = exists_ = state_.errorCode == 0;
+    if (!log_.IsOpen()) {
+      const bool exists = state_.dos.FileExists(path_) != 0;
+      log_ = OpenFile(state_, path_, exists ? FileMode::Append : FileMode::Output);
+      if (state_.errorCode != 0) return false;
+      if (!exists) WriteText(state_, log_, ColourLine(state_.colours));
+    }
+    WriteText(state_, log_, line);
     return true;
+  }
+
+  // Whether `fileName` (the name a file is copied under) is the log itself:
+  // the log is then closed first, so that the copy does not replace it
+  // under the open file.
+  bool IsNamed(std::string_view fileName) const {
+    const std::size_t cut = path_.find_last_of("\\:");
+    const std::string own = UpperCase(cut == std::string::npos ? path_ : path_.substr(cut + 1));
+    return own == UpperCase(fileName);
+  }
+
+  // Closes the log; a new log takes its place now. Must run before the
+  // command ends (a log dropped without it is discarded).
+  void Finish() {
+    if (log_.IsOpen()) CloseFile(state_, log_);
   }
 
  private:
   ProgramState& state_;
   std::string path_;
-  bool known_ = false;
-  bool exists_ = false;
+  ProgramFile log_;
 };
 
 }  // namespace
@@ -98,6 +112,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
         ShowStatus(state.console, ProgressLine(move, fm.sourceDir, nameField, target), state.statusRow,
                    kProgressAttribute);
         const std::int64_t contribution = MarkedContribution(state, fm, line);
+        if (log.IsNamed(name)) log.Finish();
         if (TransferFile(state, fm.sourceDir + name, target + name, move) == 0) {
           Unmark(line);
           if (!log.Carry(line)) return Next::Leave;
@@ -108,6 +123,8 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
           if (WaitOneKey(state.console) == key::Esc) break;
         }
       }
+      log.Finish();
+      if (state.errorCode != 0) return Next::Leave;
     }
     state.ShowBanner();
     state.console.ClearBox(3, 1, 23, 80, state.colours.listColour);

@@ -386,3 +386,26 @@ TEST_F(CopyMoveTest, RefusalsOnAWriteProtectedDrive) {
 
 }  // namespace
 }  // namespace tolv::test
+
+namespace tolv::test {
+namespace {
+
+TEST_F(CopyMoveTest, AFileNamedLikeTheTargetLogReplacesItAndLaterLinesFollowIt) {
+  // The target log stays open across the files of one command; a copied
+  // file of the log's own name must still replace it, with the lines of the
+  // files after it appended to the new one.
+  MakeTree();
+  tree->File("c/WORK/dest.l@g", "1 2 3 4 5 6 7 8\r\n");
+  Start("C:\\DEST{Enter}");
+  Load("C:\\WORK\\*.*");
+  Mark("a.txt");
+  Mark("dest.l@g");
+  const std::string lineLog = Unmarked("dest.l@g");
+  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
+  EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");
+  EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"), "1 2 3 4 5 6 7 8\r\n" + lineLog + "\r\n");
+  EXPECT_EQ(S().errorCode, 0);
+}
+
+}  // namespace
+}  // namespace tolv::test
