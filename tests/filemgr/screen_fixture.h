@@ -15,19 +15,6 @@
 
 namespace tolv::test {
 
-// Sets a file's time of last change to a local date and time.
-inline void SetLocalTime(const fs::path& path, int year, int month, int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  utimbuf times{t, t};
-  utime(path.c_str(), &times);
-}
 
 // Drive C: the root with ALPHA, BETA, readme.txt (1234 bytes, 03-15-96
 // 02:05p) and empty.dat (0 bytes, 01-02-01 12:05a); drive D: an empty root.

@@ -19,19 +19,6 @@
 
 namespace tolv::test {
 
-// Sets a file's modification time to a local date and time.
-inline void SetFileTime(const fs::path& file, int year, int month, int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  const struct timespec times[2] = {{t, 0}, {t, 0}};
-  utimensat(AT_FDCWD, file.c_str(), times, 0);
-}
 
 inline std::string TrimRight(std::string text) {
   const std::size_t end = text.find_last_not_of(' ');

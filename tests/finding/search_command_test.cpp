@@ -64,8 +64,8 @@ TEST_F(SearchTest, PatternsOverTheWholeDrive) {
 }
 
 TEST_F(SearchTest, ResultLineShowsSizeDateAndTimeAsListed) {
-  SetFileTime(tree.File("DOS/BIG.TXT", std::string(1234, 'x')), 1993, 1, 2, 12, 0);
-  SetFileTime(tree.Path("DOS/NAME.TXT"), 1995, 3, 4, 9, 15);
+  SetLocalTime(tree.File("DOS/BIG.TXT", std::string(1234, 'x')), 1993, 1, 2, 12, 0);
+  SetLocalTime(tree.Path("DOS/NAME.TXT"), 1995, 3, 4, 9, 15);
   const auto next = Search("C:\\DOS\\B*.TXT{Enter}x");
   EXPECT_EQ(next, Next::Rebuild);
   EXPECT_EQ(Row(1), RowOf(" SEARCHING C:\\DOS\\*.*"));

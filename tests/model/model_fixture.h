@@ -16,25 +16,12 @@
 
 namespace tolv::test {
 
-// Sets a host file's modification time, in local time.
-inline void SetTime(const fs::path& path, int year, int month, int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  struct timespec times[2] = {{t, 0}, {t, 0}};
-  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-}
 
 // A file of `size` bytes changed at the given local time.
 inline fs::path TimedFile(const TempTree& tree, std::string_view rel, std::size_t size, int year, int month,
                           int day, int hour, int minute) {
   fs::path p = tree.File(rel, std::string(size, 'x'));
-  SetTime(p, year, month, day, hour, minute);
+  SetLocalTime(p, year, month, day, hour, minute);
   return p;
 }
 

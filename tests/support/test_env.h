@@ -2,9 +2,12 @@
 // Test fixtures: temporary directory trees mapped as drives, and a whole
 // platform (headless console, drives, interpreter, printer file) with a
 // fresh ProgramState on top.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -142,6 +145,20 @@ class TestEnv {
     return (fs::temp_directory_path() / ("tolv-test-printer-" + std::to_string(getpid()) + ".prn")).string();
   }
 };
+
+// Sets a file's time of last change to a local date and time.
+inline void SetLocalTime(const fs::path& path, int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  const struct timespec times[2] = {{t, 0}, {t, 0}};
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
 
 // A drive mapping for tests.
 inline platform::DriveMapping Drive(char letter, const fs::path& root, bool readOnly = false) {
