@@ -112,6 +112,22 @@ class TestEnv {
   // The attribute byte of one cell.
   int AttrAt(int row, int column) const { return console.Screen().At(row, column).attr; }
   std::string Dump(bool attrs = false) const { return DumpScreen(console.Screen(), attrs); }
+  // One row (from 1, as UTF-8) of every screen printed at a {Snap}.
+  std::vector<std::string> SnappedRows(int row) const {
+    std::vector<std::string> rows;
+    std::istringstream in(screens.str());
+    std::string line;
+    int at = -1;
+    while (std::getline(in, line)) {
+      if (line == "--- screen ---") {
+        at = 0;
+      } else if (at >= 0 && ++at == row) {
+        rows.push_back(line);
+        at = -1;
+      }
+    }
+    return rows;
+  }
 
   std::ostringstream screens;
   std::ostringstream log;

@@ -53,21 +53,7 @@ class ViewerTest : public ::testing::Test {
     return text.erase(end == std::string::npos ? 0 : end + 1);
   }
   // One row of every screen printed at a {Snap}.
-  std::vector<std::string> SnappedRows(int row) const {
-    std::vector<std::string> rows;
-    std::istringstream in(env->screens.str());
-    std::string line;
-    int at = -1;
-    while (std::getline(in, line)) {
-      if (line == "--- screen ---") {
-        at = 0;
-      } else if (at >= 0 && ++at == row) {
-        rows.push_back(line);
-        at = -1;
-      }
-    }
-    return rows;
-  }
+  std::vector<std::string> SnappedRows(int row) const { return env->SnappedRows(row); }
   int ToneCount(int frequency, int ticks) const {
     int n = 0;
     for (const auto& [f, t] : env->Backend().Tones()) n += (f == frequency && t == ticks) ? 1 : 0;

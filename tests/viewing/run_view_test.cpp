@@ -48,21 +48,7 @@ class RunOrViewTest : public ::testing::Test {
     }
     FAIL() << "no entry " << name;
   }
-  std::vector<std::string> SnappedRows(int row) const {
-    std::vector<std::string> rows;
-    std::istringstream in(env->screens.str());
-    std::string line;
-    int at = -1;
-    while (std::getline(in, line)) {
-      if (line == "--- screen ---") {
-        at = 0;
-      } else if (at >= 0 && ++at == row) {
-        rows.push_back(line);
-        at = -1;
-      }
-    }
-    return rows;
-  }
+  std::vector<std::string> SnappedRows(int row) const { return env->SnappedRows(row); }
   void Script(std::string_view name, std::string_view outFile) {
     tree.File(name, "echo \"$@\" > " + std::string(outFile) + "\n");
     ::chmod(tree.Path(name).c_str(), 0755);
