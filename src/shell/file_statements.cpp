@@ -142,8 +142,8 @@ void WriteText(ProgramState& state, ProgramFile& file, std::string_view text, bo
   // After a failed write the file is spoilt: later writes are dropped and
   // not reported again, and closing it keeps the old file.
   if (file.failed_) return;
-  auto written = file.host_.Write(text);
-  if (written && lineEnd) written = file.host_.Write("\r\n");
+  // The line and its end go out in one write.
+  auto written = lineEnd ? file.host_.Write(std::string(text) + "\r\n") : file.host_.Write(text);
   NoteOutputActivity();
   if (!written) {
     file.failed_ = true;
