@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fs/dos_services.h"
+#include "best_times.h"
 #include "platform/dos/host_dos.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +26,6 @@ namespace {
 
 constexpr std::size_t kSize = std::size_t{1} << 30;
 fs::path gRoot;
-std::map<std::string, double> gSeconds;
-
-void Record(const std::string& name, double seconds) {
-  auto it = gSeconds.find(name);
-  if (it == gSeconds.end() || seconds < it->second) gSeconds[name] = seconds;
-}
 
 bool MakeSource() {
   int fd = open((gRoot / "SOURCE.BIN").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
@@ -90,14 +85,6 @@ double MoveTolv() {
   return Seconds(t0, t1);
 }
 
-void Measure(benchmark::State& st, const std::string& name, double (*run)()) {
-  for (auto _ : st) {
-    const double seconds = run();
-    st.SetIterationTime(seconds);
-    Record(name, seconds);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,18 +100,15 @@ int main(int argc, char** argv) {
   for (auto [label, key, run] : {std::tuple{"dos_copy_1g/tolv", "tolv", &CopyTolv},
                                  std::tuple{"dos_copy_1g/cp", "cp", &CopyCp},
                                  std::tuple{"dos_move_1g/tolv", "move", &MoveTolv}}) {
-    benchmark::RegisterBenchmark(label, Measure, std::string(key), run)
-        ->UseManualTime()
-        ->Iterations(3)
-        ->Unit(benchmark::kMillisecond);
+    tolv::bench::RegisterTimed(label, key, run, 3);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  const double tolv = gSeconds["tolv"], cp = gSeconds["cp"];
+  const double tolv = tolv::bench::BestSeconds()["tolv"], cp = tolv::bench::BestSeconds()["cp"];
   std::printf("bench: dos_copy_1g ratio %.2f (tolv %.3f s, cp %.3f s)\n", cp > 0 ? tolv / cp : 0.0, tolv, cp);
-  std::printf("bench: dos_move_1g value %.3f ms\n", gSeconds["move"] * 1000.0);
+  std::printf("bench: dos_move_1g value %.3f ms\n", tolv::bench::BestSeconds()["move"] * 1000.0);
 
   std::error_code ec;
   fs::remove_all(gRoot, ec);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fs/dos_services.h"
+#include "best_times.h"
 #include "platform/dos/host_dos.h"
 
 namespace fs = std::filesystem;
@@ -24,12 +25,6 @@ namespace {
 
 constexpr int kFiles = 100000;
 fs::path gRoot;
-std::map<std::string, double> gSeconds;
-
-void Record(const std::string& name, double seconds) {
-  auto it = gSeconds.find(name);
-  if (it == gSeconds.end() || seconds < it->second) gSeconds[name] = seconds;
-}
 
 void MakeDirectory() {
   const fs::path dir = gRoot / "BIG";
@@ -77,14 +72,6 @@ double ListOnce() {
   return std::chrono::duration<double>(t1 - t0).count();
 }
 
-void Measure(benchmark::State& st, const std::string& name, double (*run)()) {
-  for (auto _ : st) {
-    const double seconds = run();
-    st.SetIterationTime(seconds);
-    Record(name, seconds);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,16 +82,13 @@ int main(int argc, char** argv) {
   ListOnce();
   for (auto [label, key, run] : {std::tuple{"dos_listing_100k/tolv", "tolv", &ReadOnce},
                                  std::tuple{"dos_listing_100k/ls", "ls", &ListOnce}}) {
-    benchmark::RegisterBenchmark(label, Measure, std::string(key), run)
-        ->UseManualTime()
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+    tolv::bench::RegisterTimed(label, key, run, 5);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  const double tolv = gSeconds["tolv"], ls = gSeconds["ls"];
+  const double tolv = tolv::bench::BestSeconds()["tolv"], ls = tolv::bench::BestSeconds()["ls"];
   std::printf("bench: dos_listing_100k ratio %.2f (tolv %.3f s, ls %.3f s)\n", ls > 0 ? tolv / ls : 0.0, tolv, ls);
 
   std::error_code ec;

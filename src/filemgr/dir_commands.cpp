@@ -1,6 +1,7 @@
 // ENTER on a directory-type entry, F2 (change or make a directory) and
 // ALT-F4 (remove a directory). Each prepares currentPath and asks for a
 // reload; LoadDirectory then makes the directory current.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,16 +25,27 @@ void AskReload(FileManagerState& fm) {
   fm.sortRequest = fm.lastSort;
 }
 
-// Runs the prompt of F2 or ALT-F4 on a copy of currentPath. Returns false
-// after ESC.
-bool AskDirectory(ProgramState& state, const FileManagerState& fm, std::string_view prompt,
-                  std::string& answer) {
+// Runs the prompt of F2 or ALT-F4 on a copy of currentPath, keeping
+// currentPath as savedPath. Gives how the command ends when it ends here
+// (ESC: rebuild; an empty answer: the title again, no reload); otherwise
+// `answer` holds the directory named.
+std::optional<Next> AskDirectory(ProgramState& state, FileManagerState& fm, std::string_view prompt,
+                                 std::string& answer) {
+  fm.savedPath = fm.currentPath;
   answer = fm.currentPath;
   int escaped = 0;
   EditLine(state.console, state.colours.promptColour, 2, 3, prompt, 50, answer, escaped);
-  if (escaped != 0) return false;
+  if (escaped != 0) {
+    fm.currentPath = fm.savedPath;
+    return Next::Rebuild;
+  }
   answer = CutListingSuffix(answer);
-  return true;
+  if (answer.empty()) {
+    fm.currentPath = fm.savedPath;
+    DrawListTitle(state, fm.currentPath);
+    return Next::Continue;
+  }
+  return std::nullopt;
 }
 
 bool IsLogName(std::string_view dosName) {
@@ -112,17 +124,8 @@ Next EnterEntry(ProgramState& state, FileManagerState& fm) {
 
 Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
   state.functionBoxShown = false;
-  fm.savedPath = fm.currentPath;
   std::string name;
-  if (!AskDirectory(state, fm, "NEW DIRECTORY: ", name)) {
-    fm.currentPath = fm.savedPath;
-    return Next::Rebuild;
-  }
-  if (name.empty()) {
-    fm.currentPath = fm.savedPath;
-    DrawListTitle(state, fm.currentPath);
-    return Next::Continue;
-  }
+  if (auto ended = AskDirectory(state, fm, "NEW DIRECTORY: ", name)) return *ended;
   fm.currentPath = name + "\\*.*";
   if (fm.currentPath.find(':') != std::string::npos &&
       CheckDrive(state, fm.currentPath.substr(0, 2), -1) != -1) {
@@ -145,17 +148,8 @@ Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
 Next RemoveDirectory(ProgramState& state, FileManagerState& fm) {
   state.functionBoxShown = false;
   if (state.diskWritable != -1) return Refuse(state, fm);
-  fm.savedPath = fm.currentPath;
   std::string name;
-  if (!AskDirectory(state, fm, "DELETE DIRECTORY: ", name)) {
-    fm.currentPath = fm.savedPath;
-    return Next::Rebuild;
-  }
-  if (name.empty()) {
-    fm.currentPath = fm.savedPath;
-    DrawListTitle(state, fm.currentPath);
-    return Next::Continue;
-  }
+  if (auto ended = AskDirectory(state, fm, "DELETE DIRECTORY: ", name)) return *ended;
   if (name.find(':') == std::string::npos || CheckDrive(state, name.substr(0, 2), -1) == -1) {
     if (!RemoveEmptiedDirectory(state, name)) {
       FlushAndAcknowledge(state, " CAN'T DELETE " + UpperCase(name) + " - " + "PRESS ANY KEY TO CONTINUE ");

@@ -78,6 +78,24 @@ std::optional<KeyText> ModifiedCharacter(int code, int mods) {
   return KeyText(1, static_cast<char>(c));
 }
 
+// The cursor and F1-F4 keys that CSI and SS3 sequences end in the same
+// letter, if `final` is one of them.
+std::optional<KeyText> LetterKey(char final, int mods) {
+  switch (final) {
+    case 'A': return ExtendedKey(NavScanCode(Nav::Up, mods));
+    case 'B': return ExtendedKey(NavScanCode(Nav::Down, mods));
+    case 'C': return ExtendedKey(NavScanCode(Nav::Right, mods));
+    case 'D': return ExtendedKey(NavScanCode(Nav::Left, mods));
+    case 'H': return ExtendedKey(NavScanCode(Nav::Home, mods));
+    case 'F': return ExtendedKey(NavScanCode(Nav::End, mods));
+    case 'P': return ExtendedKey(FunctionScanCode(1, mods));
+    case 'Q': return ExtendedKey(FunctionScanCode(2, mods));
+    case 'R': return ExtendedKey(FunctionScanCode(3, mods));
+    case 'S': return ExtendedKey(FunctionScanCode(4, mods));
+    default: return std::nullopt;
+  }
+}
+
 // The key of a complete CSI sequence (parameters and final byte), if known.
 std::optional<KeyText> CsiKey(std::string_view params, char final) {
   if (!params.empty() && (params[0] == '<' || params[0] == '=' || params[0] == '>' || params[0] == '?'))
@@ -103,17 +121,8 @@ std::optional<KeyText> CsiKey(std::string_view params, char final) {
   };
   int mods = std::max(number(1, 1) - 1, 0);
 
+  if (auto letter = LetterKey(final, mods)) return letter;
   switch (final) {
-    case 'A': return ExtendedKey(NavScanCode(Nav::Up, mods));
-    case 'B': return ExtendedKey(NavScanCode(Nav::Down, mods));
-    case 'C': return ExtendedKey(NavScanCode(Nav::Right, mods));
-    case 'D': return ExtendedKey(NavScanCode(Nav::Left, mods));
-    case 'H': return ExtendedKey(NavScanCode(Nav::Home, mods));
-    case 'F': return ExtendedKey(NavScanCode(Nav::End, mods));
-    case 'P': return ExtendedKey(FunctionScanCode(1, mods));
-    case 'Q': return ExtendedKey(FunctionScanCode(2, mods));
-    case 'R': return ExtendedKey(FunctionScanCode(3, mods));
-    case 'S': return ExtendedKey(FunctionScanCode(4, mods));
     case 'Z': return ExtendedKey(scan::ShiftTab);
     case 'u': return ModifiedCharacter(number(0, -1), mods);
     case '~': break;
@@ -145,17 +154,8 @@ std::optional<KeyText> CsiKey(std::string_view params, char final) {
 
 // The key of an SS3 sequence (ESC O x), if known.
 std::optional<KeyText> Ss3Key(char final, int mods) {
+  if (auto letter = LetterKey(final, mods)) return letter;
   switch (final) {
-    case 'A': return ExtendedKey(NavScanCode(Nav::Up, mods));
-    case 'B': return ExtendedKey(NavScanCode(Nav::Down, mods));
-    case 'C': return ExtendedKey(NavScanCode(Nav::Right, mods));
-    case 'D': return ExtendedKey(NavScanCode(Nav::Left, mods));
-    case 'H': return ExtendedKey(NavScanCode(Nav::Home, mods));
-    case 'F': return ExtendedKey(NavScanCode(Nav::End, mods));
-    case 'P': return ExtendedKey(FunctionScanCode(1, mods));
-    case 'Q': return ExtendedKey(FunctionScanCode(2, mods));
-    case 'R': return ExtendedKey(FunctionScanCode(3, mods));
-    case 'S': return ExtendedKey(FunctionScanCode(4, mods));
     case 'M': return KeyText(1, key::Enter);  // keypad ENTER
     default: break;
   }
