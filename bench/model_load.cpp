@@ -95,7 +95,7 @@ double LoadOnce(int files) {
   tolv::LoadDirectory(state, dos.LastDrive(), spec, dirCount, fileCount);
   const auto t1 = std::chrono::steady_clock::now();
   if (state.errorCode != 0 || fileCount < files)
-    std::fprintf(stderr, "model_load: error %d, %d files of %d\n", state.errorCode, fileCount, files);
+    std::fprintf(stderr, "model_load: error %d, %lld files of %d\n", state.errorCode, static_cast<long long>(fileCount), files);
   gLoaded[files] = std::move(state.entryList);
   gDirCount[files] = dirCount;
   return std::chrono::duration<double>(t1 - t0).count();
