@@ -69,6 +69,20 @@ std::unordered_map<char32_t, int> BuildReverse() {
 
 const char* GlyphUtf8(unsigned char code) { return kGlyphs[code]; }
 
+std::string Utf8FromCp437(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char c : cp437) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x80) {
+      out.push_back(c);
+    } else {
+      out.append(kGlyphs[code]);
+    }
+  }
+  return out;
+}
+
 int Cp437FromUnicode(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<int>(codePoint);
   static const std::unordered_map<char32_t, int> reverse = BuildReverse();

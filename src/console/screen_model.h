@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tolv {
 
@@ -46,6 +47,9 @@ struct ScreenModel {
 const char* GlyphUtf8(unsigned char code);
 // The nearest code page 437 code for a Unicode code point, if there is one.
 int Cp437FromUnicode(char32_t codePoint);
+// Code page 437 text as UTF-8 for other programs: codes 128-255 become their
+// glyphs' UTF-8 forms; 0-127, the control codes among them, stay as they are.
+std::string Utf8FromCp437(std::string_view cp437);
 
 // The screen in the replay format: a line "--- screen ---", 25 lines of
 // exactly 80 characters (UTF-8), and with `attrs` 25 lines of 80 two-digit

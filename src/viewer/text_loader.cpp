@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "shell/file_statements.h"
+#include "viewer/utf8_text.h"
 #include "viewer/view_file.h"
 
 namespace tolv {
@@ -12,8 +13,7 @@ constexpr char kEndOfFileMark = 26;
 constexpr std::size_t kChunk = 64 * 1024;
 }  // namespace
 
-LineSplitter::LineSplitter(bool lineFeedEndsLine, int skipLines, std::size_t maxLines)
-    : lineFeedEndsLine_(lineFeedEndsLine), skip_(skipLines), maxLines_(maxLines) {}
+LineSplitter::LineSplitter(int skipLines, std::size_t maxLines) : skip_(skipLines), maxLines_(maxLines) {}
 
 void LineSplitter::EndLine() {
   if (skip_ > 0) {
@@ -22,7 +22,6 @@ void LineSplitter::EndLine() {
     tooMany_ = true;
     done_ = true;
   } else {
-    MaskControls(current_);
     lines_.push_back(std::move(current_));
   }
   current_.clear();
@@ -47,7 +46,7 @@ bool LineSplitter::Feed(std::string_view bytes) {
       afterReturn_ = true;
       continue;
     }
-    if (b == '\n' && lineFeedEndsLine_) {
+    if (b == '\n') {
       EndLine();
       continue;
     }
@@ -73,10 +72,9 @@ LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
     return LoadResult::Refused;
   }
 
-  // Edit mode: the colour line is read and dropped; a log is read with the
-  // line ends its own reader knows, so that saving never loses entries.
+  // Edit mode: the colour line is read and dropped.
   const bool edit = viewer.EditMode();
-  LineSplitter splitter(edit, edit ? 1 : 0, kMaxTextLines);
+  LineSplitter splitter(edit ? 1 : 0, kMaxTextLines);
   std::int64_t total = 0;
   std::string chunk;
   bool refused = false;
@@ -97,6 +95,8 @@ LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
   CloseFile(state, file);
   if (refused || splitter.TooManyLines()) return LoadResult::Refused;
   viewer.textLines = std::move(splitter.Lines());
+  if (!edit) DecodeUtf8Lines(viewer.textLines);
+  for (std::string& line : viewer.textLines) MaskControls(line);
   return LoadResult::Loaded;
 }
 

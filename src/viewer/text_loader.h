@@ -16,14 +16,13 @@ namespace tolv {
 inline constexpr std::int64_t kTextMemory = 8 * 1024 * 1024;
 inline constexpr std::int64_t kTextReserve = 3000;
 
-// Cuts bytes into lines. A line ends at CR (an LF right after it belongs to
-// the line end); NUL bytes are dropped as if absent; character 26 ends the
-// last line and the text. With `lineFeedEndsLine` a lone LF ends a line as
-// well (the directory log's reader does the same); otherwise it stays in
-// the line. Lines are stored masked (MaskControls).
+// Cuts bytes into lines. A line ends at CR, at LF, or at CR LF (Unix and
+// DOS text alike, as the directory log's reader cuts them); NUL bytes are
+// dropped as if absent; character 26 ends the last line and the text. Lines
+// are stored as read: the loader decodes and masks them.
 class LineSplitter {
  public:
-  LineSplitter(bool lineFeedEndsLine, int skipLines, std::size_t maxLines);
+  LineSplitter(int skipLines, std::size_t maxLines);
   // Takes the next bytes. Returns false once no more input is wanted (the
   // end-of-file mark was met, or there are too many lines).
   bool Feed(std::string_view bytes);
@@ -33,7 +32,6 @@ class LineSplitter {
   std::vector<std::string>& Lines() { return lines_; }
 
  private:
-  bool lineFeedEndsLine_;
   int skip_;
   std::size_t maxLines_;
   std::vector<std::string> lines_;
@@ -52,7 +50,9 @@ enum class LoadResult {
 };
 
 // Opens viewer.fileName and fills viewer.textLines. Edit mode drops the
-// first line (the log's colour line).
+// first line (the log's colour line). View mode shows a UTF-8 text file
+// decoded (DecodeUtf8Lines); the log is the program's own code page 437
+// file and is never decoded. Every line is then masked (MaskControls).
 LoadResult LoadTextLines(ProgramState& state, Viewer& viewer);
 
 }  // namespace tolv

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/line_editor.h"
+#include "console/screen_model.h"
 #include "shell/file_statements.h"
 #include "viewer/viewer_screen.h"
 
@@ -19,16 +20,24 @@ namespace {
 // when the job succeeds.
 class PrintJob {
  public:
-  explicit PrintJob(ProgramState& state) : state_(state), earlier_(std::exchange(state.errorCode, 0)) {}
+  explicit PrintJob(ProgramState& state)
+      : state_(state),
+        earlier_(std::exchange(state.errorCode, 0)),
+        utf8_(state.platform.printer.Charset() == platform::PrinterCharset::Utf8) {}
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
   ~PrintJob() {
     if (!failed_) state_.errorCode = earlier_;
   }
 
-  bool Send(std::string_view bytes) {
+  // Sends code page 437 text, as UTF-8 where the printer wants it.
+  bool Send(std::string_view text) {
     if (failed_) return false;
-    PrintBytes(state_, bytes);
+    if (utf8_) {
+      PrintBytes(state_, Utf8FromCp437(text));
+    } else {
+      PrintBytes(state_, text);
+    }
     failed_ = state_.errorCode != 0;
     return !failed_;
   }
@@ -42,6 +51,7 @@ class PrintJob {
  private:
   ProgramState& state_;
   int earlier_;
+  bool utf8_;
   bool failed_ = false;
 };
 

@@ -1,5 +1,6 @@
 // F7: the bytes that reach the printer, the prompt, ESC before and during
-// printing, and a printer that cannot be opened.
+// printing, a printer that cannot be opened, and the character set that a
+// file or a command receives in each locale.
 #include "viewer_fixture.h"
 
 namespace tolv::test {
@@ -8,7 +9,11 @@ namespace {
 const std::string kFF(1, static_cast<char>(255));
 const std::string kEnd = "\f\x1b<";
 
-using Printing = ViewerTest;
+// Code page 437 bytes unless a test asks for a UTF-8 locale.
+class Printing : public ViewerTest {
+ protected:
+  ScopedLocale locale_{"C"};
+};
 
 TEST_F(Printing, TheFileAsItIsInMemory) {
   const std::string wide(100, 'w');
@@ -65,6 +70,37 @@ TEST_F(Printing, AFileWithoutLinesPrintsOnlyTheEnd) {
   EXPECT_EQ(Printed(), kEnd);
   View("{F7}x{Esc}", "empty.l@g", 0);
   EXPECT_EQ(Printed(), kEnd + "  DIRECTORY: C:\\*.*\r\n" + kEnd);
+}
+
+TEST_F(Printing, LineFeedLinesAndUpperCharactersAsThePrinterTakesThem) {
+  // A UTF-8 file with LF line ends, and a code page 437 file (not UTF-8).
+  tree.File("utf8.txt", "caf\xC3\xA9\n\tx \xE2\x80\x94\n");
+  tree.File("cp437.txt", "caf\x82\r\n\xC9\xCD\xBB\n");
+  const std::string nbsp = "\xC2\xA0";
+  struct Case {
+    const char* locale;
+    const char* file;
+    std::string printed;
+  };
+  const std::vector<Case> cases = {
+      {"C", "utf8.txt", "caf\x82\r\n" + kFF + "x \xFE\r\n" + kEnd},
+      {"C.UTF-8", "utf8.txt", "caf\xC3\xA9\r\n" + nbsp + "x \xE2\x96\xA0\r\n" + kEnd},
+      {"C", "cp437.txt", "caf\x82\r\n\xC9\xCD\xBB\r\n" + kEnd},
+      {"C.UTF-8", "cp437.txt", "caf\xC3\xA9\r\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n" + kEnd},
+  };
+  const std::string piped = spool.Path("piped.prn").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.file);
+    ScopedLocale locale(c.locale);
+    // A printer file, then a command: both take text in the locale's set.
+    View("{F7}x{Esc}", c.file);
+    EXPECT_EQ(Printed(), c.printed);
+    fs::remove(PrinterFile());
+    Start("{F7}x{Esc}", false, "|cat > '" + piped + "'");
+    Run(c.file);
+    EXPECT_EQ(spool.Read("piped.prn"), c.printed);
+    EXPECT_EQ(S().errorCode, 0);
+  }
 }
 
 TEST_F(Printing, APrinterThatCannotBeOpenedIsReportedOnce) {

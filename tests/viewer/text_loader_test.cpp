@@ -12,9 +12,8 @@ namespace {
 
 const std::string kFF(1, static_cast<char>(255));
 
-std::vector<std::string> Split(std::string_view bytes, bool lineFeedEndsLine = false, int skip = 0,
-                               std::size_t chunk = 0) {
-  LineSplitter splitter(lineFeedEndsLine, skip, kMaxTextLines);
+std::vector<std::string> Split(std::string_view bytes, int skip = 0, std::size_t chunk = 0) {
+  LineSplitter splitter(skip, kMaxTextLines);
   if (chunk == 0) {
     splitter.Feed(bytes);
   } else {
@@ -32,48 +31,51 @@ TEST(LineSplitter, LineEndsNulAndTheEndMark) {
   struct Case {
     const char* what;
     std::string bytes;
-    bool lineFeedEndsLine;
     Lines expected;
   };
   const std::vector<Case> cases = {
-      {"empty file", "", false, {}},
-      {"CR LF", "one\r\ntwo\r\n", false, {"one", "two"}},
-      {"lone CR", "one\rtwo", false, {"one", "two"}},
-      {"no line end at the end", "one\r\ntwo", false, {"one", "two"}},
-      {"empty lines kept", "\r\n\r\nx\r\n", false, {"", "", "x"}},
-      {"CR CR LF", "a\r\r\nb", false, {"a", "", "b"}},
-      {"lone LF stays in the line", "a\nb\r\nc", false, {"a" + kFF + "b", "c"}},
-      {"lone LF ends a log line", "a\nb\r\nc\n", true, {"a", "b", "c"}},
-      {"NUL dropped", std::string("a\0b\r\n\0", 7), false, {"ab"}},
-      {"NUL between CR and LF", std::string("a\r\0\nb", 5), false, {"a", "b"}},
-      {"end mark ends the text", "a\r\nb\x1a" "c\r\nd", false, {"a", "b"}},
-      {"end mark after a line end", "a\r\n\x1a\r\n", false, {"a"}},
-      {"end mark first", "\x1a" "abc", false, {}},
+      {"empty file", "", {}},
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"LF", "one\ntwo\n", {"one", "two"}},
+      {"lone CR", "one\rtwo", {"one", "two"}},
+      {"no line end at the end", "one\r\ntwo", {"one", "two"}},
+      {"empty lines kept", "\r\n\r\nx\r\n", {"", "", "x"}},
+      {"empty LF lines kept", "\n\nx\n", {"", "", "x"}},
+      {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"mixed CR LF and LF", "a\nb\r\nc\n\r\nd", {"a", "b", "c", "", "d"}},
+      {"controls kept for the loader", "a\tb\x1b\r\n", {"a\tb\x1b"}},
+      {"NUL dropped", std::string("a\0b\r\n\0", 7), {"ab"}},
+      {"NUL between CR and LF", std::string("a\r\0\nb", 5), {"a", "b"}},
+      {"end mark ends the text", "a\r\nb\x1a" "c\r\nd", {"a", "b"}},
+      {"end mark after a line end", "a\r\n\x1a\r\n", {"a"}},
+      {"end mark first", "\x1a" "abc", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Split(c.bytes, c.lineFeedEndsLine), c.expected) << c.what;
+    EXPECT_EQ(Split(c.bytes), c.expected) << c.what;
     // The same text in chunks of one byte: a CR LF split across reads.
-    EXPECT_EQ(Split(c.bytes, c.lineFeedEndsLine, 0, 1), c.expected) << c.what << " (bytewise)";
+    EXPECT_EQ(Split(c.bytes, 0, 1), c.expected) << c.what << " (bytewise)";
   }
 }
 
 TEST(LineSplitter, SkipsTheColourLineAndCapsTheLines) {
-  EXPECT_EQ(Split("colours\r\nx\r\n", true, 1), (Lines{"x"}));
-  EXPECT_EQ(Split("colours only", true, 1), Lines{});
+  EXPECT_EQ(Split("colours\r\nx\r\n", 1), (Lines{"x"}));
+  EXPECT_EQ(Split("colours\nx\n", 1), (Lines{"x"}));
+  EXPECT_EQ(Split("colours only", 1), Lines{});
 
-  LineSplitter exact(false, 0, kMaxTextLines);
+  LineSplitter exact(0, kMaxTextLines);
   exact.Feed(NumberedLines(1500));
   exact.Finish();
   EXPECT_FALSE(exact.TooManyLines());
   EXPECT_EQ(exact.Lines().size(), 1500u);
 
-  LineSplitter over(false, 0, kMaxTextLines);
+  LineSplitter over(0, kMaxTextLines);
   EXPECT_FALSE(over.Feed(NumberedLines(1501)));
   over.Finish();
   EXPECT_TRUE(over.TooManyLines());
 
   // The colour line does not count.
-  LineSplitter log(true, 1, kMaxTextLines);
+  LineSplitter log(1, kMaxTextLines);
   log.Feed("colours\r\n" + NumberedLines(1500));
   log.Finish();
   EXPECT_FALSE(log.TooManyLines());
@@ -160,6 +162,44 @@ TEST_F(ViewerLoading, AFileWithoutReadPermission) {
   ::chmod(tree.Path("secret.txt").c_str(), 0);
   View("x", "secret.txt");
   EXPECT_EQ(S().errorCode, 75);
+}
+
+TEST_F(ViewerLoading, UnixTextAndUtf8TextAsShown) {
+  const std::string square(1, static_cast<char>(254));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> rows;  // window rows 3, 4, ...; the next one is blank
+  };
+  const std::vector<Case> cases = {
+      {"LF lines", "first\nsecond\n", {"first", "second"}},
+      {"mixed line ends", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"UTF-8 decoded and then masked", "caf\xC3\xA9\tx\n\xE2\x80\x94\n",
+       {"caf\x82" + kFF + "x", square}},
+      {"a byte order mark dropped", "\xEF\xBB\xBFna\xC3\xAFve\r\n", {"na\x8Bve"}},
+      {"invalid UTF-8 byte for byte", "caf\xC3\xA9 \xE9t\xE9\n", {"caf\xC3\xA9 \xE9t\xE9"}},
+      {"a NUL inside a character is dropped first", std::string("\xC3\0\xA9", 3), {"\x82"}},
+  };
+  for (const Case& c : cases) {
+    tree.File("text.txt", c.bytes);
+    View("{Esc}", "text.txt");
+    int row = 3;
+    for (const std::string& text : c.rows) EXPECT_EQ(WindowText(row++), text) << c.what;
+    EXPECT_EQ(WindowText(row), "") << c.what;
+  }
+
+  // The line cap counts LF lines; the log's entries are never decoded.
+  std::string lfLines;
+  for (int i = 1; i <= 1500; ++i) lfLines += "line " + std::to_string(i) + "\n";
+  tree.File("full.txt", lfLines);
+  tree.File("over.txt", lfLines + "one more\n");
+  View("{Esc}", "full.txt");
+  EXPECT_EQ(ToneCount(500, 3), 0);
+  View("", "over.txt");
+  EXPECT_EQ(ToneCount(500, 3), 1);
+  tree.File("test.l@g", "colours\n" + LogEntry("caf\xC3\xA9") + "\n");
+  View("{Esc}", "test.l@g", 0);
+  EXPECT_EQ(WindowText(3, 3), LogEntry("caf\xC3\xA9"));
 }
 
 TEST_F(ViewerLoading, ABinaryFileIsShownMasked) {

@@ -151,13 +151,14 @@ TEST_F(ViewMode, HorizontalScrolling) {
   }
 }
 
-TEST_F(ViewMode, ControlCharactersAreMaskedAndALoneLineFeedStays) {
+TEST_F(ViewMode, ControlCharactersAreMaskedAndALoneLineFeedEndsALine) {
   tree.File("ctl.txt", std::string("A\x01\x06\x07\x09\x0c\x1b\x1f" "B\r\nC\nD\r\n", 17));
   View("{Esc}", "ctl.txt");
   const std::string ff(1, static_cast<char>(255));
   EXPECT_EQ(WindowText(3), std::string("A\x01\x06", 3) + ff + ff + ff + ff + ff + "B");
-  EXPECT_EQ(WindowText(4), "C" + ff + "D");
-  EXPECT_EQ(WindowText(5), "");
+  EXPECT_EQ(WindowText(4), "C");
+  EXPECT_EQ(WindowText(5), "D");
+  EXPECT_EQ(WindowText(6), "");
 }
 
 TEST_F(ViewMode, IgnoredKeysChangeNothing) {

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/lpt/printer_devices.h"
@@ -26,6 +27,15 @@ bool FilePrinter::Finish() {
   int fd = fd_;
   fd_ = -1;
   return close(fd) == 0;
+}
+
+PrinterCharset FilePrinter::Charset() {
+  // The file open for this job, else what its name leads to now (a missing
+  // file becomes a regular one at the first write).
+  struct stat st {};
+  const bool known = fd_ >= 0 ? fstat(fd_, &st) == 0 : stat(path_.c_str(), &st) == 0;
+  if (known && S_ISCHR(st.st_mode)) return PrinterCharset::Cp437;
+  return LocaleCharset();
 }
 
 }  // namespace tolv::platform

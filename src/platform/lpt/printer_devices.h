@@ -19,6 +19,8 @@ class FilePrinter : public Printer {
   bool Write(std::string_view bytes) override;
   // Closes the file; false when closing reports an error.
   bool Finish() override;
+  // Code page 437 for a character device, else as the locale says.
+  PrinterCharset Charset() override;
 
  private:
   HostPath path_;
