@@ -1,6 +1,6 @@
 // The printer device: bytes unchanged to a file and to a command, lazy
 // opening, failures reported instead of killing the program, the default
-// target.
+// target, and the character set each kind of printer takes.
 #include <gtest/gtest.h>
 
 #include "platform/lpt/printer.h"
@@ -69,6 +69,45 @@ TEST(Printer, FailuresAreReportedAndNeverFatal) {
   auto missing = platform::MakePrinter("|/nonexistent/lpr");
   missing->Write("x");
   EXPECT_FALSE(missing->Finish());
+}
+
+TEST(Printer, TheCharacterSetFollowsTheLocaleExceptForADevice) {
+  using platform::PrinterCharset;
+  TempTree tree;
+  tree.File("old.prn", "x");
+  struct Locale {
+    const char* lcAll;
+    const char* lang;
+    PrinterCharset text;  // what a file or a command takes
+  };
+  const std::vector<Locale> locales = {
+      {"C.UTF-8", nullptr, PrinterCharset::Utf8},
+      {"C", "C.UTF-8", PrinterCharset::Cp437},  // LC_ALL comes first
+      {"POSIX", nullptr, PrinterCharset::Cp437},
+      {nullptr, nullptr, PrinterCharset::Cp437},
+      {nullptr, "C.utf8", PrinterCharset::Utf8},
+      // Not installed here: the name decides.
+      {"xx_XX.UTF-8", nullptr, PrinterCharset::Utf8},
+      {nullptr, "xx_XX.ISO-8859-1", PrinterCharset::Cp437},
+  };
+  for (const Locale& l : locales) {
+    SCOPED_TRACE(std::string(l.lcAll ? l.lcAll : "-") + " " + (l.lang ? l.lang : "-"));
+    EnvVar all("LC_ALL", l.lcAll ? std::optional<std::string>(l.lcAll) : std::nullopt);
+    EnvVar ctype("LC_CTYPE", std::nullopt);
+    EnvVar lang("LANG", l.lang ? std::optional<std::string>(l.lang) : std::nullopt);
+    EXPECT_EQ(platform::LocaleCharset(), l.text);
+    EXPECT_EQ(platform::MakePrinter(tree.Path("old.prn").string())->Charset(), l.text);
+    EXPECT_EQ(platform::MakePrinter(tree.Path("new.prn").string())->Charset(), l.text);
+    EXPECT_EQ(platform::MakePrinter("|cat > /dev/null")->Charset(), l.text);
+    // A character device takes the codes themselves, before and after it
+    // is opened.
+    auto device = platform::MakePrinter("/dev/null");
+    EXPECT_EQ(device->Charset(), PrinterCharset::Cp437);
+    ASSERT_TRUE(device->Write("x"));
+    EXPECT_EQ(device->Charset(), PrinterCharset::Cp437);
+    EXPECT_TRUE(device->Finish());
+  }
+  EXPECT_FALSE(tree.Exists("new.prn"));  // asking opens nothing
 }
 
 TEST(Printer, DefaultIsLprOnThePathElseAFileInHome) {
