@@ -82,13 +82,14 @@ keys='t{Enter}{Esc}'
 run "$keys"
 expect_row "$keys" 2 "║ DIRECTORY:  C:\\*.*                                                           ║"
 
-# Characters 7 to 31 and a lone line feed show as blanks (code 255); 1 to 6
-# as their glyphs.
+# Characters 7 to 31 show as blanks (code 255), 1 to 6 as their glyphs; a
+# lone line feed ends a line.
 keys='m{Enter}'
 run "$keys"
 nb=$(printf '\302\240')
 expect_exact "$keys" 3 "│A☺♠${nb}${nb}${nb}${nb}${nb}B$(printf '%69s' '')│"
-expect_exact "$keys" 4 "│C${nb}D$(printf '%75s' '')│"
+expect_exact "$keys" 4 "│C$(printf '%77s' '')│"
+expect_exact "$keys" 5 "│D$(printf '%77s' '')│"
 
 # The search: columns 2 and 5 of the same line, then the next line, then
 # around to line 1 again; the match shown in exchanged colours.
