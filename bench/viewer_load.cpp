@@ -1,5 +1,6 @@
 // The text viewer: loading the largest file it accepts (1500 lines that
-// fill the memory for text), and one PgDn through a file of long lines:
+// fill the memory for text), in ASCII and in UTF-8 (decoded to code page
+// 437 on loading), and one PgDn through a file of long lines:
 // the time of the move and redraw, the screen cells it changes, and the
 // bytes the terminal front end writes to show it (xterm-256color, 16
 // colours, UTF-8).
@@ -45,13 +46,21 @@ void Record(const std::string& name, double seconds) {
   if (it == gSeconds.end() || seconds < it->second) gSeconds[name] = seconds;
 }
 
-// Lines of lower-case words, `length` bytes each, ended by CR LF.
-void MakeFile(const std::string& name, int lines, std::size_t length) {
+// Lines of lower-case words, `length` bytes each, ended by CR LF. With
+// `accents` about one letter in eight is a two-byte UTF-8 "é".
+void MakeFile(const std::string& name, int lines, std::size_t length, bool accents = false) {
   std::mt19937 random(42);
   std::ofstream out(gRoot / name, std::ios::binary);
-  std::string line(length, ' ');
+  std::string line;
   for (int n = 0; n < lines; ++n) {
-    for (char& c : line) c = (random() % 6 == 0) ? ' ' : static_cast<char>('a' + random() % 26);
+    line.clear();
+    while (line.size() < length) {
+      if (accents && line.size() + 2 <= length && random() % 8 == 0) {
+        line += "\xC3\xA9";
+      } else {
+        line += (random() % 6 == 0) ? ' ' : static_cast<char>('a' + random() % 26);
+      }
+    }
     out << line << "\r\n";
   }
 }
@@ -138,9 +147,14 @@ int main(int argc, char** argv) {
   // less the reserve.
   const auto room = static_cast<std::size_t>(tolv::kTextMemory - tolv::kTextReserve);
   MakeFile("LARGEST.TXT", tolv::kMaxTextLines, room / tolv::kMaxTextLines - 2);
+  MakeFile("UTF8.TXT", tolv::kMaxTextLines, room / tolv::kMaxTextLines - 2, true);
   MakeFile("PAGES.TXT", tolv::kMaxTextLines, 120);
 
   benchmark::RegisterBenchmark("viewer_load/1500_long_lines", Measure, "load", LoadOnce, "LARGEST.TXT")
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("viewer_load/1500_long_utf8_lines", Measure, "load_utf8", LoadOnce, "UTF8.TXT")
       ->UseManualTime()
       ->Iterations(5)
       ->Unit(benchmark::kMillisecond);
@@ -154,6 +168,8 @@ int main(int argc, char** argv) {
 
   std::printf("bench: viewer_load_1500_long_lines value %.1f ms (%.2f MB)\n", gSeconds["load"] * 1e3,
               static_cast<double>(fs::file_size(gRoot / "LARGEST.TXT")) / 1e6);
+  std::printf("bench: viewer_load_1500_long_utf8_lines value %.1f ms (%.2f MB)\n", gSeconds["load_utf8"] * 1e3,
+              static_cast<double>(fs::file_size(gRoot / "UTF8.TXT")) / 1e6);
   std::printf("bench: viewer_pgdn_time value %.1f us\n", gSeconds["pgdn"] * 1e6);
   std::printf("bench: viewer_pgdn_cells_changed value %ld cells\n", gCellsPerPageDown);
   std::printf("bench: viewer_pgdn_terminal_bytes value %ld bytes\n", gBytesPerPageDown);
