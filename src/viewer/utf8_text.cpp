@@ -79,8 +79,7 @@ void DecodeUtf8Line(std::string& line) {
     // Invalid input is never handed here; a stray byte would count as one
     // character of its own.
     const std::size_t length = std::max<std::size_t>(SequenceLength(bytes, at), 1);
-    const char32_t codePoint = length == 1 ? static_cast<unsigned char>(bytes[at]) : CodePointAt(bytes, at, length);
-    line[out++] = static_cast<char>(ShownCode(codePoint));
+    line[out++] = static_cast<char>(ShownCode(CodePointAt(bytes, at, length)));
     at += length;
   }
   line.resize(out);

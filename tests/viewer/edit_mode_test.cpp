@@ -93,6 +93,17 @@ TEST_F(EditMode, TypingOverTheDashesAndBackspaceBringsThemBack) {
   EXPECT_EQ(Cells(3, 41, 4), "abc-");
 }
 
+TEST_F(EditMode, TheLogStaysCodePage437InAUtf8Locale) {
+  ScopedLocale locale("C.UTF-8");
+  // Typed non-ASCII characters are stored as their code page 437 codes, and
+  // UTF-8 bytes already in the log are kept as they are, never decoded.
+  const std::string utf8Description = "caf\xC3\xA9" + kDashes.substr(5);
+  tree.File("test.l@g", "colours\n" + LogEntry("a.txt") + "\n" + LogEntry("b.txt", utf8Description) + "\n");
+  Edit("\xC3\xA9\xC3\x9F\xC2\xBD{Ctrl-Enter}");
+  EXPECT_EQ(Saved(), Expected({LogEntry("a.txt", "\x82\xE1\xAB" + kDashes.substr(3)),
+                               LogEntry("b.txt", utf8Description)}));
+}
+
 TEST_F(EditMode, TheLastColumnsOfTheDescription) {
   WriteLog(2);
   struct Case {
