@@ -20,14 +20,14 @@
 
 #include "console/console.h"
 #include "fs/dos_services.h"
-#include "model/entry_list.h"
+#include "program/entry_list.h"
 #include "model/load_directory.h"
 #include "model/sort.h"
 #include "platform/dos/host_dos.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/lpt/printer.h"
-#include "platform/shell/interpreter.h"
-#include "shell/program_state.h"
+#include "platform/interpreter/interpreter.h"
+#include "program/program_state.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include "platform/dos/host_dos.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/lpt/printer.h"
-#include "platform/shell/interpreter.h"
+#include "platform/interpreter/interpreter.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "fs/dos_services.h"
 #include "platform/dos/host_dos.h"
 #include "platform/lpt/printer.h"
-#include "platform/shell/interpreter.h"
+#include "platform/interpreter/interpreter.h"
 #include "platform/term/terminal_backend.h"
 
 namespace {

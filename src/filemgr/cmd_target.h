@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/dos/host_dos.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tolv::cmd {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/entry_list.h"
-#include "shell/program_state.h"
+#include "program/entry_list.h"
+#include "program/program_state.h"
 
 namespace tolv::cmd {
 

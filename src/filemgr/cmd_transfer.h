@@ -2,7 +2,7 @@
 // One file copied or moved for F3/F4.
 #include <string_view>
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tolv::cmd {
 

@@ -2,8 +2,8 @@
 // keep the result in the listed directory's log.
 #include "filemgr/commands.h"
 #include "model/directory_log.h"
-#include "shell/colour_stepping.h"
-#include "shell/startup.h"
+#include "program/colour_stepping.h"
+#include "program/startup.h"
 
 namespace tolv {
 

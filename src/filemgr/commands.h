@@ -2,7 +2,7 @@
 // The commands of the file list. Each runs one key's command and says how
 // the list screen goes on.
 #include "filemgr/file_manager_state.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tolv {
 

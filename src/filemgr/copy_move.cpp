@@ -12,7 +12,7 @@
 #include "filemgr/marking.h"
 #include "model/directory_log.h"
 #include "model/load_directory.h"
-#include "shell/file_statements.h"
+#include "program/file_statements.h"
 
 namespace tolv {
 

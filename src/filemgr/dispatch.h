@@ -2,7 +2,7 @@
 // The key table of the file list: runs the command of a key that ListWindow
 // handed back and says how the list screen goes on.
 #include "filemgr/file_manager_state.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tolv {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "model/entry_list.h"
+#include "program/entry_list.h"
 
 namespace tolv {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The framed, scrolling list with its highlight bar.
 #include "console/keys.h"
-#include "model/entry_list.h"
-#include "shell/program_state.h"
+#include "program/entry_list.h"
+#include "program/program_state.h"
 
 namespace tolv {
 

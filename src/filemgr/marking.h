@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "filemgr/file_manager_state.h"
-#include "model/entry_list.h"
-#include "shell/program_state.h"
+#include "program/entry_list.h"
+#include "program/program_state.h"
 
 namespace tolv {
 

@@ -4,7 +4,7 @@
 
 #include "console/line_editor.h"
 #include "filemgr/commands.h"
-#include "platform/shell/interpreter.h"
+#include "platform/interpreter/interpreter.h"
 #include "viewer/view_file.h"
 
 namespace tolv {

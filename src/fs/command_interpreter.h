@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/shell/interpreter.h"
+#include "platform/interpreter/interpreter.h"
 
 namespace tolv {
 

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "model/entry_list.h"
-#include "shell/file_statements.h"
+#include "program/entry_list.h"
+#include "program/file_statements.h"
 
 namespace tolv {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/colour_scheme.h"
-#include "shell/program_state.h"
+#include "program/colour_scheme.h"
+#include "program/program_state.h"
 
 namespace tolv {
 

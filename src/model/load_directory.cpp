@@ -10,7 +10,7 @@
 
 #include "console/keys.h"
 #include "model/directory_log.h"
-#include "model/entry_list.h"
+#include "program/entry_list.h"
 #include "model/sort.h"
 
 namespace tolv {

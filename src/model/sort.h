@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/entry_list.h"
+#include "program/entry_list.h"
 
 namespace tolv {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/file_statements.h"
-#include "shell/program_state.h"
+#include "program/file_statements.h"
+#include "program/program_state.h"
 
 namespace tolv {
 

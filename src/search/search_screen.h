@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tolv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The keys of edit mode and the saving of the edited log.
 #include "console/keys.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "viewer/view_keys.h"
 #include "viewer/viewer.h"
 

@@ -1,5 +1,5 @@
 #include "model/directory_log.h"
-#include "shell/file_statements.h"
+#include "program/file_statements.h"
 #include "viewer/edit_keys.h"
 
 namespace tolv {

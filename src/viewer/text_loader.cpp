@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/file_statements.h"
+#include "program/file_statements.h"
 #include "viewer/utf8_text.h"
 #include "viewer/view_file.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "viewer/viewer.h"
 
 namespace tolv {

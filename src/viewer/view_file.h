@@ -2,7 +2,7 @@
 // The full-screen text viewer (viewMode 1) and description editor (0).
 #include <string>
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace tolv {
 

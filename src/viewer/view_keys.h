@@ -1,7 +1,7 @@
 #pragma once
 // The keys of view mode, and the page moves that edit mode shares.
 #include "console/keys.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "viewer/viewer.h"
 
 namespace tolv {

@@ -6,7 +6,7 @@
 
 #include "console/line_editor.h"
 #include "console/screen_model.h"
-#include "shell/file_statements.h"
+#include "program/file_statements.h"
 #include "viewer/viewer_screen.h"
 
 namespace tolv {

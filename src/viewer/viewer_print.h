@@ -1,6 +1,6 @@
 #pragma once
 // F7: the lines in memory to the printer.
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "viewer/viewer.h"
 
 namespace tolv {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "viewer/viewer.h"
 
 namespace tolv {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/exit_notice.h"
+#include "program/exit_notice.h"
 #include "support/test_env.h"
 
 namespace tolv {

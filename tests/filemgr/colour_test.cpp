@@ -7,8 +7,8 @@
 
 #include "filemgr/commands.h"
 #include "model/directory_log.h"
-#include "shell/colour_stepping.h"
-#include "shell/startup.h"
+#include "program/colour_stepping.h"
+#include "program/startup.h"
 #include "support/test_env.h"
 
 namespace tolv {

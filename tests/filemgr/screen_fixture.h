@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "filemgr/file_manager.h"
-#include "shell/program_state.h"
-#include "shell/startup.h"
+#include "program/program_state.h"
+#include "program/startup.h"
 #include "support/test_env.h"
 
 namespace tolv::test {

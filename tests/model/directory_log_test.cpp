@@ -10,7 +10,7 @@
 #include "model/directory_log.h"
 #include "model/entry_list.h"
 #include "model_fixture.h"
-#include "shell/colour_scheme.h"
+#include "program/colour_scheme.h"
 
 namespace tolv::test {
 namespace {

@@ -1,9 +1,9 @@
 #include "app/lib/run_program.h"
 
 #include "filemgr/file_manager.h"
-#include "shell/exit_notice.h"
-#include "shell/program_state.h"
-#include "shell/startup.h"
+#include "program/exit_notice.h"
+#include "program/program_state.h"
+#include "program/startup.h"
 
 namespace tolv {
 

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "fs/dos_services.h"
 #include "platform/lpt/printer.h"
-#include "platform/shell/interpreter.h"
+#include "platform/interpreter/interpreter.h"
 
 namespace tolv {
 

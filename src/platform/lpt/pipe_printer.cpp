@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "platform/lpt/printer_devices.h"
-#include "platform/shell/child_process.h"
+#include "platform/interpreter/child_process.h"
 #include "util/activity.h"
 
 namespace tolv::platform {

@@ -1,0 +1,102 @@
+// F12: the directory tree of the listed drive, captured from the
+// interpreter's TREE command and shown page by page in the list window.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "console/status_line.h"
+#include "filemgr/commands.h"
+#include "model/load_directory.h"
+#include "search/search_screen.h"
+#include "program/file_statements.h"
+
+namespace tolv {
+namespace {
+
+constexpr int kFirstTreeRow = ProgramState::listTop + 1;  // 4
+constexpr int kLastTreeRow = 22;
+constexpr int kTreeColumn = 2;
+constexpr std::size_t kRowWidth = 78;
+constexpr std::size_t kLineWidth = kRowWidth - 2;  // after the two leading blanks
+constexpr int kHeaderLines = 3;
+constexpr std::string_view kNoSubdirectories = "No sub-directories exist";
+constexpr std::string_view kPressAnyKey = " PRESS ANY KEY TO CONTINUE ";
+
+// Two blanks, the line cut to the window, blanks up to 78 characters.
+std::string TreeRow(std::string_view line) {
+  std::string row = "  " + std::string(line.substr(0, kLineWidth));
+  row.resize(kRowWidth, ' ');
+  return row;
+}
+
+void ShowTreeRow(ProgramState& state, std::string_view text, int row) {
+  state.console.MoveCursor({.row = row, .column = kTreeColumn});
+  state.console.PrintAttr(text, state.colours.promptColour);
+}
+
+void PauseTree(ProgramState& state) {
+  ShowStatus(state.console, kPressAnyKey, state.statusRow, state.colours.statusColour);
+  TakeWholeKey(state.console);
+}
+
+}  // namespace
+
+Next ShowTree(ProgramState& state, FileManagerState& fm) {
+  state.functionBoxShown = false;
+  fm.listMode = 2;
+  if (state.diskWritable != -1) return Refuse(state, fm);
+
+  Console& console = state.console;
+  ShowStatus(console, " PLEASE WAIT ...", state.statusRow, state.colours.statusColour);
+  const std::string drive = fm.currentPath.substr(0, 2);
+  const std::string treeFile = drive + "\\dirtree.tmp";
+  console.MoveCursor({.row = 1, .column = 1, .visible = false});
+
+  if (CheckDrive(state, treeFile, -1) == 0) return Next::Rebuild;
+  state.RunCommand("tree " + drive + " > " + treeFile);
+
+  int outputRow = ProgramState::listTop;
+  // The captured tree is never read through a symbolic link.
+  ProgramFile tree = OpenFile(state, treeFile, FileMode::Input, /*followLink=*/false);
+  if (!tree.IsOpen()) {
+    // No output (TREE missing or the file gone): the trap has shown error
+    // 53 and the program goes on; any other error ends the file manager.
+    if (state.errorCode != 53) return Next::Leave;
+    state.errorCode = 0;
+    return Next::Rebuild;
+  }
+
+  std::string line;
+  int lowestWritten = 0;  // the lowest row a tree line has been written on
+  for (int i = 0; i < kHeaderLines && !tree.AtEnd(); ++i) ReadLine(state, tree, line);
+  while (!tree.AtEnd()) {
+    ++outputRow;
+    if (!ReadLine(state, tree, line) || state.errorCode != 0) break;
+    ShowTreeRow(state, TreeRow(line), outputRow);
+    lowestWritten = std::max(lowestWritten, outputRow);
+    if (line == kNoSubdirectories) break;
+    if (outputRow == kLastTreeRow) {
+      outputRow = ProgramState::listTop;
+      PauseTree(state);
+    }
+  }
+  if (state.errorCode != 0) {  // a failed read: the trap has reported it
+    CloseFile(state, tree);
+    state.dos.DeleteFile(treeFile);
+    return Next::Leave;
+  }
+  // The rest of the last page is blanked down to the list's last row, and
+  // further where an earlier page wrote, so no line of it stays.
+  const int blankTo = std::max(state.lastListRow, lowestWritten);
+  for (int row = outputRow + 1; outputRow < kLastTreeRow && row <= blankTo; ++row)
+    ShowTreeRow(state, std::string(kRowWidth, ' '), row);
+
+  CloseFile(state, tree);
+  state.dos.DeleteFile(treeFile);  // a failure here is not reported
+
+  PauseTree(state);
+  state.ShowBanner();
+  return Next::Continue;
+}
+
+}  // namespace tolv

@@ -1,0 +1,92 @@
+#include <sys/stat.h>
+
+#include "platform/dos/host_entries.h"
+#include "platform/interpreter/builtin_commands.h"
+#include "platform/interpreter/command_line.h"
+#include "platform/interpreter/dir_format.h"
+
+namespace tolv::platform {
+namespace {
+
+bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+// The directory part of a search specification, as DOS cuts it: up to the
+// last "\", else up to the drive's ":", else nothing.
+std::string_view DirectoryPart(std::string_view spec) {
+  std::size_t slash = spec.rfind('\\');
+  if (slash != std::string_view::npos) return spec.substr(0, slash + 1);
+  if (spec.size() >= 2 && spec[1] == ':') return spec.substr(0, 2);
+  return {};
+}
+
+std::string_view NamePart(std::string_view spec) { return spec.substr(DirectoryPart(spec).size()); }
+
+// "." or ".." from the host directory's own time stamp.
+std::optional<DosEntry> DotEntry(std::string name, const HostPath& host) {
+  struct stat st {};
+  if (stat(host.c_str(), &st) != 0) return std::nullopt;
+  DosEntry e;
+  e.name = std::move(name);
+  e.attributes = attr::Directory;
+  SetDosTime(e, st.st_mtime);
+  return e;
+}
+
+std::string Line(std::string_view text) { return std::string(text) + std::string(kLineEnd); }
+
+}  // namespace
+
+std::string DirCommand(const HostDos& dos, std::string_view arguments) {
+  std::string spec;
+  for (const std::string& w : Words(arguments)) {
+    if (w.front() != '/') {
+      spec = w;
+      break;
+    }
+  }
+  if (spec.empty()) {
+    spec = "*.*";
+  } else if (spec.back() == '\\' || (spec.size() == 2 && spec[1] == ':')) {
+    spec += "*.*";
+  } else if (!HasWildcard(spec)) {
+    Result<ResolvedName> named = dos.Resolve(spec);
+    if (named && named->IsDirectory()) spec += "\\*.*";
+  }
+
+  std::string dirPart(DirectoryPart(spec));
+  char drive = dirPart.size() >= 2 && dirPart[1] == ':' ? static_cast<char>(dirPart[0] & ~0x20) : dos.CurrentDrive();
+  if (!dos.IsMapped(drive)) return Line(DirFailureMessage(77, drive));
+  if (!dos.IsReady(drive)) return Line(DirFailureMessage(71, drive));
+  // "C:" alone names the drive's current directory.
+  if (dirPart.empty()) {
+    dirPart = ".";
+  } else if (dirPart.size() == 2) {
+    dirPart += '.';
+  } else if (dirPart.size() > 1 && dirPart.back() == '\\' && dirPart != std::string(1, dirPart[0]) + ":\\") {
+    dirPart.pop_back();  // "C:\UTIL\" names the directory C:\UTIL
+  }
+  Result<ResolvedName> dir = dos.Resolve(dirPart);
+  if (!dir) return Line(DirFailureMessage(dir.code(), drive));
+  if (!dir->exists) return Line(DirFailureMessage(76, drive));
+
+  DirListing listing;
+  listing.drive = dir->drive;
+  listing.directory = dir->dosPath;
+  Result<std::vector<DosEntry>> found = dos.Find(spec, attr::Directory);
+  if (!found) {
+    if (found.code() != 53) return Line(DirFailureMessage(found.code(), drive));
+  } else {
+    listing.entries = std::move(*found);
+  }
+  std::string_view name = NamePart(spec);
+  bool root = listing.directory.size() <= 3;
+  if (!root && (name == "*.*" || name == "*")) {
+    listing.self = DotEntry(".", dir->host / ".");
+    listing.parent = DotEntry("..", dir->host / "..");
+  }
+  Result<std::uint64_t> freeBytes = dos.DiskFree(dir->drive);
+  if (freeBytes) listing.freeBytes = *freeBytes;
+  return FormatDirListing(listing);
+}
+
+}  // namespace tolv::platform

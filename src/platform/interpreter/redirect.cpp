@@ -1,0 +1,67 @@
+#include "platform/interpreter/redirect.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tolv::platform {
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+UniqueFd::~UniqueFd() {
+  if (fd_ >= 0) close(fd_);
+}
+
+Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection) {
+  const std::string& target = redirection.target;
+  if (target.empty()) return Failure{53};
+  if (EqualsIgnoreCase(target, "NUL") || EqualsIgnoreCase(target, "NUL:")) {
+    int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return Failure{FailureCodeForErrno(errno, false, ErrorContext::FileService)};
+    return UniqueFd(fd);
+  }
+  Result<ResolvedName> name = dos.Resolve(target);
+  if (!name) return Failure{name.code()};
+  if (dos.IsWriteProtected(name->drive)) return Failure{70};
+
+  // O_NOFOLLOW: a symbolic link as the last component fails (ELOOP) rather
+  // than sending the output wherever it points. O_NONBLOCK: a FIFO without
+  // a reader fails instead of hanging; the type check below refuses it anyway.
+  constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  bool created = true;
+  int fd = open(name->host.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    created = false;
+    fd = open(name->host.c_str(), kFlags);
+  }
+  if (fd < 0) {
+    int err = errno;
+    if (err == ELOOP) return Failure{75};
+    if (err == EROFS) return Failure{70};
+    return Failure{FailureCodeForErrno(err, false, ErrorContext::FileService)};
+  }
+  UniqueFd file(fd);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Failure{75};
+  // An existing read-only file is protected by the DOS layer itself, also for root.
+  if (!created && !(st.st_mode & S_IWUSR)) return Failure{75};
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, (flags & ~O_NONBLOCK) | (redirection.append ? O_APPEND : 0)) != 0)
+    return Failure{75};
+  // A file made just now is empty already. (Truncating it anyway costs: a
+  // file system may then write its data out at close, as for a file whose
+  // old contents were replaced.)
+  if (!redirection.append && !created && ftruncate(fd, 0) != 0)
+    return Failure{FailureCodeForErrno(errno, false, ErrorContext::FileService)};
+  return file;
+}
+
+}  // namespace tolv::platform

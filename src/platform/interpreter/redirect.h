@@ -1,0 +1,39 @@
+#pragma once
+// Opening the target of a "> file" redirection.
+#include <string_view>
+
+#include "platform/dos/host_dos.h"
+#include "platform/interpreter/command_line.h"
+#include "util/result.h"
+
+namespace tolv::platform {
+
+// An open descriptor, closed when dropped.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd();
+  int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// The redirection target as a DOS name resolved through HostDos: a new file
+// is created with the case given. Fails (with a failure code) on a
+// write-protected drive, for a symbolic link in the last component (never
+// followed), for anything but a regular file, and for a read-only file.
+// The device name NUL discards the output.
+Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection);
+
+}  // namespace tolv::platform

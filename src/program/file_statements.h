@@ -1,0 +1,84 @@
+#pragma once
+// The program's own file statements: open, read a line, write, close,
+// delete by pattern, print. A failure enters the error trap (which sets
+// errorCode) and the statement returns; callers test errorCode.
+//
+// A file opened for output is written under a temporary name in the same
+// directory and renamed over the old file by Close, so a failure or a kill
+// mid-write leaves the old file intact. Files are never opened through a
+// symbolic link in their last component for writing, and special files
+// (pipes, devices) are refused for reading instead of blocking.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/host_dos.h"
+#include "platform/dos/host_file.h"
+#include "program/program_state.h"
+
+namespace tolv {
+
+enum class FileMode { Input, Output, Append };
+
+class ProgramFile {
+ public:
+  ProgramFile() = default;
+  ProgramFile(ProgramFile&&) noexcept = default;
+  ProgramFile& operator=(ProgramFile&&) noexcept = default;
+  ProgramFile(const ProgramFile&) = delete;
+  ProgramFile& operator=(const ProgramFile&) = delete;
+  // Dropping a file that was not closed discards what was written to it
+  // (an output file's temporary is removed; the old file stays).
+  ~ProgramFile() = default;
+
+  bool IsOpen() const { return host_.IsOpen(); }
+  FileMode Mode() const { return mode_; }
+  // Input: true when no more data can be read (a read error is not the end:
+  // the next read reports it).
+  bool AtEnd();
+  // Input: the file's length in bytes.
+  std::int64_t Length() const { return host_.Length(); }
+
+ private:
+  friend ProgramFile OpenFile(ProgramState&, std::string_view, FileMode, bool);
+  friend bool ReadLine(ProgramState&, ProgramFile&, std::string&);
+  friend bool ReadBytes(ProgramState&, ProgramFile&, std::string&, std::size_t);
+  friend void WriteText(ProgramState&, ProgramFile&, std::string_view, bool);
+  friend void CloseFile(ProgramState&, ProgramFile&);
+  enum class Fetch { Data, End, Error };
+  platform::HostFile host_;
+  FileMode mode_ = FileMode::Input;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool eof_ = false;
+  int readError_ = 0;    // a failed read, reported by the next read statement
+  bool failed_ = false;  // a write failed: the file will not replace the old one
+  Fetch Fill();
+};
+
+// Opens a file by its DOS name (relative to the current directory). On
+// failure the error trap runs and the returned file is not open. With
+// `followLink` false an input file that is a symbolic link is refused (the
+// program's own temporary files are read that way).
+ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink = true);
+// Reads the next line: it ends at CR (an LF right after it belongs to the
+// line end) or at a lone LF. Reading past the end traps error 62, a failed
+// read its own error. Returns false when nothing could be read.
+bool ReadLine(ProgramState& state, ProgramFile& file, std::string& line);
+// Reads up to `maximum` raw bytes (appended to `out`); false at the end.
+bool ReadBytes(ProgramState& state, ProgramFile& file, std::string& out, std::size_t maximum);
+// Writes the text, followed by CR LF when `lineEnd`.
+void WriteText(ProgramState& state, ProgramFile& file, std::string_view text, bool lineEnd = true);
+// Closes the file; an output file replaces the old one now.
+void CloseFile(ProgramState& state, ProgramFile& file);
+// Deletes every file matching the DOS pattern; none matching traps error 53.
+void KillFiles(ProgramState& state, std::string_view pattern);
+// Sends bytes to the printer; a printer that cannot be written traps 25.
+void PrintBytes(ProgramState& state, std::string_view bytes);
+// Ends the print job (the printer command finishes); a failure traps 25.
+void FinishPrinting(ProgramState& state);
+// The error number of a program file statement for a file-service failure
+// code (the two numberings differ in a few places).
+int StatementErrorFor(int serviceCode);
+
+}  // namespace tolv

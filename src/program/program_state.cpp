@@ -1,0 +1,64 @@
+#include "program/program_state.h"
+
+#include <string>
+
+#include "fs/command_interpreter.h"
+
+namespace tolv {
+
+std::string MakeBannerText() {
+  std::string text = std::string(10, ' ') + "+ TOLV <1.3> +   THE KEYBOARD FILE MANAGER";
+  text.resize(79, ' ');
+  return text;
+}
+
+ProgramState::ProgramState(Platform p)
+    : platform(p), console(p.console), dos(p.dos), bannerText(MakeBannerText()) {}
+
+namespace {
+// A key answers a message whole: an extended key's scan code is taken too,
+// so that it does not reach the next key read as a stray character.
+int WaitOneKey(Console& console) {
+  int key = console.WaitKey();
+  if (key == 0) console.WaitKey();
+  return key;
+}
+}  // namespace
+
+void ProgramState::ErrorTone() { console.Tone(500, 3); }
+
+void ProgramState::ShowBanner() { ShowStatus(console, bannerText, statusRow, colours.statusColour); }
+
+void ProgramState::ErrorTrap(int code) {
+  ErrorTone();
+  errorCode = code;
+  // The number is written with a sign position: a blank for positive numbers.
+  std::string message = " DOS ERROR #";
+  message += code < 0 ? "-" : " ";
+  message += std::to_string(code < 0 ? -static_cast<long>(code) : code);
+  // Blank the rows of the list window (none when no list was drawn yet).
+  const std::string blanks(78, ' ');
+  for (int row = 4; row <= lastListRow; ++row) {
+    console.MoveCursor({.row = row, .column = 2});
+    console.PrintAttr(blanks, colours.promptColour);
+  }
+  ShowStatus(console, message + " - " + "PRESS ANY KEY TO CONTINUE ", statusRow, colours.statusColour);
+  WaitOneKey(console);
+  ShowBanner();
+}
+
+int ProgramState::Acknowledge(std::string_view message) {
+  ShowStatus(console, message, statusRow, colours.statusColour);
+  ErrorTone();
+  int key = WaitOneKey(console);
+  ShowBanner();
+  return key;
+}
+
+void ProgramState::RunCommand(std::string_view line) {
+  int code = RunCommandInterpreter(
+      platform.interpreter, line, [this] { console.Suspend(); }, [this] { console.Resume(); });
+  if (code != 0) ErrorTrap(code);
+}
+
+}  // namespace tolv

@@ -1,0 +1,90 @@
+#pragma once
+// The program-wide state. One object is created at every start and restart
+// of the main loop and dropped at the next one; only the platform objects
+// (screen, drives and their current directories, interpreter, printer)
+// outlive it.
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/status_line.h"
+#include "fs/dos_services.h"
+#include "program/entry_list.h"
+#include "platform/lpt/printer.h"
+#include "platform/interpreter/interpreter.h"
+#include "program/colour_scheme.h"
+
+namespace tolv {
+
+// The platform, which survives restarts.
+struct Platform {
+  Console& console;
+  DosServices& dos;
+  platform::Interpreter& interpreter;
+  platform::Printer& printer;
+};
+
+// What ListWindow keeps from one call to the next.
+struct ListWindowState {
+  int top = 0;              // first entry row
+  int page = 0;             // number of entry rows
+  int offset = 0;           // entries above the window
+  bool scrolls = false;     // the list does not fit the window
+  int highlightedRow = 0;   // row highlighted last (0: none)
+  int windowColumn = 1;     // left frame column
+  int width = 78;
+  int rows = 23;
+};
+
+class ProgramState {
+ public:
+  explicit ProgramState(Platform platform);
+  ProgramState(const ProgramState&) = delete;
+  ProgramState& operator=(const ProgramState&) = delete;
+
+  Platform platform;
+  Console& console;
+  DosServices& dos;
+
+  int errorCode = 0;
+  int videoKind = 0;
+  std::string bannerText;
+  int statusRow = 25;
+  int lastListRow = 0;
+  static constexpr int listTop = 3;
+  static constexpr int listLeft = 1;
+
+  ColourScheme colours;
+  int screenFg = 15;
+  int screenBg = 0;
+
+  int diskWritable = -1;
+  std::string logName;
+  std::string lastDirTail;
+  EntryList entryList;
+  bool functionBoxShown = false;
+  // Set once the file manager has shown its list in this run of the state.
+  bool listShown = false;
+  ListWindowState listWindow;
+
+  // Entered for every failing statement of the program's own: beeps, shows
+  // " DOS ERROR #" and the number, waits for a key, restores the banner and
+  // returns so that the caller continues with its next statement.
+  void ErrorTrap(int code);
+
+  // Tone(500, 3).
+  void ErrorTone();
+  // ShowStatus(bannerText, statusRow, statusColour).
+  void ShowBanner();
+  // A message that needs acknowledgement: shown in statusColour, error tone,
+  // one key, banner back. Returns the key (WaitKey's character).
+  int Acknowledge(std::string_view message);
+  // Runs a line through the command interpreter (the terminal handed over
+  // around a child program); a failure enters the error trap.
+  void RunCommand(std::string_view line);
+};
+
+// The idle text of the status line: 79 characters.
+std::string MakeBannerText();
+
+}  // namespace tolv

@@ -1,0 +1,203 @@
+// The program's own file statements: replacing files safely, line ends,
+// failures entering the error trap with the right number.
+#include "program/file_statements.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/test_env.h"
+
+namespace tolv {
+namespace {
+
+using test::Drive;
+using test::TempTree;
+using test::TestEnv;
+
+int CountTemporaries(const std::filesystem::path& dir) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().rfind(".tolv-write-", 0) == 0) ++n;
+  return n;
+}
+
+TEST(FileStatements, OutputReplacesTheOldFileOnlyWhenClosed) {
+  TempTree tree;
+  tree.File("c/LOG.TXT", "old contents\r\n");
+  TestEnv env("", {Drive('C', tree.Path("c"))});
+  auto& s = env.S();
+  {
+    ProgramFile f = OpenFile(s, "C:\\LOG.TXT", FileMode::Output);
+    ASSERT_TRUE(f.IsOpen());
+    WriteText(s, f, "new line");
+    EXPECT_EQ(tree.Read("c/LOG.TXT"), "old contents\r\n");
+    CloseFile(s, f);
+  }
+  EXPECT_EQ(tree.Read("c/LOG.TXT"), "new line\r\n");
+  {
+    // A file dropped without closing (a failure mid-write) keeps the old one.
+    ProgramFile f = OpenFile(s, "C:\\LOG.TXT", FileMode::Output);
+    WriteText(s, f, "half");
+  }
+  EXPECT_EQ(tree.Read("c/LOG.TXT"), "new line\r\n");
+  EXPECT_EQ(CountTemporaries(tree.Path("c")), 0);
+  EXPECT_EQ(s.errorCode, 0);
+}
+
+TEST(FileStatements, OutputKeepsPermissionsAndCreatesWithTheGivenCase) {
+  TempTree tree;
+  tree.File("c/keep.txt", "x");
+  ::chmod(tree.Path("c/keep.txt").c_str(), 0640);
+  TestEnv env("", {Drive('C', tree.Path("c"))});
+  auto& s = env.S();
+  ProgramFile f = OpenFile(s, "C:\\KEEP.TXT", FileMode::Output);
+  WriteText(s, f, "y", false);
+  CloseFile(s, f);
+  struct stat st {};
+  ASSERT_EQ(::stat(tree.Path("c/keep.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(tree.Read("c/keep.txt"), "y");
+
+  ProgramFile g = OpenFile(s, "C:\\CHESS.l@g", FileMode::Output);
+  CloseFile(s, g);
+  EXPECT_TRUE(tree.Exists("c/CHESS.l@g"));
+}
+
+TEST(FileStatements, ReadLineTakesCrLfCrAndLfAndTrapsPastTheEnd) {
+  TempTree tree;
+  tree.File("c/LINES.TXT", "one\r\ntwo\rthree\nfour");
+  TestEnv env("k", {Drive('C', tree.Path("c"))});
+  auto& s = env.S();
+  ProgramFile f = OpenFile(s, "C:\\lines.txt", FileMode::Input);
+  ASSERT_TRUE(f.IsOpen());
+  EXPECT_EQ(f.Length(), 19);
+  std::vector<std::string> got;
+  std::string line;
+  while (!f.AtEnd() && ReadLine(s, f, line)) got.push_back(line);
+  EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "three", "four"}));
+  EXPECT_EQ(s.errorCode, 0);
+  EXPECT_FALSE(ReadLine(s, f, line));
+  EXPECT_EQ(s.errorCode, 62);
+  CloseFile(s, f);
+}
+
+struct OpenFailure {
+  const char* name;
+  FileMode mode;
+  int code;
+};
+
+TEST(FileStatements, FailuresEnterTheTrapWithTheirNumbers) {
+  TempTree tree;
+  tree.File("c/ro.txt", "keep");
+  ::chmod(tree.Path("c/ro.txt").c_str(), 0444);
+  tree.Dir("c/sub");
+  tree.File("d/x.txt", "x");
+  ::mkfifo(tree.Path("c/pipe").c_str(), 0666);
+  ::symlink(tree.Path("c/ro.txt").c_str(), tree.Path("c/link.txt").c_str());
+  const OpenFailure cases[] = {
+      {"C:\\MISSING.TXT", FileMode::Input, 53},
+      {"C:\\NODIR\\X.TXT", FileMode::Input, 76},
+      {"C:\\NODIR\\X.TXT", FileMode::Output, 76},
+      {"D:\\X.TXT", FileMode::Output, 70},
+      {"D:\\NEW.TXT", FileMode::Append, 70},
+      {"E:\\X.TXT", FileMode::Input, 71},
+      {"C:\\RO.TXT", FileMode::Output, 75},
+      {"C:\\RO.TXT", FileMode::Append, 75},
+      {"C:\\SUB", FileMode::Input, 75},
+      {"C:\\PIPE", FileMode::Input, 75},
+      {"C:\\LINK.TXT", FileMode::Append, 75},
+      {"", FileMode::Input, 64},
+  };
+  for (const auto& c : cases) {
+    // {Snap} shows the status line while the trap waits for its key.
+    TestEnv env("{Snap}k", {Drive('C', tree.Path("c")), Drive('D', tree.Path("d"), true), Drive('E', tree.Path("e"))});
+    auto& s = env.S();
+    ProgramFile f = OpenFile(s, c.name, c.mode);
+    EXPECT_FALSE(f.IsOpen()) << c.name;
+    EXPECT_EQ(s.errorCode, c.code) << c.name;
+    EXPECT_NE(env.screens.str().find(" DOS ERROR # " + std::to_string(c.code) + " - PRESS ANY KEY TO CONTINUE "),
+              std::string::npos)
+        << c.name;
+  }
+  EXPECT_EQ(tree.Read("c/ro.txt"), "keep");
+}
+
+TEST(FileStatements, KillFilesDeletesByPatternAndTrapsWhenNoneMatch) {
+  TempTree tree;
+  tree.File("c/T@L@1", "a");
+  tree.File("c/T@L@2", "b");
+  tree.File("c/OTHER.TXT", "c");
+  TestEnv env("k", {Drive('C', tree.Path("c"))});
+  auto& s = env.S();
+  KillFiles(s, "T@L@*.*");
+  EXPECT_EQ(s.errorCode, 0);
+  EXPECT_FALSE(tree.Exists("c/T@L@1"));
+  EXPECT_FALSE(tree.Exists("c/T@L@2"));
+  EXPECT_TRUE(tree.Exists("c/OTHER.TXT"));
+  KillFiles(s, "T@L@*.*");
+  EXPECT_EQ(s.errorCode, 53);
+}
+
+TEST(ErrorTrap, ShowsTheNumberClearsTheListRowsAndWaitsForItsOwnKey) {
+  TempTree tree;
+  TestEnv env("ab", {Drive('C', tree.Path("c"))});
+  auto& s = env.S();
+  env.console.PrintAt("listed entry", 5, 3, Attribute{15});
+  s.lastListRow = 6;
+  s.ErrorTrap(61);
+  s.ErrorTrap(53);
+  EXPECT_EQ(s.errorCode, 53);
+  EXPECT_EQ(env.Row(5), std::string(80, ' '));
+  EXPECT_EQ(env.AttrAt(5, 2), s.colours.promptColour.value);
+  EXPECT_EQ(env.Row(25), s.bannerText + " ");
+  ASSERT_EQ(env.Backend().Tones().size(), 2u);
+  EXPECT_EQ(env.Backend().Tones()[0], std::make_pair(500, 3));
+}
+
+}  // namespace
+}  // namespace tolv
+
+namespace tolv {
+namespace {
+
+TEST(ErrorTrap, AnExtendedKeyAnswersTheMessageWhole) {
+  test::TempTree tree;
+  test::TestEnv env("{F1}", {test::Drive('C', tree.Path("c"))});
+  auto& s = env.S();
+  s.ErrorTrap(61);
+  // The scan code of F1 (";") is not left over for the next key read.
+  EXPECT_EQ(env.console.ReadKey(), "");
+}
+
+}  // namespace
+}  // namespace tolv
+
+namespace tolv {
+namespace {
+
+TEST(FileStatements, TemporariesAreNotReadThroughLinksAndReadErrorsAreReported) {
+  test::TempTree tree;
+  tree.File("c/real.txt", "secret\r\n");
+  ::symlink(tree.Path("c/real.txt").c_str(), tree.Path("c/dirtree.tmp").c_str());
+  test::TestEnv env("kk", {test::Drive('C', tree.Path("c")), test::Drive('P', "/proc/self")});
+  auto& s = env.S();
+  ProgramFile viaLink = OpenFile(s, "C:\\DIRTREE.TMP", FileMode::Input, /*followLink=*/false);
+  EXPECT_FALSE(viaLink.IsOpen());
+  EXPECT_EQ(s.errorCode, 75);
+
+  // Reading this process's memory file from its start fails with an I/O
+  // error: the read reports it instead of ending the input quietly.
+  s.errorCode = 0;
+  ProgramFile failing = OpenFile(s, "P:\\MEM", FileMode::Input);
+  ASSERT_TRUE(failing.IsOpen());
+  EXPECT_FALSE(failing.AtEnd());
+  std::string line;
+  EXPECT_FALSE(ReadLine(s, failing, line));
+  EXPECT_EQ(s.errorCode, 57);
+}
+
+}  // namespace
+}  // namespace tolv
