@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/directory_log.h"
-#include "model/entry_list.h"
+#include "program/entry_list.h"
 #include "model_fixture.h"
 #include "program/colour_scheme.h"
 

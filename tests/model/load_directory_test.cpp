@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/directory_log.h"
-#include "model/entry_list.h"
+#include "program/entry_list.h"
 #include "model/load_directory.h"
 #include "model_fixture.h"
 

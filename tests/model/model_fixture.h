@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/entry_list.h"
+#include "program/entry_list.h"
 #include "model/load_directory.h"
 #include "support/test_env.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fs/dos_services.h"
-#include "model/entry_list.h"
+#include "program/entry_list.h"
 #include "model/sort.h"
 
 namespace tolv {

@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 
 #include "platform/interpreter/command_line.h"
-#include "pshell_support.h"
+#include "support/interpreter_fixture.h"
 
 namespace tolv::platform {
 namespace {

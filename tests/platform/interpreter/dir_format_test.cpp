@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/interpreter/dir_format.h"
-#include "pshell_support.h"
+#include "support/interpreter_fixture.h"
 
 namespace tolv::platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <set>
 
-#include "pshell_support.h"
+#include "support/interpreter_fixture.h"
 
 namespace tolv::test {
 namespace {

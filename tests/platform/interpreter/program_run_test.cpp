@@ -6,7 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include "pshell_support.h"
+#include "support/interpreter_fixture.h"
 
 #include "fs/command_interpreter.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/interpreter/tree_format.h"
-#include "pshell_support.h"
+#include "support/interpreter_fixture.h"
 
 namespace tolv::platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/lpt/printer.h"
 #include "platform/interpreter/command_line.h"
-#include "pshell_support.h"
+#include "support/interpreter_fixture.h"
 
 namespace tolv::test {
 namespace {
