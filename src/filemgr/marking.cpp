@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fs/dos_services.h"
+#include "model/text_routines.h"
 
 namespace tolv {
 

@@ -79,14 +79,6 @@ class DosServices {
                                                         bool nothingIsFailure, bool directoriesOnly = false);
 };
 
-// Text routines (they do not touch the failure code).
-std::int64_t FileLength(std::string_view sizeText);
-void LowerCase(std::string& text);
-std::int32_t DayNumber(std::string_view date);  // -32768 for an invalid date
-// Seconds since midnight of "hh:mm:ss"; -1 for a text that is not of that
-// form.
-std::int32_t TimeValue(std::string_view time);
-
 // The 37-character file line of a directory entry: name, size, date, time,
 // am/pm flag.
 std::string FormatFileLine(const platform::DosEntry& entry);

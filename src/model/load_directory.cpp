@@ -12,6 +12,7 @@
 #include "model/directory_log.h"
 #include "program/entry_list.h"
 #include "model/sort.h"
+#include "model/text_routines.h"
 
 namespace tolv {
 

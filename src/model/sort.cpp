@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "fs/dos_services.h"
+#include "model/text_routines.h"
 
 namespace tolv {
 

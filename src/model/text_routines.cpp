@@ -1,11 +1,9 @@
-// Text conversions for the list: lower case, a size text back to a number,
-// date and time texts to numbers for sorting.
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 
-#include "fs/dos_services.h"
+#include "model/text_routines.h"
 
 namespace tolv {
 
