@@ -1,6 +1,7 @@
 #include "filemgr/cmd_target.h"
 
 #include "model/directory_log.h"
+#include "fs/host_queries.h"
 
 namespace tolv::cmd {
 
@@ -30,16 +31,13 @@ platform::HostPath Normalised(const platform::HostPath& path) {
 
 std::optional<platform::ResolvedName> ResolveDirectory(ProgramState& state, std::string_view dosDir) {
   if (dosDir.empty()) return std::nullopt;
-  auto resolved = state.dos.Host().Resolve(WithoutTrailingBackslash(dosDir));
-  if (!resolved) return std::nullopt;
-  return *resolved;
+  return ResolveName(state.dos, WithoutTrailingBackslash(dosDir));
 }
 
 bool DirectoryExists(ProgramState& state, std::string_view dosDir) {
   auto resolved = ResolveDirectory(state, dosDir);
   if (!resolved) return false;
-  platform::HostDos& host = state.dos.Host();
-  if (IsDriveRoot(*resolved)) return host.IsReady(resolved->drive);
+  if (IsDriveRoot(*resolved)) return DriveIsReady(state.dos, resolved->drive);
   return resolved->IsDirectory();
 }
 

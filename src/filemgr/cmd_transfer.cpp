@@ -1,4 +1,5 @@
 #include "filemgr/cmd_transfer.h"
+#include "fs/host_queries.h"
 
 #include <optional>
 #include <string>
@@ -27,17 +28,15 @@ int Copy(ProgramState& state, std::string_view source, std::string_view target) 
 // Returns nothing when the move has to copy instead (another file system,
 // a target to be replaced, a read-only source, which stays where it is).
 std::optional<int> MoveByRenaming(ProgramState& state, std::string_view source, std::string_view target) {
-  platform::HostDos& host = state.dos.Host();
-  auto from = host.Resolve(source);
-  auto to = host.Resolve(target);
+  auto from = ResolveName(state.dos, source);
+  auto to = ResolveName(state.dos, target);
   if (!from || !to || !from->exists || to->exists) return std::nullopt;
   if (from->attributes & (platform::attr::ReadOnly | platform::attr::Directory | platform::attr::System)) {
     return std::nullopt;
   }
-  auto renamed = host.Rename(source, target);
-  if (renamed) return 0;
-  if (renamed.code() == kNotSameDevice) return std::nullopt;
-  return renamed.code();
+  const int code = RenameEntry(state.dos, source, target);
+  if (code == kNotSameDevice) return std::nullopt;
+  return code;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
 #include "model/load_directory.h"
+#include "fs/host_queries.h"
 
 namespace tolv {
 
@@ -57,13 +58,9 @@ bool IsLogName(std::string_view dosName) {
 // (the operating system refuses to remove it, and a drive must never be
 // left in a directory that is gone).
 bool IsSomeCurrentDirectory(ProgramState& state, const platform::ResolvedName& dir) {
-  platform::HostDos& host = state.dos.Host();
-  for (char letter : host.MappedDrives()) {
-    auto current = host.CurrentDir(letter);
-    if (!current) continue;
-    std::string dosPath = std::string(1, letter) + ":" + *current;
-    if (letter == dir.drive && UpperCase(dosPath) == UpperCase(dir.dosPath)) return true;
-    auto resolved = host.Resolve(dosPath);
+  for (const std::string& dosPath : CurrentDirectories(state.dos)) {
+    if (dosPath[0] == dir.drive && UpperCase(dosPath) == UpperCase(dir.dosPath)) return true;
+    auto resolved = ResolveName(state.dos, dosPath);
     if (resolved && resolved->host.lexically_normal() == dir.host.lexically_normal()) return true;
   }
   return false;
@@ -78,7 +75,7 @@ bool RemoveEmptiedDirectory(ProgramState& state, const std::string& name) {
   if (!resolved || !resolved->exists) return false;
   if (resolved->dosPath.size() <= 3) return false;  // a drive root
   if (IsSomeCurrentDirectory(state, *resolved)) return false;
-  auto entries = state.dos.Host().ListDirectory(resolved->host);
+  auto entries = ListResolvedDirectory(state.dos, *resolved);
   if (!entries) return false;
   std::vector<std::string> logs;
   for (const platform::DosEntry& entry : *entries) {

@@ -6,6 +6,7 @@
 #include "filemgr/commands.h"
 #include "platform/interpreter/interpreter.h"
 #include "viewer/view_file.h"
+#include "fs/host_queries.h"
 
 namespace tolv {
 
@@ -28,8 +29,8 @@ std::string ProgramName(const ProgramState& state, const FileManagerState& fm) {
 
 bool IsProgram(ProgramState& state, const std::string& name) {
   if (name.empty()) return false;
-  const auto resolved = state.dos.Host().Resolve(name);
-  return resolved.ok() && resolved->exists && platform::IsProgramFile(resolved->host);
+  const auto resolved = ResolveName(state.dos, name);
+  return resolved && resolved->exists && platform::IsProgramFile(resolved->host);
 }
 
 Next AfterViewer(const ProgramState& state) { return state.errorCode != 0 ? Next::Leave : Next::Rebuild; }

@@ -7,6 +7,7 @@
 
 #include "fs/command_interpreter.h"
 #include "search/search_screen.h"
+#include "fs/host_queries.h"
 
 namespace tolv {
 namespace {
@@ -45,9 +46,9 @@ std::string DirectoryKey(const platform::HostPath& dir) {
 // names, so comparing them needs no look at the disk.
 bool IsOwnTempFile(ProgramState& state, const std::string& startDir, std::string_view name) {
   if (!IsTempName(name)) return false;
-  auto resolved = state.dos.Host().Resolve(startDir);
+  auto resolved = ResolveName(state.dos, startDir);
   if (!resolved) return false;
-  return DirectoryKey(resolved->host) == DirectoryKey(state.dos.Host().CurrentHostDir());
+  return DirectoryKey(resolved->host) == DirectoryKey(CurrentHostDirectory(state.dos));
 }
 
 std::string WithoutLeadingBlanks(std::string_view text) {

@@ -1,0 +1,37 @@
+#include "fs/host_queries.h"
+
+namespace tolv {
+
+std::optional<platform::ResolvedName> ResolveName(const DosServices& dos, std::string_view dosName) {
+  auto resolved = dos.Host().Resolve(dosName);
+  if (!resolved) return std::nullopt;
+  return *resolved;
+}
+
+platform::HostPath CurrentHostDirectory(const DosServices& dos) { return dos.Host().CurrentHostDir(); }
+
+bool DriveIsReady(const DosServices& dos, char letter) { return dos.Host().IsReady(letter); }
+
+std::vector<std::string> CurrentDirectories(const DosServices& dos) {
+  const platform::HostDos& host = dos.Host();
+  std::vector<std::string> dirs;
+  for (char letter : host.MappedDrives()) {
+    auto current = host.CurrentDir(letter);
+    if (current) dirs.push_back(std::string(1, letter) + ":" + *current);
+  }
+  return dirs;
+}
+
+std::optional<std::vector<platform::DosEntry>> ListResolvedDirectory(const DosServices& dos,
+                                                                     const platform::ResolvedName& dir) {
+  auto entries = dos.Host().ListDirectory(dir.host);
+  if (!entries) return std::nullopt;
+  return std::move(*entries);
+}
+
+int RenameEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos) {
+  auto renamed = dos.Host().Rename(fromDos, toDos);
+  return renamed ? 0 : renamed.code();
+}
+
+}  // namespace tolv

@@ -1,0 +1,29 @@
+#pragma once
+// Host facts that the file manager and the search need beside the DOS
+// services: name resolution, the drives' current directories, a directory's
+// entries, a rename. None of them touches the services' failure code.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fs/dos_services.h"
+#include "platform/dos/host_dos.h"
+
+namespace tolv {
+
+// The resolved form of a DOS name; nothing when it cannot be resolved.
+std::optional<platform::ResolvedName> ResolveName(const DosServices& dos, std::string_view dosName);
+// The host directory that the current drive's current directory maps to.
+platform::HostPath CurrentHostDirectory(const DosServices& dos);
+// True when the drive's root exists and can be read.
+bool DriveIsReady(const DosServices& dos, char letter);
+// The current directory of every mapped drive, as "X:\PATH".
+std::vector<std::string> CurrentDirectories(const DosServices& dos);
+// The entries of a resolved directory; nothing when it cannot be read.
+std::optional<std::vector<platform::DosEntry>> ListResolvedDirectory(const DosServices& dos,
+                                                                     const platform::ResolvedName& dir);
+// Renames a file or directory: 0 when renamed, else the failure code.
+int RenameEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos);
+
+}  // namespace tolv
