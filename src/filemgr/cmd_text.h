@@ -7,15 +7,12 @@
 
 #include "program/entry_list.h"
 #include "program/program_state.h"
+#include "util/text.h"
 
 namespace tolv::cmd {
 
-// ASCII letters upper-cased; every other byte (code page 437) unchanged.
-std::string UpperCase(std::string_view text);
 // Without leading and trailing blanks.
 std::string TrimBlanks(std::string_view text);
-// Without trailing blanks.
-std::string TrimTrailingBlanks(std::string_view text);
 
 // Columns 1-12 of an entry, blank-padded to 12 characters.
 std::string EntryNameField(const EntryLine& line);

@@ -6,6 +6,7 @@
 
 #include "fs/dos_services.h"
 #include "model/text_routines.h"
+#include "util/text.h"
 
 namespace tolv {
 
@@ -16,10 +17,7 @@ constexpr char kMark = static_cast<char>(kMarkChar);
 
 // Columns 1-12: the name, without its padding.
 std::string EntryName(const EntryLine& line) {
-  std::string name = line.substr(0, 12);
-  const auto end = name.find_last_not_of(' ');
-  name.erase(end == std::string::npos ? 0 : end + 1);
-  return name;
+  return TrimTrailingBlanks(std::string_view(line).substr(0, 12));
 }
 
 // Makes sure column 38 exists.

@@ -7,6 +7,7 @@
 #include "platform/interpreter/interpreter.h"
 #include "viewer/view_file.h"
 #include "fs/host_queries.h"
+#include "util/text.h"
 
 namespace tolv {
 
@@ -18,13 +19,8 @@ constexpr int kCommandLineLength = 45;
 // blanks.
 std::string ProgramName(const ProgramState& state, const FileManagerState& fm) {
   if (fm.currentEntry < 0 || static_cast<std::size_t>(fm.currentEntry) >= state.entryList.size()) return {};
-  std::string name = state.entryList[static_cast<std::size_t>(fm.currentEntry)].substr(0, 12);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  const auto end = name.find_last_not_of(' ');
-  name.erase(end == std::string::npos ? 0 : end + 1);
-  return name;
+  const EntryLine& line = state.entryList[static_cast<std::size_t>(fm.currentEntry)];
+  return TrimTrailingBlanks(UpperCase(std::string_view(line).substr(0, 12)));
 }
 
 bool IsProgram(ProgramState& state, const std::string& name) {

@@ -8,16 +8,12 @@
 #include "filemgr/commands.h"
 #include "search/search_files.h"
 #include "search/search_screen.h"
+#include "util/text.h"
 
 namespace tolv {
 namespace {
 
 constexpr int kAnswerLength = 50;
-
-void UpperCase(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
 
 // The answer split into the start directory (ending in "\") and the name.
 // A backslash in the last position does not count: "C:\DOS\" gives the
@@ -60,8 +56,8 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
   std::string startDir;
   std::string name;
   SplitAnswer(answer, fm.currentPath, startDir, name);
-  UpperCase(name);
-  UpperCase(startDir);
+  name = UpperCase(name);
+  startDir = UpperCase(startDir);
 
   int depth = 1;
   int resultRow = 3;

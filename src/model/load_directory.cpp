@@ -13,6 +13,7 @@
 #include "program/entry_list.h"
 #include "model/sort.h"
 #include "model/text_routines.h"
+#include "util/text.h"
 
 namespace tolv {
 
@@ -20,13 +21,6 @@ namespace {
 
 constexpr std::size_t kNameSlotWidth = 65;  // a directory-name slot before it is copied
 constexpr std::size_t kEntrySlotWidth = 40;  // an entry slot before it is cut to 37
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return out;
-}
 
 bool AllBlanks(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -124,7 +118,7 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
   state.lastDirTail = listed.empty() ? std::string() : listed.substr(1);
 
   std::string mask = spec.substr(split);
-  mask.erase(mask.find_last_not_of(' ') + 1);
+  mask = TrimTrailingBlanks(mask);
   if (mask.empty()) mask = "*.*";
   spec = drive + listed + "\\" + mask;
 

@@ -1,5 +1,6 @@
 // Reading the entries out of a captured DIR listing.
 #include "search/search_files.h"
+#include "util/text.h"
 
 namespace tolv {
 namespace {
@@ -7,10 +8,7 @@ namespace {
 // Characters first..last (from 1) of the line, trailing blanks removed.
 std::string Field(std::string_view line, std::size_t first, std::size_t last) {
   if (line.size() < first) return {};
-  std::string field(line.substr(first - 1, last - first + 1));
-  const std::size_t end = field.find_last_not_of(' ');
-  field.resize(end == std::string::npos ? 0 : end + 1);
-  return field;
+  return TrimTrailingBlanks(line.substr(first - 1, last - first + 1));
 }
 
 // Headers, the "." and ".." entries, totals and messages start with a blank

@@ -5,6 +5,7 @@
 #include "viewer/text_search.h"
 #include "viewer/viewer_print.h"
 #include "viewer/viewer_screen.h"
+#include "util/text.h"
 
 namespace tolv {
 
@@ -27,7 +28,7 @@ void CursorDown(Console& console, Viewer& viewer) {
 }
 
 void CursorUp(Console& console, Viewer& viewer) {
-  if (std::string* line = viewer.Line(viewer.currentLine)) TrimTrailingBlanks(*line);
+  if (std::string* line = viewer.Line(viewer.currentLine)) *line = TrimTrailingBlanks(*line);
   --viewer.cursorRow;
   if (viewer.cursorRow < kWindowTop) {
     viewer.cursorRow = kWindowTop;
@@ -42,7 +43,7 @@ void CursorLeft(Console& console, Viewer& viewer) {
   const int above = viewer.currentLine == 1 ? 1 : viewer.currentLine - 1;
   int endColumn = kDescriptionLeft;
   if (std::string* line = viewer.Line(above)) {
-    TrimTrailingBlanks(*line);
+    *line = TrimTrailingBlanks(*line);
     endColumn = static_cast<int>(std::min<std::size_t>(line->size() + kDescriptionLeft, kRightLimit));
   }
   --viewer.cursorColumn;
@@ -87,12 +88,12 @@ void TypeCharacter(Console& console, Viewer& viewer, char c) {
     ShortBeep(console);
     return;
   }
-  TrimTrailingBlanks(*line);
+  *line = TrimTrailingBlanks(*line);
   line->append(static_cast<std::size_t>(viewer.cursorColumn), ' ');
   if (viewer.cursorColumn < kRightLimit) (*line)[static_cast<std::size_t>(viewer.cursorColumn - 3)] = c;
   ShowLine(console, viewer, viewer.cursorRow, viewer.currentLine);
   viewer.cursorColumn = std::min(viewer.cursorColumn + 1, kRightLimit);
-  TrimTrailingBlanks(*line);
+  *line = TrimTrailingBlanks(*line);
 }
 
 }  // namespace
@@ -147,7 +148,7 @@ KeyOutcome EditKey(ProgramState& state, Viewer& viewer, const KeyText& key) {
       RedrawWindow(console, viewer);
       break;
     case scan::End:
-      if (std::string* line = viewer.Line(viewer.currentLine)) TrimTrailingBlanks(*line);
+      if (std::string* line = viewer.Line(viewer.currentLine)) *line = TrimTrailingBlanks(*line);
       viewer.cursorColumn = kRightLimit;
       RedrawWindow(console, viewer);
       break;

@@ -10,9 +10,4 @@ void MaskControls(std::string& line) {
   }
 }
 
-void TrimTrailingBlanks(std::string& text) {
-  const auto end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-}
-
 }  // namespace tolv

@@ -7,16 +7,11 @@
 #include "viewer/view_keys.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_screen.h"
+#include "util/text.h"
 
 namespace tolv {
 
 namespace {
-
-void UpperCase(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
 
 // The next key: what is typed ahead, else the wait for one (an extended key
 // comes from WaitKey as NUL and then its scan code).
@@ -32,7 +27,7 @@ KeyText NextKey(Console& console) {
 
 void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, int viewMode) {
   Console& console = state.console;
-  UpperCase(fileName);
+  fileName = UpperCase(fileName);
 
   Viewer viewer;
   viewer.mode = viewMode == 0 ? ViewerMode::Edit : ViewerMode::View;

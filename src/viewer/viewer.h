@@ -57,7 +57,4 @@ struct Viewer {
   void UpdateCurrentLine() { currentLine = firstLine + cursorRow - kWindowTop; }
 };
 
-// Removes the blanks at the end of the text.
-void TrimTrailingBlanks(std::string& text);
-
 }  // namespace tolv
