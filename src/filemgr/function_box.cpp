@@ -5,6 +5,7 @@
 
 #include "filemgr/commands.h"
 #include "filemgr/function_box_text.h"
+#include "console/frame_glyphs.h"
 
 namespace tolv {
 
@@ -30,17 +31,17 @@ void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown) {
   if (!shown) return;
   Console& console = state.console;
   const Attribute colour = state.colours.boxColour;
-  const std::string rule(kFunctionBoxInner, '\xCD');
+  const std::string rule(kFunctionBoxInner, frame::kDoubleHorizontal);
   auto line = [&](int screenRow, std::string_view text) {
     console.MoveCursor({.row = screenRow, .column = column});
     console.PrintAttr(text, colour);
   };
   const auto& text = FunctionBoxText();
-  line(row + 2, "\xC9" + rule + "\xBB");
-  line(row + 3, "\xBA" + std::string(text[0]) + "\xBA");
-  line(row + 4, "\xCC" + rule + "\xB9");
-  for (int i = 1; i <= 9; ++i) line(row + 4 + i, "\xBA" + std::string(text[i]) + "\xBA");
-  line(row + 14, "\xC8" + rule + "\xBC");
+  line(row + 2, frame::kDoubleTopLeft + rule + frame::kDoubleTopRight);
+  line(row + 3, frame::kDoubleVertical + std::string(text[0]) + frame::kDoubleVertical);
+  line(row + 4, frame::kDoubleTeeRight + rule + frame::kDoubleTeeLeft);
+  for (int i = 1; i <= 9; ++i) line(row + 4 + i, frame::kDoubleVertical + std::string(text[i]) + frame::kDoubleVertical);
+  line(row + 14, frame::kDoubleBottomLeft + rule + frame::kDoubleBottomRight);
 }
 
 }  // namespace tolv

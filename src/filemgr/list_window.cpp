@@ -1,6 +1,7 @@
 // The framed, scrolling list with its highlight bar. The window geometry and
 // scroll position live in state.listWindow from one call to the next.
 #include "filemgr/list_window.h"
+#include "console/frame_glyphs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +12,7 @@ namespace tolv {
 
 namespace {
 
-constexpr char kVertical = '\xBA';
+constexpr char kVertical = frame::kDoubleVertical;
 constexpr unsigned char kSeparator = 196;
 
 int EntryCount(const EntryList& list) {
@@ -56,7 +57,7 @@ class Window {
     // The whole window, frame columns included, so that no cell of an
     // earlier screen or colour survives below the list.
     console_.ClearBox(w_.top, w_.windowColumn, rows, w_.windowColumn + width + 1, Colour());
-    FrameLine(w_.top - 1, '\xCC', '\xB9');
+    FrameLine(w_.top - 1, frame::kDoubleTeeRight, frame::kDoubleTeeLeft);
     for (int r = w_.top; r <= state_.lastListRow; ++r) {
       std::string field = list_[w_.offset + (r - w_.top + 1)];
       field.resize(width, ' ');
@@ -64,7 +65,7 @@ class Window {
       console_.PrintAt(field, r, w_.windowColumn + 2, Colour());
       console_.PrintAt(std::string(1, kVertical), r, w_.windowColumn + width + 1, Colour());
     }
-    FrameLine(state_.lastListRow + 1, '\xC8', '\xBC');
+    FrameLine(state_.lastListRow + 1, frame::kDoubleBottomLeft, frame::kDoubleBottomRight);
     PaintHighlight();
   }
 
@@ -81,7 +82,7 @@ class Window {
       console_.MoveCursor({.row = w_.top, .column = w_.windowColumn + 2});
       console_.PrintLines(all.subspan(first), w_.page, 1, w_.width - 1, Colour());
     }
-    FrameLine(state_.lastListRow + 1, '\xC8', '\xBC');
+    FrameLine(state_.lastListRow + 1, frame::kDoubleBottomLeft, frame::kDoubleBottomRight);
     const std::string blanks(80, ' ');
     for (int r = state_.lastListRow + 2; r <= w_.rows; ++r) console_.PrintAt(blanks, r, w_.windowColumn, Colour());
     state_.functionBoxShown = false;
@@ -179,7 +180,7 @@ class Window {
   Attribute Colour() const { return state_.colours.listColour; }
 
   void FrameLine(int row, char left, char right) {
-    console_.PrintAt(left + std::string(w_.width, '\xCD') + right, row, w_.windowColumn, Colour());
+    console_.PrintAt(left + std::string(w_.width, frame::kDoubleHorizontal) + right, row, w_.windowColumn, Colour());
   }
 
   void Up() {

@@ -1,4 +1,5 @@
 #include "viewer/viewer_screen.h"
+#include "console/frame_glyphs.h"
 
 #include <algorithm>
 
@@ -6,8 +7,6 @@ namespace tolv {
 
 namespace {
 
-constexpr unsigned char kVertical = 179, kHorizontal = 196, kTopLeft = 218, kTopRight = 191,
-                        kBottomLeft = 192, kBottomRight = 217;
 constexpr char kTab = 9;
 constexpr char kShownBlank = static_cast<char>(255);
 
@@ -53,14 +52,11 @@ void SetUpScreen(ProgramState& state, Viewer& viewer) {
                   kViewerBarColour);
   console.PrintAt(Repeat(' ', 80), 25, 1, kViewerBarColour);
 
-  const std::string side = std::string(1, static_cast<char>(kVertical)) + Repeat(' ', 78) +
-                           static_cast<char>(kVertical);
+  const std::string side = frame::kSingleVertical + Repeat(' ', 78) + frame::kSingleVertical;
   for (int row = kWindowTop; row <= kWindowBottom; ++row) console.PrintAt(side, row, 1, viewer.frameColour);
-  console.PrintAt(std::string(1, static_cast<char>(kTopLeft)) + Repeat(kHorizontal, 78) +
-                      static_cast<char>(kTopRight),
+  console.PrintAt(frame::kSingleTopLeft + Repeat(frame::kSingleHorizontal, 78) + frame::kSingleTopRight,
                   2, 1, viewer.frameColour);
-  console.PrintAt(std::string(1, static_cast<char>(kBottomLeft)) + Repeat(kHorizontal, 78) +
-                      static_cast<char>(kBottomRight),
+  console.PrintAt(frame::kSingleBottomLeft + Repeat(frame::kSingleHorizontal, 78) + frame::kSingleBottomRight,
                   24, 1, viewer.frameColour);
 
   // The name ends in column 79; a name too long for the row keeps its end.
