@@ -1,7 +1,8 @@
 #include "viewer/viewer_screen.h"
-#include "console/frame_glyphs.h"
 
 #include <algorithm>
+
+#include "console/frame_glyphs.h"
 
 namespace tolv {
 
