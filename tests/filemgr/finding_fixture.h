@@ -15,16 +15,11 @@
 #include <vector>
 
 #include "filemgr/commands.h"
+#include "support/env_var.h"
 #include "support/test_env.h"
+#include "util/text.h"
 
 namespace tolv::test {
-
-
-inline std::string TrimRight(std::string text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  text.resize(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
 
 // Text padded with blanks to 80 characters: a whole screen row.
 inline std::string RowOf(std::string_view text) {
@@ -32,23 +27,6 @@ inline std::string RowOf(std::string_view text) {
   row.resize(80, ' ');
   return row;
 }
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_.c_str(), old_->c_str(), 1);
-    else unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 class FindingTest : public ::testing::Test {
  protected:
@@ -89,7 +67,7 @@ class FindingTest : public ::testing::Test {
   std::vector<std::string> Lines(int first, int last) const {
     std::vector<std::string> lines;
     for (int r = first; r <= last; ++r) {
-      std::string t = TrimRight(Row(r));
+      std::string t = TrimTrailingBlanks(Row(r));
       if (!t.empty()) lines.push_back(t);
     }
     return lines;

@@ -55,7 +55,7 @@ TEST_F(SearchTest, PatternsOverTheWholeDrive) {
     ASSERT_FALSE(next.has_value());  // waiting at the count line
     const int n = static_cast<int>(c.found.size());
     EXPECT_EQ(ResultNames(Lines(3, 2 + n)), c.found);
-    EXPECT_EQ(TrimRight(Row(3 + n)), "");
+    EXPECT_EQ(TrimTrailingBlanks(Row(3 + n)), "");
     EXPECT_EQ(Row(4 + n), CountLine(n));
     EXPECT_EQ(Row(1), RowOf(" SEARCHING C:\\*.*"));
     EXPECT_EQ(env->S().errorCode, 0);
@@ -124,15 +124,15 @@ TEST_F(SearchTest, TwentyFirstMatchEndsThePage) {
   ASSERT_EQ(snaps.size(), 1u);
   const auto& first = snaps[0];
   std::vector<std::string> firstPage;
-  for (int r = 3; r <= 23; ++r) firstPage.push_back(TrimRight(first[r - 1]));
+  for (int r = 3; r <= 23; ++r) firstPage.push_back(TrimTrailingBlanks(first[r - 1]));
   EXPECT_EQ(std::count_if(firstPage.begin(), firstPage.end(), [](auto& l) { return !l.empty(); }), 21);
-  EXPECT_EQ(TrimRight(first[23]), "");
+  EXPECT_EQ(TrimTrailingBlanks(first[23]), "");
   EXPECT_EQ(first[24], RowOf(" PRESS ANY KEY TO CONTINUE"));
 
   // The next page starts at row 3 under a new heading.
   EXPECT_EQ(Row(1), RowOf(" SEARCHING C:\\PAGE\\*.*"));
   const auto secondPage = Lines(3, 6);
-  EXPECT_EQ(TrimRight(Row(7)), "");
+  EXPECT_EQ(TrimTrailingBlanks(Row(7)), "");
   EXPECT_EQ(Row(8), CountLine(25));
   std::vector<std::string> all = firstPage;
   all.insert(all.end(), secondPage.begin(), secondPage.end());
@@ -148,7 +148,7 @@ TEST_F(SearchTest, EscTypedAheadStopsEveryLevelWithTheCountSoFar) {
   const auto next = Search("*.LOG{Enter} {Ahead}{Esc}{/Ahead}");
   ASSERT_FALSE(next.has_value());
   // The page of 21 was followed by the space; the ESC came at the next peek.
-  EXPECT_EQ(TrimRight(Row(3)), "");
+  EXPECT_EQ(TrimTrailingBlanks(Row(3)), "");
   EXPECT_EQ(Row(4), CountLine(21));
   ExpectNoTempFiles();
 
@@ -245,7 +245,7 @@ TEST_F(SearchTest, ListingFileThatCannotBeReplacedIsTrapped) {
 }
 
 TEST_F(SearchTest, MissingListingIsTrappedAndNothingIsLeft) {
-  ScopedEnv comspec("COMSPEC", "/bin/true");  // runs nothing, writes no listing
+  EnvVar comspec("COMSPEC", "/bin/true");  // runs nothing, writes no listing
   ASSERT_FALSE(Search("*.TXT{Enter}").has_value());  // the trap waits
   EXPECT_EQ(Row(25).substr(0, 44), " DOS ERROR # 53 - PRESS ANY KEY TO CONTINUE ");
   EXPECT_EQ(Search("*.TXT{Enter}x"), Next::Leave);

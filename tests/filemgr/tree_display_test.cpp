@@ -109,7 +109,7 @@ TEST_F(TreeTest, LongLinesAreCutToTheWindow) {
 
 TEST_F(TreeTest, MissingOutputIsReportedAndTheProgramGoesOn) {
   MakeDirs(2);
-  ScopedEnv comspec("COMSPEC", "/bin/true");  // runs nothing, writes no file
+  EnvVar comspec("COMSPEC", "/bin/true");  // runs nothing, writes no file
   ASSERT_FALSE(Tree("").has_value());  // the trap waits
   EXPECT_EQ(Row(25).substr(0, 44), " DOS ERROR # 53 - PRESS ANY KEY TO CONTINUE ");
   EXPECT_EQ(Tree("x"), Next::Rebuild);
