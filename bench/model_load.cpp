@@ -20,13 +20,13 @@
 
 #include "console/console.h"
 #include "fs/dos_services.h"
-#include "program/entry_list.h"
 #include "model/load_directory.h"
 #include "model/sort.h"
 #include "platform/dos/host_dos.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/lpt/printer.h"
 #include "platform/interpreter/interpreter.h"
+#include "platform/lpt/printer.h"
+#include "program/entry_list.h"
 #include "program/program_state.h"
 
 namespace fs = std::filesystem;

@@ -20,8 +20,8 @@
 #include "filemgr/commands.h"
 #include "fs/dos_services.h"
 #include "platform/dos/host_dos.h"
-#include "platform/lpt/printer.h"
 #include "platform/interpreter/interpreter.h"
+#include "platform/lpt/printer.h"
 #include "program/program_state.h"
 
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include "console/console.h"
 #include "fs/dos_services.h"
 #include "platform/dos/host_dos.h"
-#include "platform/lpt/printer.h"
 #include "platform/interpreter/interpreter.h"
+#include "platform/lpt/printer.h"
 #include "platform/term/terminal_backend.h"
 
 namespace {

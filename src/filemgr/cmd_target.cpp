@@ -1,7 +1,7 @@
 #include "filemgr/cmd_target.h"
 
-#include "model/directory_log.h"
 #include "fs/host_queries.h"
+#include "model/directory_log.h"
 
 namespace tolv::cmd {
 

@@ -9,8 +9,8 @@
 #include "filemgr/cmd_target.h"
 #include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
-#include "model/load_directory.h"
 #include "fs/host_queries.h"
+#include "model/load_directory.h"
 
 namespace tolv {
 

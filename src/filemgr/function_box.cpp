@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/frame_glyphs.h"
 #include "filemgr/commands.h"
 #include "filemgr/function_box_text.h"
-#include "console/frame_glyphs.h"
 
 namespace tolv {
 

@@ -4,10 +4,10 @@
 
 #include "console/line_editor.h"
 #include "filemgr/commands.h"
-#include "platform/interpreter/interpreter.h"
-#include "viewer/view_file.h"
 #include "fs/host_queries.h"
+#include "platform/interpreter/interpreter.h"
 #include "util/text.h"
+#include "viewer/view_file.h"
 
 namespace tolv {
 

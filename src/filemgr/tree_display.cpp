@@ -7,8 +7,8 @@
 #include "console/status_line.h"
 #include "filemgr/commands.h"
 #include "model/load_directory.h"
-#include "search/search_screen.h"
 #include "program/file_statements.h"
+#include "search/search_screen.h"
 
 namespace tolv {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "console/keys.h"
 #include "model/directory_log.h"
-#include "program/entry_list.h"
 #include "model/sort.h"
 #include "model/text_routines.h"
+#include "program/entry_list.h"
 #include "util/text.h"
 
 namespace tolv {

@@ -9,10 +9,10 @@
 #include "console/console.h"
 #include "console/status_line.h"
 #include "fs/dos_services.h"
-#include "program/entry_list.h"
-#include "platform/lpt/printer.h"
 #include "platform/interpreter/interpreter.h"
+#include "platform/lpt/printer.h"
 #include "program/colour_scheme.h"
+#include "program/entry_list.h"
 
 namespace tolv {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fs/command_interpreter.h"
-#include "search/search_screen.h"
 #include "fs/host_queries.h"
+#include "search/search_screen.h"
 
 namespace tolv {
 namespace {

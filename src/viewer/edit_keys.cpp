@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "util/text.h"
 #include "viewer/text_search.h"
 #include "viewer/viewer_print.h"
 #include "viewer/viewer_screen.h"
-#include "util/text.h"
 
 namespace tolv {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "util/text.h"
 #include "viewer/edit_keys.h"
 #include "viewer/text_loader.h"
 #include "viewer/view_keys.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_screen.h"
-#include "util/text.h"
 
 namespace tolv {
 

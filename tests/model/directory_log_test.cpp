@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "model/directory_log.h"
-#include "program/entry_list.h"
 #include "model_fixture.h"
 #include "program/colour_scheme.h"
+#include "program/entry_list.h"
 
 namespace tolv::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "model/directory_log.h"
-#include "program/entry_list.h"
 #include "model/load_directory.h"
 #include "model_fixture.h"
+#include "program/entry_list.h"
 
 namespace tolv::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "program/entry_list.h"
 #include "model/load_directory.h"
+#include "program/entry_list.h"
 #include "support/test_env.h"
 
 namespace tolv::test {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fs/dos_services.h"
-#include "program/entry_list.h"
 #include "model/sort.h"
+#include "program/entry_list.h"
 
 namespace tolv {
 namespace {

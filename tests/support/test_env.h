@@ -20,8 +20,8 @@
 #include "fs/dos_services.h"
 #include "platform/dos/host_dos.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/lpt/printer.h"
 #include "platform/interpreter/interpreter.h"
+#include "platform/lpt/printer.h"
 #include "program/program_state.h"
 
 namespace tolv::test {

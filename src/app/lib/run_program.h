@@ -3,8 +3,8 @@
 // runs the file manager until the user quits or an error ends the program.
 #include "console/console.h"
 #include "fs/dos_services.h"
-#include "platform/lpt/printer.h"
 #include "platform/interpreter/interpreter.h"
+#include "platform/lpt/printer.h"
 
 namespace tolv {
 

@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/lpt/printer_devices.h"
 #include "platform/interpreter/child_process.h"
+#include "platform/lpt/printer_devices.h"
 #include "util/activity.h"
 
 namespace tolv::platform {

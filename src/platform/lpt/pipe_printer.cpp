@@ -1,8 +1,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/lpt/printer_devices.h"
 #include "platform/interpreter/child_process.h"
+#include "platform/lpt/printer_devices.h"
 #include "util/activity.h"
 
 namespace tolv::platform {

@@ -3,8 +3,8 @@
 // target, and the character set each kind of printer takes.
 #include <gtest/gtest.h>
 
-#include "platform/lpt/printer.h"
 #include "platform/interpreter/command_line.h"
+#include "platform/lpt/printer.h"
 #include "support/interpreter_fixture.h"
 
 namespace tolv::test {
