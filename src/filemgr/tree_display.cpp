@@ -13,7 +13,6 @@
 namespace tolv {
 namespace {
 
-constexpr int kFirstTreeRow = ProgramState::listTop + 1;  // 4
 constexpr int kLastTreeRow = 22;
 constexpr int kTreeColumn = 2;
 constexpr std::size_t kRowWidth = 78;
