@@ -1,8 +1,6 @@
 #include "platform/interpreter/terminal_text.h"
 
-#include <langinfo.h>
-
-#include <cstring>
+#include "util/locale.h"
 
 namespace tolv::platform {
 
@@ -26,9 +24,6 @@ std::string TerminalText(std::string_view cp437, bool utf8) {
   return out;
 }
 
-bool TerminalIsUtf8() {
-  const char* set = nl_langinfo(CODESET);
-  return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
-}
+bool TerminalIsUtf8() { return LocaleIsUtf8(); }
 
 }  // namespace tolv::platform

@@ -1,16 +1,13 @@
 #include "platform/lpt/printer.h"
 
-#include <langinfo.h>
-#include <locale.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "platform/lpt/printer_devices.h"
+#include "util/locale.h"
 
 namespace tolv::platform {
 namespace {
@@ -37,29 +34,10 @@ HostPath HomeDirectory() {
   return "/";
 }
 
-bool NamesUtf8(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
-}
-
 }  // namespace
 
 PrinterCharset LocaleCharset() {
-  // The environment's locale, read without changing the process's own.
-  if (locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
-    const char* codeset = nl_langinfo_l(CODESET, locale);
-    const bool utf8 = codeset != nullptr && NamesUtf8(codeset);
-    freelocale(locale);
-    return utf8 ? PrinterCharset::Utf8 : PrinterCharset::Cp437;
-  }
-  // A locale that is not installed here: its name still says what the
-  // user's programs expect.
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return NamesUtf8(value) ? PrinterCharset::Utf8 : PrinterCharset::Cp437;
-  }
-  return PrinterCharset::Cp437;
+  return LocaleIsUtf8() ? PrinterCharset::Utf8 : PrinterCharset::Cp437;
 }
 
 std::string DefaultPrinterTarget() {
