@@ -11,6 +11,7 @@
 #include "platform/dos/host_entries.h"
 #include "platform/dos/host_located.h"
 #include "platform/dos/name_cache.h"
+#include "platform/dos/real_place.h"
 
 namespace tolv::platform {
 
@@ -45,6 +46,9 @@ HostDos::HostDos(std::vector<DriveMapping> drives) : names_(std::make_unique<Nam
   }
   std::sort(drives_.begin(), drives_.end(),
             [](const Drive& a, const Drive& b) { return a.mapping.letter < b.mapping.letter; });
+  std::vector<DriveMapping> mappings;
+  for (const auto& d : drives_) mappings.push_back(d.mapping);
+  places_ = std::make_unique<WritePlaces>(mappings);
   current_ = DriveOf('C') ? 'C' : (drives_.empty() ? 'C' : drives_.front().mapping.letter);
 }
 

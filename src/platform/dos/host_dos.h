@@ -74,6 +74,7 @@ struct CopyOutcome {
 };
 
 class NameCache;
+class WritePlaces;
 
 class HostDos {
  public:
@@ -134,6 +135,9 @@ class HostDos {
 
   // The host directory of the current directory of the current drive.
   HostPath CurrentHostDir() const;
+  // Where the drives really are: every file the program writes is written
+  // only where this allows (links resolved).
+  const WritePlaces& Places() const { return *places_; }
 
   // Moves a file or directory within one host file system (a rename: no
   // data copied, whatever the size). A target that exists is refused (75),
@@ -159,6 +163,7 @@ class HostDos {
   char current_ = 'C';
   // The name tables of the directories looked at (see name_cache.h).
   std::unique_ptr<NameCache> names_;
+  std::unique_ptr<WritePlaces> places_;
   Drive* DriveOf(char letter);
   const Drive* DriveOf(char letter) const;
   Result<Located> Locate(std::string_view dosName) const;
@@ -170,6 +175,12 @@ class HostDos {
   // A directory that is, or holds, the current directory or the root of a
   // drive.
   bool InUseByADrive(const HostPath& dir) const;
+  // The program's own temporaries are left out of every listing: true (and
+  // the name kept in `own`) for such a name.
+  static bool OwnTemporary(const std::string& hostName, std::vector<std::string>& own);
+  // Removes those of `own`, entries of `dir`, that a process that is gone
+  // left behind, where the directory may be written.
+  void SweepOwnTemporaries(const HostPath& dir, const std::vector<std::string>& own) const;
 };
 
 // Copies one regular file, date and time kept, attributes not. A new

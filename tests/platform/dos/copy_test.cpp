@@ -60,11 +60,13 @@ TEST_F(CopyTest, CopiesDataAndDateButNotAttributes) {
 TEST_F(CopyTest, ReplacesAnOldTargetWhole) {
   fs::path src = tree.File("c/new.txt", "new contents");
   fs::path dst = tree.File("c/old.txt", "old contents that were longer");
-  ASSERT_EQ(chmod(dst.c_str(), 0640), 0);
+  ASSERT_EQ(chmod(src.c_str(), 0600), 0);
+  ASSERT_EQ(chmod(dst.c_str(), 0644), 0);
   auto out = CopyHostFile(src, dst, 4096);
   EXPECT_EQ(out.code, 0);
   EXPECT_EQ(tree.Read("c/old.txt"), "new contents");
-  EXPECT_EQ(fs::status(dst).permissions() & fs::perms::all, fs::perms(0640));
+  // The source's permissions, not the old target's: never more readable.
+  EXPECT_EQ(fs::status(dst).permissions() & fs::perms::all, fs::perms(0600));
   EXPECT_EQ(EntriesIn(tree.Path("c")), 2u);
 }
 
