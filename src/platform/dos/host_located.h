@@ -48,6 +48,7 @@ struct HostDos::Located {
   bool exists = true;
   bool validNew = true;  // a missing last component can be created
   std::uint8_t attributes = attr::Directory;
+  bool symlink = false;  // the last component is a symbolic link
   HostPath Host() const { return Join(root, comps); }
   HostPath Parent() const {
     std::vector<std::string> up(comps.begin(), comps.end() - (comps.empty() ? 0 : 1));
