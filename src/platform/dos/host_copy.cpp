@@ -177,8 +177,8 @@ void InjectDiskFullAfter(std::int64_t bytes) { gDiskFullAfter.store(bytes < 0 ? 
 
 namespace {
 
-// Whether new targets may be written as unnamed files; cleared for good
-// when the host turns out unable to make or name such a file.
+// Whether copies may be written as unnamed files; cleared for good when
+// the host turns out unable to give such a file a name.
 std::atomic<bool> gUnnamedFiles{true};
 
 // The permissions of a copy: the source's, without set-user-id, set-group-id
@@ -199,7 +199,6 @@ int OpenCopyFile(int dir, std::string& temp, bool& unnamed) {
       return fd;
     }
     if (!AnonymousUnsupported(errno)) return -1;
-    gUnnamedFiles.store(false);
   }
   return CreateNamedTemporary(dir, TempKind::Copy, temp);
 }
@@ -218,44 +217,51 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
   if (fstat(in.get(), &srcSt) != 0) return {Code(errno, false), 1};
   if (!S_ISREG(srcSt.st_mode)) return {75, 1};
 
-  // What has the target's name now, never followed: a link there is
-  // replaced itself, and what it leads to is left alone.
-  bool replacing = false;
-  // Where nothing had the name, the new file is only ever named, never put
-  // over anything: should something take the name meanwhile, naming fails
-  // and the copy is tried again as one that replaces.
-  const bool look = !absent || !gUnnamedFiles.load();
-  struct stat old {};
-  if (look && fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISREG(old.st_mode)) {
-      if (old.st_dev == srcSt.st_dev && old.st_ino == srcSt.st_ino) return {75, 2};
-      if (!(old.st_mode & S_IWUSR)) return {87, 2};
-    } else if (!S_ISLNK(old.st_mode)) {
-      return {75, 2};
-    }
-    replacing = true;
-  } else if (look && errno != ENOENT) {
-    return {Code(errno, true), 2};
-  }
-
   std::string temp;
   bool unnamed = false;
   Fd outFd(OpenCopyFile(dir, temp, unnamed));
   if (outFd.get() < 0) {
     int err = errno;
-    if (err == EACCES || err == EPERM) return {replacing ? 75 : 67, 2};
+    if (err == EACCES || err == EPERM) {
+      struct stat there {};
+      return {fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 ? 75 : 67, 2};
+    }
     return {err == EEXIST ? 75 : Code(err, true), 2};
   }
-  if (!unnamed && !look) {
-    // A temporary name would be renamed over whatever took the name: the
-    // target is looked at first after all.
-    unlinkat(dir, temp.c_str(), 0);
-    again = true;
-    return {0, 2};
+  auto dropTemp = [&]() {
+    if (!temp.empty()) unlinkat(dir, temp.c_str(), 0);
+    temp.clear();
+  };
+
+  // What has the target's name now, never followed: a link there is
+  // replaced itself, and what it leads to is left alone. Where nothing had
+  // the name, an unnamed copy is only ever named, never put over anything:
+  // should something take the name meanwhile, naming fails and the copy is
+  // tried again as one that replaces. A temporary name would be renamed
+  // over whatever took the name, so then the target is looked at now.
+  bool replacing = false;
+  struct stat old {};
+  if ((!absent || !unnamed) && fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    int refusal = 0;
+    if (S_ISREG(old.st_mode)) {
+      if (old.st_dev == srcSt.st_dev && old.st_ino == srcSt.st_ino) refusal = 75;
+      else if (!(old.st_mode & S_IWUSR)) refusal = 87;
+    } else if (!S_ISLNK(old.st_mode)) {
+      refusal = 75;
+    }
+    if (refusal) {
+      dropTemp();
+      return {refusal, 2};
+    }
+    replacing = true;
+  } else if ((!absent || !unnamed) && errno != ENOENT) {
+    int err = errno;
+    dropTemp();
+    return {Code(err, true), 2};
   }
   auto fail = [&](int err) {
     outFd.Close();
-    if (!temp.empty()) unlinkat(dir, temp.c_str(), 0);
+    dropTemp();
     return CopyOutcome{Code(err, false), 2};
   };
   if (int err = CopyData(in.get(), outFd.get(), chunkSize, srcSt)) return fail(err);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -66,9 +67,19 @@ pid_t PidOf(std::string_view name) {
   return pid > 0 && pid <= 0x7fffffff ? static_cast<pid_t>(pid) : 0;
 }
 
+std::atomic<bool> gNamedOnly{false};
+
 }  // namespace
 
-int OpenAnonymous(int dirFd) { return openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }
+void UseNamedTemporariesOnly(bool on) { gNamedOnly.store(on); }
+
+int OpenAnonymous(int dirFd) {
+  if (gNamedOnly.load()) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
 
 bool AnonymousUnsupported(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
 

@@ -17,6 +17,9 @@ enum class TempKind { Copy, Write, Probe };
 // A new file without a name in the directory open as `dirFd`, for writing,
 // with mode 0600. -1 with errno set where it cannot be made.
 int OpenAnonymous(int dirFd);
+// For tests: OpenAnonymous fails as on a file system that cannot make such
+// files, while `on`.
+void UseNamedTemporariesOnly(bool on);
 // Whether a failure of OpenAnonymous means the file system cannot make such
 // files (rather than that nothing may be made there).
 bool AnonymousUnsupported(int err);

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 
 #include "platform/dos/host_file.h"
+#include "platform/dos/own_temporaries.h"
 #include "support/dos_fixture.h"
 #include "support/tmpfs_mount.h"
 #include "support/tree_snapshot.h"
@@ -37,38 +39,57 @@ std::string Names(const std::vector<platform::DosEntry>& entries) {
 
 using TemporariesTest = DosTest;
 
+// While it lives, the layer works as on a file system that cannot make
+// files without a name: its temporaries then have names.
+struct NamedTemporariesOnly {
+  NamedTemporariesOnly() { platform::UseNamedTemporariesOnly(true); }
+  ~NamedTemporariesOnly() { platform::UseNamedTemporariesOnly(false); }
+};
+
 TEST_F(TemporariesTest, AUsersFilesOfTheProgramsNamesAreNeverTouched) {
-  // The probe's name, and names in the forms the program's temporaries had
-  // or have, but not of a process that has gone.
-  const std::string alive = ".tolv-copy-" + std::to_string(getppid()) + "-abc123";
-  const char* users[] = {"LIKE-WOW.TLV", ".tolv-copy-0123456789", ".tolv-write-AbC123", ".tolv-probe-x"};
-  for (const char* name : users) tree.File(std::string("c/") + name, "the user's own");
-  tree.File("c/" + alive, "still in use");
-  tree.File("c/target.txt", "old");
-  tree.File("c/source.txt", "new");
-  HostDos host({Drive('C', tree.Path("c"))});
-  const auto before = SnapshotTree(tree.Path("c"));
-  ASSERT_TRUE(host.ChangeDir("C:\\"));
-  EXPECT_TRUE(host.WriteTest('C', "LIKE-WOW.TLV"));
-  EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\TARGET.TXT", 4096).code, 0);
-  EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\FRESH.TXT", 4096).code, 0);
-  auto log = HostFile::OpenReplace(tree.Path("c/C.l@g"), host.Places());
-  ASSERT_TRUE(log);
-  ASSERT_TRUE(log->Write("colours\r\n"));
-  ASSERT_TRUE(log->Close());
-  auto listed = host.Find("C:\\*.*", 0x37);
-  ASSERT_TRUE(listed);
-  auto after = SnapshotTree(tree.Path("c"));
-  for (const char* name : users) {
-    EXPECT_EQ(after[name], before.at(name)) << name;
-    EXPECT_NE(Names(*listed).find(std::string(name) + " "), std::string::npos) << name;
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporaries" : "unnamed temporaries");
+    std::optional<NamedTemporariesOnly> namedOnly;
+    if (named) namedOnly.emplace();
+    TempTree tree;  // a fresh one for each way
+    // The probe's name, and names in the forms the program's temporaries had
+    // or have, but not of a process that has gone.
+    const std::string alive = ".tolv-copy-" + std::to_string(getppid()) + "-abc123";
+    const char* users[] = {"LIKE-WOW.TLV", ".tolv-copy-0123456789", ".tolv-write-AbC123", ".tolv-probe-x"};
+    for (const char* name : users) tree.File(std::string("c/") + name, "the user's own");
+    tree.File("c/" + alive, "still in use");
+    tree.File("c/target.txt", "old");
+    tree.File("c/source.txt", "new");
+    HostDos host({Drive('C', tree.Path("c"))});
+    const auto before = SnapshotTree(tree.Path("c"));
+    ASSERT_TRUE(host.ChangeDir("C:\\"));
+    EXPECT_TRUE(host.WriteTest('C', "LIKE-WOW.TLV"));
+    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\TARGET.TXT", 4096).code, 0);
+    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\FRESH.TXT", 4096).code, 0);
+    auto log = HostFile::OpenReplace(tree.Path("c/C.l@g"), host.Places());
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(log->Write("colours\r\n"));
+    ASSERT_TRUE(log->Close());
+    auto listed = host.Find("C:\\*.*", 0x37);
+    ASSERT_TRUE(listed);
+    auto after = SnapshotTree(tree.Path("c"));
+    for (const char* name : users) {
+      EXPECT_EQ(after[name], before.at(name)) << name;
+      EXPECT_NE(Names(*listed).find(std::string(name) + " "), std::string::npos) << name;
+    }
+    // The program's own form: kept while its process runs, never listed.
+    EXPECT_EQ(after[alive], before.at(alive));
+    EXPECT_EQ(Names(*listed).find(alive), std::string::npos);
+    // Nothing else came or stayed.
+    EXPECT_EQ(after.size(), before.size() + 2) << Names(*listed);
+    EXPECT_EQ(tree.Read("c/target.txt"), "new");
+    // A copy that fails part-way leaves nothing either.
+    platform::InjectDiskFullAfter(2);
+    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\TARGET.TXT", 4096).code, 61);
+    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\FAILED.TXT", 4096).code, 61);
+    platform::InjectDiskFullAfter(-1);
+    EXPECT_EQ(SnapshotTree(tree.Path("c")).size(), after.size());
   }
-  // The program's own form: kept while its process runs, never listed.
-  EXPECT_EQ(after[alive], before.at(alive));
-  EXPECT_EQ(Names(*listed).find(alive), std::string::npos);
-  // Nothing else came or stayed.
-  EXPECT_EQ(after.size(), before.size() + 2) << Names(*listed);
-  EXPECT_EQ(tree.Read("c/target.txt"), "new");
 }
 
 TEST_F(TemporariesTest, ATemporaryLeftByAProcessThatIsGoneGoesAtTheNextListing) {
