@@ -125,13 +125,18 @@ class HostDos {
 
   // Changes, each failing with the DOS-style code (70 on a write-protected
   // drive, 75 access denied, 53/76 not found, 61 disk full, 87 read-only
-  // target...).
+  // target...). Each is made only where the directory it changes really is
+  // on a writable drive, links resolved (70 otherwise, see real_place.h),
+  // and never through a link as the last name: a link is removed or
+  // replaced itself.
   Result<bool> MakeDir(std::string_view dosName);
   Result<bool> RemoveDir(std::string_view dosName);
   Result<bool> DeleteFile(std::string_view dosName);
   Result<std::uint64_t> DiskFree(char letter) const;
-  // Creates, closes and removes a probe file exclusively in the drive's
-  // current directory; never touches an existing file of the probe's name.
+  // Whether a file can be made in the drive's current directory: a file
+  // without a name is made and dropped, or, where the file system cannot
+  // make one, a probe created exclusively and removed; never touches an
+  // existing file of the probe's name.
   Result<bool> WriteTest(char letter, std::string_view probeName);
 
   // The host directory of the current directory of the current drive.
@@ -184,10 +189,12 @@ class HostDos {
   void SweepOwnTemporaries(const HostPath& dir, const std::vector<std::string>& own) const;
 };
 
-// Copies one regular file, date and time kept, attributes not. A new
-// target appears only complete (an unnamed file named at the end, or a
-// temporary name renamed into place); a file that is replaced keeps its
-// old contents until the new ones are on the disk.
+// Copies one regular file, its date, time and permission bits kept (without
+// set-id and sticky bits, and always writable by its owner), attributes
+// not. A new target appears only complete (an unnamed file named at the
+// end, or a temporary name renamed into place); a file that is replaced
+// keeps its old contents until the new ones are on the disk; a link with
+// the target's name is replaced itself.
 // Failure codes: 53/76 source missing, 75 source not a regular file or the
 // same file as the target, 87 read-only target (nothing touched), 61 disk
 // full (old target intact, temporary removed), 70 read-only file system.
