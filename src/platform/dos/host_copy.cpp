@@ -137,7 +137,8 @@ int CopyData(int in, int out, std::size_t chunkSize, struct stat st) {
   if (!kernelCopy) buffer.resize(std::max(chunkSize, kMinimumChunk));
   constexpr off_t kUntilTheEnd = std::numeric_limits<off_t>::max() / 2;
   off_t pos = 0;
-  if (st.st_size > 0 && static_cast<std::int64_t>(st.st_blocks) * 512 >= static_cast<std::int64_t>(st.st_size)) {
+  if (st.st_size > 0 &&
+      static_cast<std::int64_t>(st.st_blocks) * 512 >= static_cast<std::int64_t>(st.st_size)) {
     // Written from the start without a gap, the target needs no length
     // of its own; one that shrank meanwhile ends where its data ended.
     return CopyRange(in, out, pos, st.st_size, buffer, written, kernelCopy);
@@ -207,8 +208,8 @@ int OpenCopyFile(int dir, std::string& temp, bool& unnamed) {
 // asks for a second one: a target appeared after it was looked at, or an
 // unnamed file could not be named. `absent`: the caller has just seen that
 // nothing has the target's name.
-CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, std::size_t chunkSize, bool absent,
-                     bool& again) {
+CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, std::size_t chunkSize,
+                     bool absent, bool& again) {
   again = false;
   // O_NONBLOCK: opening a pipe must not wait for a writer.
   Fd in(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -244,8 +245,8 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
   if ((!absent || !unnamed) && fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
     int refusal = 0;
     if (S_ISREG(old.st_mode)) {
-      if (old.st_dev == srcSt.st_dev && old.st_ino == srcSt.st_ino) refusal = 75;
-      else if (!(old.st_mode & S_IWUSR)) refusal = 87;
+      const bool itself = old.st_dev == srcSt.st_dev && old.st_ino == srcSt.st_ino;
+      refusal = itself ? 75 : !(old.st_mode & S_IWUSR) ? 87 : 0;
     } else if (!S_ISLNK(old.st_mode)) {
       refusal = 75;
     }
@@ -320,7 +321,8 @@ CopyOutcome CopyToName(const HostPath& source, int dir, const std::string& name,
                        bool absent) {
   bool again = false;
   CopyOutcome outcome = CopyOnce(source, dir, name, chunkSize, absent, again);
-  for (int attempt = 0; again && attempt < 2; ++attempt) outcome = CopyOnce(source, dir, name, chunkSize, false, again);
+  for (int attempt = 0; again && attempt < 2; ++attempt)
+    outcome = CopyOnce(source, dir, name, chunkSize, false, again);
   if (again) return {75, 2};
   return outcome;
 }

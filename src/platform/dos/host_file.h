@@ -57,9 +57,9 @@ class HostFile {
   int fd_ = -1;
   Kind kind_ = Kind::Read;
   HostPath path_;
-  DirHandle dir_;     // the directory written in
-  std::string name_;  // the file's name there
-  std::string temp_;  // the replacement's temporary name, while it has one
+  DirHandle dir_;           // the directory written in
+  std::string name_;        // the file's name there
+  std::string temp_;        // the replacement's temporary name, while it has one
   bool anonymous_ = false;  // the replacement has no name yet
   bool existed_ = false;    // something had the name when the file was opened
   mode_t mode_ = 0;         // the replacement's permissions

@@ -63,7 +63,8 @@ static bool RuledOut(unsigned char hostType, std::uint8_t mask, bool directories
   }
 }
 
-Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const {
+Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_t mask,
+                                              bool directoriesOnly) const {
   if (spec.empty()) return Failure{64};
   std::size_t cut = spec.find_last_of("\\/");
   std::string_view dirPart, pattern;
@@ -118,7 +119,8 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
     std::vector<std::string> own;
     for (std::size_t i = 0; i < listing->Size(); ++i) {
       if (OwnTemporary(listing->HostName(i), own)) continue;
-      if (everything || MatchPattern(pattern, listing->Alias(i)) || (!wild && listing->HostName(i) == pattern))
+      if (everything || MatchPattern(pattern, listing->Alias(i)) ||
+          (!wild && listing->HostName(i) == pattern))
         take(i);
     }
     SweepOwnTemporaries(host, own);

@@ -25,7 +25,8 @@ DirHandle::~DirHandle() {
 }
 
 bool PathWithin(std::string_view inner, std::string_view outer) {
-  if (outer.empty() || inner.size() < outer.size() || inner.compare(0, outer.size(), outer) != 0) return false;
+  if (outer.empty() || inner.size() < outer.size() || inner.compare(0, outer.size(), outer) != 0)
+    return false;
   return inner.size() == outer.size() || outer.back() == '/' || inner[outer.size()] == '/';
 }
 

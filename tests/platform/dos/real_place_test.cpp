@@ -55,23 +55,53 @@ TEST_F(RealPlaceTest, EveryChangeThroughALinkIsJudgedByWhereItLeads) {
     std::function<int(HostDos&, const std::string& dos, const fs::path& host)> run;
   };
   const Operation operations[] = {
-      {"make a directory", true, [](HostDos& h, const std::string& d, const fs::path&) { return Code(h.MakeDir(d + "\\NEW")); }},
-      {"remove a directory", true, [](HostDos& h, const std::string& d, const fs::path&) { return Code(h.RemoveDir(d + "\\SUB")); }},
-      {"delete a file", true, [](HostDos& h, const std::string& d, const fs::path&) { return Code(h.DeleteFile(d + "\\F.TXT")); }},
-      {"rename in it", true, [](HostDos& h, const std::string& d, const fs::path&) { return Code(h.Rename(d + "\\F.TXT", d + "\\G.TXT")); }},
-      {"move into it", true, [](HostDos& h, const std::string& d, const fs::path&) { return Code(h.Rename("C:\\LOCAL.TXT", d + "\\LOCAL.TXT")); }},
-      {"move out of it", true, [](HostDos& h, const std::string& d, const fs::path&) { return Code(h.Rename(d + "\\F.TXT", "C:\\OUT.TXT")); }},
-      {"copy a new file", true, [](HostDos& h, const std::string& d, const fs::path&) { return h.CopyFile("C:\\LOCAL.TXT", d + "\\NEW.TXT", 4096).code; }},
-      {"copy over a file", true, [](HostDos& h, const std::string& d, const fs::path&) { return h.CopyFile("C:\\LOCAL.TXT", d + "\\F.TXT", 4096).code; }},
+      {"make a directory", true,
+       [](HostDos& h, const std::string& d, const fs::path&) { return Code(h.MakeDir(d + "\\NEW")); }},
+      {"remove a directory", true,
+       [](HostDos& h, const std::string& d, const fs::path&) { return Code(h.RemoveDir(d + "\\SUB")); }},
+      {"delete a file", true,
+       [](HostDos& h, const std::string& d, const fs::path&) { return Code(h.DeleteFile(d + "\\F.TXT")); }},
+      {"rename in it", true,
+       [](HostDos& h, const std::string& d, const fs::path&) {
+         return Code(h.Rename(d + "\\F.TXT", d + "\\G.TXT"));
+       }},
+      {"move into it", true,
+       [](HostDos& h, const std::string& d, const fs::path&) {
+         return Code(h.Rename("C:\\LOCAL.TXT", d + "\\LOCAL.TXT"));
+       }},
+      {"move out of it", true,
+       [](HostDos& h, const std::string& d, const fs::path&) {
+         return Code(h.Rename(d + "\\F.TXT", "C:\\OUT.TXT"));
+       }},
+      {"copy a new file", true,
+       [](HostDos& h, const std::string& d, const fs::path&) {
+         return h.CopyFile("C:\\LOCAL.TXT", d + "\\NEW.TXT", 4096).code;
+       }},
+      {"copy over a file", true,
+       [](HostDos& h, const std::string& d, const fs::path&) {
+         return h.CopyFile("C:\\LOCAL.TXT", d + "\\F.TXT", 4096).code;
+       }},
       {"write test", false,
        [](HostDos& h, const std::string& d, const fs::path&) {
          if (!h.ChangeDir(d)) return -1;
          return Code(h.WriteTest('C', "LIKE-WOW.TLV"));
        }},
-      {"replace a file", true, [](HostDos& h, const std::string&, const fs::path& p) { return WriteThrough(HostFile::OpenReplace(p / "f.txt", h.Places())); }},
-      {"create a file", true, [](HostDos& h, const std::string&, const fs::path& p) { return WriteThrough(HostFile::OpenReplace(p / "NEW.l@g", h.Places())); }},
-      {"append to a file", true, [](HostDos& h, const std::string&, const fs::path& p) { return WriteThrough(HostFile::OpenAppend(p / "f.txt", h.Places())); }},
-      {"remove a file", true, [](HostDos& h, const std::string&, const fs::path& p) { return Code(platform::RemoveHostFile(p / "f.txt", h.Places())); }},
+      {"replace a file", true,
+       [](HostDos& h, const std::string&, const fs::path& p) {
+         return WriteThrough(HostFile::OpenReplace(p / "f.txt", h.Places()));
+       }},
+      {"create a file", true,
+       [](HostDos& h, const std::string&, const fs::path& p) {
+         return WriteThrough(HostFile::OpenReplace(p / "NEW.l@g", h.Places()));
+       }},
+      {"append to a file", true,
+       [](HostDos& h, const std::string&, const fs::path& p) {
+         return WriteThrough(HostFile::OpenAppend(p / "f.txt", h.Places()));
+       }},
+      {"remove a file", true,
+       [](HostDos& h, const std::string&, const fs::path& p) {
+         return Code(platform::RemoveHostFile(p / "f.txt", h.Places()));
+       }},
   };
   struct Link {
     const char* name;
@@ -93,7 +123,8 @@ TEST_F(RealPlaceTest, EveryChangeThroughALinkIsJudgedByWhereItLeads) {
       if (link.code == 0) {
         EXPECT_EQ(SnapshotTree(fresh.tree.Path(link.realDir)) != linked, op.changesSomething) << op.what;
       }
-      EXPECT_EQ(fresh.tree.Read("c/local.txt").empty(), link.code == 0 && std::string(op.what) == "move into it")
+      EXPECT_EQ(fresh.tree.Read("c/local.txt").empty(),
+                link.code == 0 && std::string(op.what) == "move into it")
           << op.what << " through " << link.name;
     }
   }
