@@ -13,6 +13,7 @@
 #include "model/directory_log.h"
 #include "model/entry_list.h"
 #include "model/load_directory.h"
+#include "model/model_fixture.h"
 
 namespace {
 
@@ -23,19 +24,6 @@ std::vector<std::string> Names(const tolv::EntryList& list, int count) {
   std::vector<std::string> names;
   for (int i = 1; i <= count; ++i) names.push_back(list[static_cast<std::size_t>(i)].substr(0, 12));
   return names;
-}
-
-// The CR LF lines of a text; a last part without line end counts as a line.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t end = text.find("\r\n", from);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(from, end - from));
-    from = end + 2;
-  }
-  return lines;
 }
 
 struct Listing {
@@ -88,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(full.names == expected);
   const std::string after = drive.tree.Read("c/WORK/WORK.l@g");
   if (after != log) {
-    const std::vector<std::string> lines = Lines(after);
+    const std::vector<std::string> lines = tolv::test::CrLfLines(after);
     FUZZ_CHECK(after.size() >= 2 && after.compare(after.size() - 2, 2, "\r\n") == 0);
     FUZZ_CHECK(lines.size() == expected.size() + 1);
     FUZZ_CHECK(lines[0] == tolv::ColourLine(drive.env->S().colours));
