@@ -11,7 +11,7 @@
 #include "fuzz_check.h"
 #include "fuzz_drive.h"
 #include "model/directory_log.h"
-#include "model/entry_list.h"
+#include "program/entry_list.h"
 #include "model/load_directory.h"
 #include "model/model_fixture.h"
 
