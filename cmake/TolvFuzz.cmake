@@ -1,7 +1,7 @@
 # libFuzzer targets (TOLV_FUZZ=ON, clang): tests/fuzz/NAME_fuzz.cpp becomes
 # the program fuzz_NAME. Each is also a ctest test that runs it briefly from
 # its seed corpus in tests/fuzz/corpus/NAME; `make fuzz` runs them longer.
-# New inputs go into the build directory, never into the sources.
+# New inputs never go into the sources.
 if(NOT TOLV_FUZZ)
   return()
 endif()
@@ -21,16 +21,18 @@ foreach(src ${fuzz_sources})
   target_link_libraries(fuzz_${name} PRIVATE tolv_app tolv_model tolv_search tolv_headless tolv_term)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
 
-  set(found ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+  # The brief run starts from the seeds alone and a fixed seed, so that it
+  # tries the same inputs every time.
   set(artifacts ${CMAKE_BINARY_DIR}/fuzz-artifacts)
-  file(MAKE_DIRECTORY ${found} ${artifacts})
+  file(MAKE_DIRECTORY ${artifacts})
   set(runs ${TOLV_FUZZ_RUNS})
   if(DEFINED tolv_fuzz_runs_${name} AND tolv_fuzz_runs_${name} LESS runs)
     set(runs ${tolv_fuzz_runs_${name}})
   endif()
   add_test(NAME fuzz_${name}
-           COMMAND fuzz_${name} -runs=${runs} -max_total_time=30 -max_len=4096 -seed=1
-                   -artifact_prefix=${artifacts}/${name}-
-                   ${found} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/fuzz/run_brief.sh $<TARGET_FILE:fuzz_${name}>
+                   ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name}
+                   -runs=${runs} -max_total_time=30 -max_len=4096 -seed=1
+                   -artifact_prefix=${artifacts}/${name}-)
   set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300)
 endforeach()
