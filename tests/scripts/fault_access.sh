@@ -5,8 +5,8 @@
 # Usage: bash fault_access.sh BUILD_DIR
 set -u
 BUILD=${1:?usage: fault_access.sh BUILD_DIR}
-[ -x "$BUILD/tolv-replay" ] || { echo "SKIP: $BUILD/tolv-replay not built"; exit 0; }
-[ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null || { echo "SKIP: needs root and runuser"; exit 0; }
+[ -x "$BUILD/tolv-replay" ] || { echo "SKIP: $BUILD/tolv-replay not built"; exit 77; }
+[ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null || { echo "SKIP: needs root and runuser"; exit 77; }
 . "$(dirname "$0")/lib/journey.sh"
 
 new_tree access

@@ -7,14 +7,14 @@
 # Usage: bash fault_full_disk.sh BUILD_DIR
 set -u
 BUILD=${1:?usage: fault_full_disk.sh BUILD_DIR}
-[ -x "$BUILD/tolv-replay" ] || { echo "SKIP: $BUILD/tolv-replay not built"; exit 0; }
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: a full disk needs root (a tmpfs mount)"; exit 0; }
+[ -x "$BUILD/tolv-replay" ] || { echo "SKIP: $BUILD/tolv-replay not built"; exit 77; }
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: a full disk needs root (a tmpfs mount)"; exit 77; }
 . "$(dirname "$0")/lib/journey.sh"
 
 new_tree full
 F="$T/f"
 mkdir -p "$F"
-mount -t tmpfs -o size=3m tmpfs "$F" || { echo "SKIP: no tmpfs mount here"; exit 0; }
+mount -t tmpfs -o size=3m tmpfs "$F" || { echo "SKIP: no tmpfs mount here"; exit 77; }
 trap 'umount "$F"; rm -rf "$WORK"' EXIT
 DRIVES="C=$T/c;D=$F"
 

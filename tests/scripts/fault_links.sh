@@ -7,7 +7,7 @@
 # Usage: bash fault_links.sh BUILD_DIR
 set -u
 BUILD=${1:?usage: fault_links.sh BUILD_DIR}
-[ -x "$BUILD/tolv-replay" ] || { echo "SKIP: $BUILD/tolv-replay not built"; exit 0; }
+[ -x "$BUILD/tolv-replay" ] || { echo "SKIP: $BUILD/tolv-replay not built"; exit 77; }
 . "$(dirname "$0")/lib/journey.sh"
 
 # Type, permissions, size and contents of everything under a directory.
