@@ -44,6 +44,27 @@ ProgramFile Open(ProgramState& state, std::string_view name, FileMode mode, bool
   return file;
 }
 
+// Access denied (a read-only log, a directory under the log's name, a
+// directory the program may not write) or a write-protected place.
+constexpr int kAccessDenied = 75;
+constexpr int kWriteProtected = 70;
+
+// Opens the log for a rewrite. A log that cannot be rewritten where it lies
+// is left as it is without a word: its descriptions have been merged, and
+// the directory lists all the same. Any other failure goes to the error
+// trap. `skipped` tells the two apart when the file is not open.
+ProgramFile OpenForRewrite(ProgramState& state, bool& skipped) {
+  skipped = false;
+  Result<ProgramFile> opened = TryOpenFile(state, state.logName, FileMode::Output);
+  if (opened) return std::move(*opened);
+  if (opened.code() == kAccessDenied || opened.code() == kWriteProtected) {
+    skipped = true;
+  } else {
+    state.ErrorTrap(opened.code());
+  }
+  return ProgramFile();
+}
+
 bool Write(ProgramState& state, ProgramFile& file, std::string_view text, bool lineEnd = true) {
   return Succeeds(state, [&] { WriteText(state, file, text, lineEnd); });
 }
@@ -125,9 +146,9 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
 // entry without a description gets the default one first. The lines go out
 // in blocks rather than one write per line.
 void WriteWholeLog(ProgramState& state, int entries) {
-  bool ok = false;
-  ProgramFile out = Open(state, state.logName, FileMode::Output, ok);
-  if (!ok) return;
+  bool skipped = false;
+  ProgramFile out = OpenForRewrite(state, skipped);
+  if (!out.IsOpen()) return;
   constexpr std::size_t kBlock = 64 * 1024;
   std::string block = ColourLine(state.colours) + "\r\n";
   EntryList& list = state.entryList;
@@ -235,9 +256,9 @@ bool LogCreationStep(ProgramState& state, LogLoad& load) {
   if (LogPresent(state)) return true;
   const std::int64_t free = state.dos.DiskFree(load.driveText);
   if (free <= static_cast<std::int64_t>(state.logName.size()) + 8) return true;
-  bool ok = false;
-  ProgramFile out = Open(state, state.logName, FileMode::Output, ok);
-  if (!ok) return false;
+  bool skipped = false;
+  ProgramFile out = OpenForRewrite(state, skipped);
+  if (!out.IsOpen()) return skipped;
   if (!Write(state, out, ColourLine(state.colours))) return true;
   if (Close(state, out)) load.created = true;
   return true;

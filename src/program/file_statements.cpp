@@ -48,38 +48,32 @@ ProgramFile::Fetch ProgramFile::Fill() {
 
 bool ProgramFile::AtEnd() { return mode_ != FileMode::Input || Fill() == Fetch::End; }
 
-ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink) {
-  ProgramFile file;
-  if (dosName.empty()) {
-    state.ErrorTrap(64);
-    return file;
-  }
+Result<ProgramFile> TryOpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink) {
+  if (dosName.empty()) return Failure{64};
   auto& host = state.dos.Host();
   auto resolved = host.Resolve(dosName);
-  if (!resolved) {
-    state.ErrorTrap(StatementErrorFor(resolved.code()));
-    return file;
-  }
-  if (!host.IsReady(resolved->drive)) {
-    state.ErrorTrap(71);
-    return file;
-  }
-  if (mode != FileMode::Input && host.IsWriteProtected(resolved->drive)) {
-    state.ErrorTrap(70);
-    return file;
-  }
+  if (!resolved) return Failure{StatementErrorFor(resolved.code())};
+  if (!host.IsReady(resolved->drive)) return Failure{71};
+  if (mode != FileMode::Input && host.IsWriteProtected(resolved->drive)) return Failure{70};
   Result<platform::HostFile> opened =
       mode == FileMode::Input    ? platform::HostFile::OpenRead(resolved->host, followLink)
       : mode == FileMode::Output ? platform::HostFile::OpenReplace(resolved->host, host.Places())
                                  : platform::HostFile::OpenAppend(resolved->host, host.Places());
-  if (!opened) {
-    state.ErrorTrap(opened.code());
-    return file;
-  }
+  if (!opened) return Failure{opened.code()};
   if (mode == FileMode::Append) NoteOutputActivity();
+  ProgramFile file;
   file.host_ = std::move(*opened);
   file.mode_ = mode;
   return file;
+}
+
+ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink) {
+  Result<ProgramFile> opened = TryOpenFile(state, dosName, mode, followLink);
+  if (!opened) {
+    state.ErrorTrap(opened.code());
+    return ProgramFile();
+  }
+  return std::move(*opened);
 }
 
 bool ReadLine(ProgramState& state, ProgramFile& file, std::string& line) {

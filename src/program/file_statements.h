@@ -15,6 +15,7 @@
 #include "platform/dos/host_dos.h"
 #include "platform/dos/host_file.h"
 #include "program/program_state.h"
+#include "util/result.h"
 
 namespace tolv {
 
@@ -40,7 +41,7 @@ class ProgramFile {
   std::int64_t Length() const { return host_.Length(); }
 
  private:
-  friend ProgramFile OpenFile(ProgramState&, std::string_view, FileMode, bool);
+  friend Result<ProgramFile> TryOpenFile(ProgramState&, std::string_view, FileMode, bool);
   friend bool ReadLine(ProgramState&, ProgramFile&, std::string&);
   friend bool ReadBytes(ProgramState&, ProgramFile&, std::string&, std::size_t);
   friend void WriteText(ProgramState&, ProgramFile&, std::string_view, bool);
@@ -61,6 +62,11 @@ class ProgramFile {
 // `followLink` false an input file that is a symbolic link is refused (the
 // program's own temporary files are read that way).
 ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink = true);
+// As OpenFile, but a failure is returned with its statement error number
+// instead of entering the error trap: for writes that the program may skip
+// (a log that cannot be rewritten still gives its descriptions).
+Result<ProgramFile> TryOpenFile(ProgramState& state, std::string_view dosName, FileMode mode,
+                                bool followLink = true);
 // Reads the next line: it ends at CR (an LF right after it belongs to the
 // line end) or at a lone LF. Reading past the end traps error 62, a failed
 // read its own error. Returns false when nothing could be read.

@@ -232,6 +232,41 @@ TEST_F(LogTest, DamagedLogsNeverLoseTheOtherLinesDescriptions) {
   }
 }
 
+TEST_F(LogTest, ALogThatCannotBeRewrittenStillGivesItsDescriptions) {
+  const std::string log = kDefaultColourLine + "\r\n" + kReadme + " kept, read-only\r\n";
+  const struct {
+    const char* what;
+    bool directory;  // a directory holds the log's name
+  } cases[] = {{"read-only log", false}, {"directory named like the log", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(tree.Path("c/WORK/WORK.l@g"), ec);
+    if (c.directory) {
+      tree.Dir("c/WORK/WORK.l@g");
+    } else {
+      fs::permissions(tree.File("c/WORK/WORK.l@g", log), fs::perms::owner_read | fs::perms::group_read |
+                                                            fs::perms::others_read);
+    }
+    TestEnv& env = Env();
+    for (int load = 0; load < 2; ++load) {
+      Loaded r = Load(env, "C:\\WORK\\*.*");
+      EXPECT_EQ(env.S().errorCode, 0);
+      EXPECT_EQ(r.fileCount, 3 + (c.directory ? 0 : 1));
+      EXPECT_EQ(Description("readme.txt"), c.directory ? "<none>" : "kept, read-only");
+    }
+    if (c.directory) {
+      EXPECT_TRUE(fs::is_directory(tree.Path("c/WORK/WORK.l@g")));
+      EXPECT_TRUE(fs::is_empty(tree.Path("c/WORK/WORK.l@g")));
+    } else {
+      EXPECT_EQ(Log(), log);
+    }
+    EXPECT_TRUE(env.Backend().Tones().empty()) << "no error was shown";
+  }
+  std::error_code ec;
+  fs::remove_all(tree.Path("c/WORK/WORK.l@g"), ec);
+}
+
 TEST_F(LogTest, ThreeColourValuesLeaveTheOtherFive) {
   tree.File("c/WORK/WORK.l@g", " 1  2  3\r\n");
   TestEnv& env = Env();
