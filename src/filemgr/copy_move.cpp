@@ -47,15 +47,19 @@ class TargetLog {
 
   // Appends the entry's line, creating the log with the colour line when it
   // is missing. The log stays open for the next files of the command. False
-  // when an open failed (the error trap has run and set errorCode).
+  // when an open or a write failed (the error trap has run and set
+  // errorCode); the line is then not in the log.
   bool Carry(const EntryLine& line) {
+    const int earlier = state_.errorCode;
+    state_.errorCode = 0;
     if (!log_.IsOpen()) {
       const bool exists = state_.dos.FileExists(path_) != 0;
       log_ = OpenFile(state_, path_, exists ? FileMode::Append : FileMode::Output);
-      if (state_.errorCode != 0) return false;
-      if (!exists) WriteText(state_, log_, ColourLine(state_.colours));
+      if (state_.errorCode == 0 && !exists) WriteText(state_, log_, ColourLine(state_.colours));
     }
-    WriteText(state_, log_, line);
+    if (state_.errorCode == 0) WriteText(state_, log_, line);
+    if (state_.errorCode != 0) return false;
+    state_.errorCode = earlier;
     return true;
   }
 
@@ -79,6 +83,12 @@ class TargetLog {
   std::string path_;
   ProgramFile log_;
 };
+
+// The entry as the target's log receives it: without its mark.
+EntryLine Unmarked(EntryLine line) {
+  Unmark(line);
+  return line;
+}
 
 }  // namespace
 
@@ -112,10 +122,24 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
         ShowStatus(state.console, ProgressLine(move, fm.sourceDir, nameField, target), state.statusRow,
                    kProgressAttribute);
         const std::int64_t contribution = MarkedContribution(state, fm, line);
-        if (log.IsNamed(name)) log.Finish();
-        if (TransferFile(state, fm.sourceDir + name, target + name, move) == 0) {
+        // The listed directory's own log stays where it is: copied, it would
+        // replace the target's log and the target's descriptions with it.
+        bool done = false;
+        if (!IsListedLog(state, name)) {
+          // A file that replaces the target's log: the log is closed first,
+          // and its line goes into the file that then holds the log's place.
+          const bool replacesLog = log.IsNamed(name);
+          if (replacesLog) log.Finish();
+          // A move writes the target's line before the file goes, so that the
+          // description is in one log or both at every moment; a line that
+          // cannot be written leaves the file where it is.
+          const bool lineFirst = move && !replacesLog;
+          if (lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
+          done = TransferFile(state, fm.sourceDir + name, target + name, move) == 0;
+          if (done && !lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
+        }
+        if (done) {
           Unmark(line);
-          if (!log.Carry(line)) return Next::Leave;
           fm.markedSize -= contribution;
         } else {
           ShowStatus(state.console, CantLine(move, name), state.statusRow, state.colours.statusColour);

@@ -52,6 +52,17 @@ std::int64_t ScaledFieldValue(std::string_view field) {
 
 }  // namespace
 
+bool IsListedLog(const ProgramState& state, std::string_view name) {
+  if (name.size() != state.logName.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[i])) !=
+        std::tolower(static_cast<unsigned char>(state.logName[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::int64_t MarkedContribution(ProgramState& state, const FileManagerState& fm,
                                 const EntryLine& line) {
   const std::string field = line.size() > 12 ? line.substr(12, 9) : std::string();
@@ -99,6 +110,13 @@ void MarkAll(ProgramState& state, FileManagerState& fm) {
     EntryLine& line = list[i];
     if (state.diskWritable != -1) line += ' ';
     EnsureMarkColumn(line);
+    // The listed directory's own log is the program's file, not one of the
+    // user's: marking it all would copy it over another directory's log.
+    // A mark it carried is dropped, as the total starts again from 0.
+    if (IsListedLog(state, EntryName(line))) {
+      line[kMarkIndex] = ' ';
+      continue;
+    }
     line[kMarkIndex] = kMark;
     fm.markedSize += MarkedContribution(state, fm, line);
   }

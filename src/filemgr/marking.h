@@ -2,6 +2,7 @@
 // Marking files in the list: the mark lives in column 38 of the entry line,
 // the total of the marked sizes in FileManagerState::markedSize.
 #include <cstdint>
+#include <string_view>
 
 #include "filemgr/file_manager_state.h"
 #include "program/entry_list.h"
@@ -15,10 +16,14 @@ namespace tolv {
 std::int64_t MarkedContribution(ProgramState& state, const FileManagerState& fm,
                                 const EntryLine& line);
 
+// Whether a file name (any case) is the listed directory's own log.
+bool IsListedLog(const ProgramState& state, std::string_view name);
+
 // SPACE on the highlighted file entry: toggles its mark.
 void ToggleMark(ProgramState& state, FileManagerState& fm);
 
-// ALT-M (mark every file) and ALT-C (clear every mark).
+// ALT-M (mark every file but the listed directory's log) and ALT-C (clear
+// every mark).
 void MarkAll(ProgramState& state, FileManagerState& fm);
 void ClearAllMarks(ProgramState& state, FileManagerState& fm);
 

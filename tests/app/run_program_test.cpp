@@ -3,6 +3,9 @@
 #include "app/lib/run_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <deque>
 #include <functional>
@@ -141,16 +144,49 @@ namespace tolv {
 namespace {
 
 TEST(RunProgram, ADirectoryThatFailsEveryLoadEndsAfterTheSecondTry) {
-  // The root's log name is taken by a directory, so every load's first file
-  // statement fails (75): one restart, then the exit notice instead of an
-  // endless loop of error messages.
+  // No file may grow (the file size limit is 0), so every load's first
+  // write, the new log's colour line, fails: one restart, then the exit
+  // notice instead of an endless loop of error messages.
   test::TempTree tree;
-  tree.Dir("c/C.l@g");
+  tree.Dir("c");
   test::TestEnv env("abx", {test::Drive('C', tree.Path("c"))});
   env.host.ChangeDir("C:\\");
-  EXPECT_EQ(RunOn(env), 0);
+  struct Limit {
+    Limit() {
+      getrlimit(RLIMIT_FSIZE, &saved);
+      previous = signal(SIGXFSZ, SIG_IGN);
+      rlimit none = saved;
+      none.rlim_cur = 0;
+      setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~Limit() {
+      setrlimit(RLIMIT_FSIZE, &saved);
+      signal(SIGXFSZ, previous);
+    }
+    rlimit saved{};
+    void (*previous)(int) = nullptr;
+  };
+  int result = -1;
+  {
+    Limit limit;
+    result = RunOn(env);
+  }
+  EXPECT_EQ(result, 0);
   EXPECT_TRUE(env.Backend().ScriptUsedUp());
   EXPECT_NE(env.Dump().find("Press any Key to Exit"), std::string::npos);
+  EXPECT_EQ(env.Backend().Tones().size(), 2u);
+}
+
+TEST(RunProgram, ALogNameHeldByADirectoryStillLists) {
+  test::TempTree tree;
+  tree.Dir("c/C.l@g");
+  tree.File("c/note.txt", "hello");
+  test::TestEnv env("", {test::Drive('C', tree.Path("c"))});
+  env.host.ChangeDir("C:\\");
+  EXPECT_THROW(RunOn(env), ScriptExhausted);
+  EXPECT_TRUE(env.Backend().Tones().empty());
+  EXPECT_NE(env.Dump().find("note.txt"), std::string::npos);
+  EXPECT_TRUE(test::fs::is_empty(tree.Path("c/C.l@g")));
 }
 
 }  // namespace

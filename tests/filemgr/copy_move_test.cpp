@@ -1,6 +1,9 @@
 // F3 and F4 called directly on temporary drives: targets, the files, the
 // descriptions carried into the target's log, and every failure path.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "commands_fixture.h"
 #include "model/directory_log.h"
@@ -405,6 +408,93 @@ TEST_F(CopyMoveTest, AFileNamedLikeTheTargetLogReplacesItAndLaterLinesFollowIt) 
   EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");
   EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"), "1 2 3 4 5 6 7 8\r\n" + lineLog + "\r\n");
   EXPECT_EQ(S().errorCode, 0);
+}
+
+
+TEST_F(CopyMoveTest, AllOfADirectoryIntoItsNamesakeKeepsTheTargetsDescriptions) {
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    Fresh();
+    const std::string targetLog = "1 2 3 4 5 6 7 8\r\n" + LogLine("old.txt", "kept") + "\r\n";
+    tree->File("c/DOCS/a.txt", "alpha");
+    tree->File("c/DOCS/b.txt", "bravo!");
+    tree->File("c/DOCS/DOCS.l@g", ColourLine(ColourScheme{}) + "\r\n" + LogLine("a.txt", "First file") + "\r\n");
+    tree->File("a/DOCS/old.txt", "old");
+    tree->File("a/DOCS/DOCS.l@g", targetLog);
+    Start("A:\\DOCS{Enter}{Snap}x");
+    Load("C:\\DOCS\\*.*");
+    ::tolv::MarkAll(S(), fm);
+    EXPECT_FALSE(IsMarked(S().entryList[Entry("docs.l@g")]));
+    EXPECT_EQ(fm.markedSize, 5 + 6);
+    const std::string lineA = Unmarked("a.txt"), lineB = Unmarked("b.txt");
+    CopyOrMove(S(), fm, move);
+    EXPECT_EQ(SnappedStatusRows().size(), 0u) << "no file was refused";
+    EXPECT_EQ(tree->Read("a/DOCS/a.txt"), "alpha");
+    EXPECT_EQ(tree->Read("a/DOCS/b.txt"), "bravo!");
+    EXPECT_EQ(tree->Read("a/DOCS/DOCS.l@g"), targetLog + lineA + "\r\n" + lineB + "\r\n");
+    EXPECT_EQ(tree->Exists("c/DOCS/a.txt"), !move);
+    EXPECT_TRUE(tree->Exists("c/DOCS/DOCS.l@g"));
+    Load("A:\\DOCS\\*.*");
+    EXPECT_EQ(S().entryList[Entry("old.txt")].substr(38), "kept");
+    EXPECT_EQ(S().entryList[Entry("a.txt")].substr(38), "First file");
+  }
+}
+
+TEST_F(CopyMoveTest, TheListedLogMarkedByHandIsPassedOver) {
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    Fresh();
+    MakeTree();
+    const std::string destLog = "1 2 3 4 5 6 7 8\r\n";
+    tree->File("c/DEST/DEST.l@g", destLog);
+    Start("C:\\DEST{Enter}{Snap}x");
+    Load("C:\\WORK\\*.*");
+    Mark("work.l@g");
+    Mark("b.txt");
+    const std::string lineB = Unmarked("b.txt");
+    CopyOrMove(S(), fm, move);
+    ASSERT_EQ(SnappedStatusRows().size(), 1u);
+    EXPECT_EQ(SnappedStatusRows()[0], std::string(" CAN'T ") + (move ? "MOVE" : "COPY") +
+                                          " work.l@g - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
+    EXPECT_FALSE(tree->Exists("c/DEST/work.l@g"));
+    EXPECT_TRUE(tree->Exists("c/WORK/WORK.l@g"));
+    EXPECT_EQ(tree->Read("c/DEST/b.txt"), "bravo!");
+    EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"), destLog + lineB + "\r\n");
+  }
+}
+
+TEST_F(CopyMoveTest, AMoveWhoseLogLineCannotBeWrittenLeavesTheFile) {
+  // No file may grow past the target log's size: the line cannot be
+  // appended, while a rename within the file system would still work.
+  StartIn("C:\\DEST{Enter}x");
+  const std::string destLog = "1 2 3 4 5 6 7 8\r\n" + LogLine("old.txt", "kept") + "\r\n";
+  tree->File("c/DEST/DEST.l@g", destLog);
+  Mark("a.txt");
+  struct Limit {
+    explicit Limit(rlim_t bytes) {
+      getrlimit(RLIMIT_FSIZE, &saved);
+      previous = signal(SIGXFSZ, SIG_IGN);
+      rlimit limit = saved;
+      limit.rlim_cur = bytes;
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~Limit() {
+      setrlimit(RLIMIT_FSIZE, &saved);
+      signal(SIGXFSZ, previous);
+    }
+    rlimit saved{};
+    void (*previous)(int) = nullptr;
+  };
+  Next next = Next::Continue;
+  {
+    Limit limit(destLog.size());
+    next = CopyOrMove(S(), fm, true);
+  }
+  EXPECT_EQ(next, Next::Leave);
+  EXPECT_NE(S().errorCode, 0);
+  EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha");
+  EXPECT_FALSE(tree->Exists("c/DEST/a.txt"));
+  EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"), destLog);
 }
 
 }  // namespace

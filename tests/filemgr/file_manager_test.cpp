@@ -128,15 +128,15 @@ TEST(FileManagerScreen, MarkingFilesAddsUpTheirSizes) {
   }
 }
 
-TEST(FileManagerScreen, MarkAllMarksEveryFile) {
-  ScreenFixture f;
-  EXPECT_FALSE(f.Run("{F6}{Alt-M}"));
-  // The log's size as it was listed (its entries were written after that).
-  const long long logSize = std::stoll(f.Row(kLogRow).substr(14, 9));
-  const std::string total = FormatNumber(1234 + 1 + logSize);
-  EXPECT_EQ(f.Row(24).substr(29, 32), Padded("MARKED FILE SIZE = " + total, 32));
-  for (int r : {kLogRow, kEmptyRow, kReadmeRow}) EXPECT_EQ(f.Row(r).substr(39, 1), kMark) << r;
-  for (int r = 4; r < kLogRow; ++r) EXPECT_EQ(f.Row(r).substr(39, 1), " ") << r;
+TEST(FileManagerScreen, MarkAllMarksEveryFileButTheListedLog) {
+  // The log marked by hand first: ALT-M drops that mark with the old total.
+  for (const char* keys : {"{F6}{Alt-M}", "{F6}{End}{Up}{Up}{Space}{Alt-M}"}) {
+    ScreenFixture f;
+    EXPECT_FALSE(f.Run(keys)) << keys;
+    EXPECT_EQ(f.Row(24).substr(29, 32), Padded("MARKED FILE SIZE = " + FormatNumber(1234 + 1), 32)) << keys;
+    for (int r : {kEmptyRow, kReadmeRow}) EXPECT_EQ(f.Row(r).substr(39, 1), kMark) << keys << " row " << r;
+    for (int r = 4; r <= kLogRow; ++r) EXPECT_EQ(f.Row(r).substr(39, 1), " ") << keys << " row " << r;
+  }
 }
 
 TEST(FileManagerScreen, EscWithMarkedFilesAsksFirst) {

@@ -51,12 +51,12 @@ line=$(row 10 2); expect_eq "mark kept" "$MARK" "${line:39:1}"
 line=$(row 2); expect_eq "Y enters the directory" "║ DIRECTORY:  C:\ALPHA\*.* " "${line:0:27}"
 line=$(row 24); expect_eq "marks dropped" "$(rep ' ' 32)" "${line:29:32}"
 
-# ALT-M marks every file, ALT-C clears them.
+# ALT-M marks every file but the listed directory's log, ALT-C clears them.
 fresh all
 run '{F6}{Alt-M}{Snap}{Alt-C}'
-line=$(row 24 1); expect_eq "ALT-M" "MARKED FILE SIZE = " "${line:29:19}"
-for r in 8 9 10; do line=$(row "$r" 1); expect_eq "ALT-M row $r" "$MARK" "${line:39:1}"; done
-for r in 4 5 6 7; do line=$(row "$r" 1); expect_eq "ALT-M leaves row $r" " " "${line:39:1}"; done
+line=$(row 24 1); expect_eq "ALT-M" "MARKED FILE SIZE = 1,235 " "${line:29:25}"
+for r in 9 10; do line=$(row "$r" 1); expect_eq "ALT-M row $r" "$MARK" "${line:39:1}"; done
+for r in 4 5 6 7 8; do line=$(row "$r" 1); expect_eq "ALT-M leaves row $r" " " "${line:39:1}"; done
 line=$(row 24); expect_eq "ALT-C" "$(rep ' ' 32)" "${line:29:32}"
 
 if [ "$failures" -ne 0 ]; then
