@@ -32,13 +32,6 @@ void SplitAnswer(const std::string& answer, const std::string& currentPath, std:
   name = answer;
 }
 
-// Removes T@L@1, T@L@2 ... without the error trap: used after a failed
-// search, which has already reported its error.
-void DropTempFiles(ProgramState& state) {
-  for (int depth = 1; state.dos.FileExists(SearchTempName(depth)) != 0; ++depth)
-    state.dos.DeleteFile(SearchTempName(depth));
-}
-
 }  // namespace
 
 Next SearchCommand(ProgramState& state, FileManagerState& fm) {
@@ -69,16 +62,17 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
   const SearchPattern prepared = PrepareSearchPattern(name);
   SearchFiles(state, startDir, depth, prepared.pattern, prepared.nameWild, prepared.extWild, resultRow,
               foundCount);
+  // After a failed search, which has reported its error, the listing
+  // files go without another message. Only the search's own files are
+  // removed: a file of the user's named like one stays.
   if (state.errorCode != 0) {
-    DropTempFiles(state);
+    RemoveSearchTempFiles(state);
     return Next::Leave;
   }
-
-  // No listing file exists when the start directory itself was passed over;
-  // deleting by pattern would then fail with "file not found".
-  constexpr std::string_view kTempFiles = "T@L@*.*";
-  if (state.dos.CountFiles(kTempFiles) > 0) KillFiles(state, kTempFiles);
-  if (state.errorCode != 0) return Next::Leave;
+  if (const int code = RemoveSearchTempFiles(state); code != 0) {
+    state.ErrorTrap(StatementErrorFor(code));
+    return Next::Leave;
+  }
 
   console.MoveCursor({.row = resultRow + 1, .column = 2});
   console.ReadKey();  // the ESC that stopped the search, if any

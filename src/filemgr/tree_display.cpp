@@ -1,6 +1,7 @@
 // F12: the directory tree of the listed drive, captured from the
 // interpreter's TREE command and shown page by page in the list window.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,15 @@ constexpr std::size_t kLineWidth = kRowWidth - 2;  // after the two leading blan
 constexpr int kHeaderLines = 3;
 constexpr std::string_view kNoSubdirectories = "No sub-directories exist";
 constexpr std::string_view kPressAnyKey = " PRESS ANY KEY TO CONTINUE ";
+constexpr std::string_view kTreeFileName = "dirtree.tmp";
+constexpr int kTreeFileNames = 10;
+constexpr int kAccessDenied = 75;
+
+// The tree file's name at the drive's root: dirtree.tmp, then dirtree1.tmp
+// to dirtree9.tmp.
+std::string TreeFileName(int i) {
+  return i == 0 ? std::string(kTreeFileName) : "dirtree" + std::to_string(i) + ".tmp";
+}
 
 // Two blanks, the line cut to the window, blanks up to 78 characters.
 std::string TreeRow(std::string_view line) {
@@ -48,10 +58,19 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   Console& console = state.console;
   ShowStatus(console, " PLEASE WAIT ...", state.statusRow, state.colours.statusColour);
   const std::string drive = fm.currentPath.substr(0, 2);
-  const std::string treeFile = drive + "\\dirtree.tmp";
   console.MoveCursor({.row = 1, .column = 1, .visible = false});
 
-  if (CheckDrive(state, treeFile, -1) == 0) return Next::Rebuild;
+  if (CheckDrive(state, drive + "\\" + std::string(kTreeFileName), -1) == 0) return Next::Rebuild;
+  // A file of the user's under the tree file's name is left alone: the
+  // tree goes into the first free name of dirtree1.tmp ... dirtree9.tmp.
+  const std::optional<std::string> claimed = state.temporaries.Claim(
+      state.dos, kTreeFileNames, [&drive](int i) { return drive + "\\" + TreeFileName(i); });
+  if (!claimed) {
+    state.ErrorTrap(kAccessDenied);
+    state.errorCode = 0;
+    return Next::Rebuild;
+  }
+  const std::string& treeFile = *claimed;
   state.RunCommand("tree " + drive + " > " + treeFile);
 
   int outputRow = ProgramState::listTop;
@@ -60,6 +79,7 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   if (!tree.IsOpen()) {
     // No output (TREE missing or the file gone): the trap has shown error
     // 53 and the program goes on; any other error ends the file manager.
+    state.temporaries.Remove(state.dos, treeFile);
     if (state.errorCode != 53) return Next::Leave;
     state.errorCode = 0;
     return Next::Rebuild;
@@ -81,7 +101,7 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   }
   if (state.errorCode != 0) {  // a failed read: the trap has reported it
     CloseFile(state, tree);
-    state.dos.DeleteFile(treeFile);
+    state.temporaries.Remove(state.dos, treeFile);
     return Next::Leave;
   }
   // The rest of the last page is blanked down to the list's last row, and
@@ -91,7 +111,7 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
     ShowTreeRow(state, std::string(kRowWidth, ' '), row);
 
   CloseFile(state, tree);
-  state.dos.DeleteFile(treeFile);  // a failure here is not reported
+  state.temporaries.Remove(state.dos, treeFile);  // a failure here is not reported
 
   PauseTree(state);
   state.ShowBanner();

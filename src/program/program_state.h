@@ -13,6 +13,7 @@
 #include "platform/lpt/printer.h"
 #include "program/colour_scheme.h"
 #include "program/entry_list.h"
+#include "program/own_temporaries.h"
 
 namespace tolv {
 
@@ -66,6 +67,8 @@ class ProgramState {
   // Set once the file manager has shown its list in this run of the state.
   bool listShown = false;
   ListWindowState listWindow;
+  // The temporary files made in this run of the process.
+  OwnTemporaries& temporaries = OwnTemporaries::OfThisRun();
 
   // Entered for every failing statement of the program's own: beeps, shows
   // " DOS ERROR #" and the number, waits for a key, restores the banner and

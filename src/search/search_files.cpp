@@ -3,10 +3,10 @@
 // and the descent into its subdirectories in listing order.
 #include "search/search_files.h"
 
+#include <optional>
 #include <string>
 
 #include "fs/command_interpreter.h"
-#include "fs/host_queries.h"
 #include "search/search_screen.h"
 
 namespace tolv {
@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view kTempPrefix = "T@L@";
 constexpr int kFileNotFound = 53;
+constexpr int kAccessDenied = 75;
 
 // Characters a DOS name may hold besides letters and digits.
 constexpr std::string_view kNameSymbols = "!#$%&'()-@^_{}~";
@@ -32,23 +33,22 @@ bool IsTempName(std::string_view name) {
   return true;
 }
 
-// A host directory path as the DOS layer builds it, without a trailing
-// separator, so that "/c/SUB/" and "/c/SUB" compare equal.
-std::string DirectoryKey(const platform::HostPath& dir) {
-  std::string key = dir.lexically_normal().native();
-  while (key.size() > 1 && key.back() == '/') key.pop_back();
-  return key;
+// The search's own listing files lie in the current directory while it
+// runs and are deleted at its end; they are not results. A file of the
+// user's that merely has such a name is one.
+bool IsOwnTempFile(ProgramState& state, const std::string& startDir, std::string_view name) {
+  return IsTempName(name) && state.temporaries.IsOwn(state.dos, startDir + std::string(name));
 }
 
-// The search's own listing files lie in the current directory while it
-// runs and are deleted at its end; they are not results. Both paths come
-// from the DOS layer, which builds them from the drive's root and the host
-// names, so comparing them needs no look at the disk.
-bool IsOwnTempFile(ProgramState& state, const std::string& startDir, std::string_view name) {
-  if (!IsTempName(name)) return false;
-  auto resolved = ResolveName(state.dos, startDir);
-  if (!resolved) return false;
-  return DirectoryKey(resolved->host) == DirectoryKey(CurrentHostDirectory(state.dos));
+// The longest number a listing file's name can carry (8 characters).
+constexpr int kLargestTempNumber = 9999;
+// A level whose own name is a file of the user's takes the level's number
+// plus a multiple of this, so that no two levels share a name.
+constexpr int kTempStride = 1000;
+
+std::string LevelCandidate(int depth, int i) { return SearchTempName(depth + i * kTempStride); }
+int LevelCandidates(int depth) {
+  return depth > kLargestTempNumber ? 0 : (kLargestTempNumber - depth) / kTempStride + 1;
 }
 
 std::string WithoutLeadingBlanks(std::string_view text) {
@@ -80,7 +80,31 @@ void ShowMatch(ProgramState& state, const std::string& startDir, const std::stri
 std::string SearchTempName(int depth) { return std::string(kTempPrefix) + std::to_string(depth); }
 
 std::string DirCommandLine(std::string_view startDir, int depth) {
-  return "DIR " + std::string(startDir) + "*.* > " + SearchTempName(depth);
+  return DirCommandLine(startDir, SearchTempName(depth));
+}
+
+std::string DirCommandLine(std::string_view startDir, std::string_view tempName) {
+  return "DIR " + std::string(startDir) + "*.* > " + std::string(tempName);
+}
+
+std::optional<std::string> ClaimSearchTempName(ProgramState& state, int depth) {
+  return state.temporaries.Claim(state.dos, LevelCandidates(depth),
+                                 [depth](int i) { return LevelCandidate(depth, i); });
+}
+
+int RemoveSearchTempFiles(ProgramState& state) {
+  int failure = 0;
+  for (int depth = 1;; ++depth) {
+    bool any = false;
+    for (int i = 0; i < LevelCandidates(depth); ++i) {
+      const std::string name = LevelCandidate(depth, i);
+      if (!state.temporaries.IsOwn(state.dos, name)) continue;
+      any = true;
+      const int code = state.temporaries.Remove(state.dos, name);
+      if (failure == 0) failure = code;
+    }
+    if (!any) return failure;
+  }
 }
 
 bool IsRunnableDirCommand(std::string_view startDir, std::string_view commandLine) {
@@ -100,25 +124,32 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
   Console& console = state.console;
   ShowSearchHeading(console, startDir);
 
+  // The level's listing file: "T@L@" and the level, or another free number
+  // where a file of the user's holds that name.
+  const std::optional<std::string> tempName = ClaimSearchTempName(state, depth);
+  if (!tempName) {
+    state.ErrorTrap(kAccessDenied);
+    return;
+  }
+
   // A directory whose DIR line the interpreter would refuse (a host tree
   // deeper than DOS paths reach) or whose name could change what the line
   // does is passed over; the search goes on with the next entry above.
-  const std::string commandLine = DirCommandLine(startDir, depth);
+  const std::string commandLine = DirCommandLine(startDir, *tempName);
   if (!IsRunnableDirCommand(startDir, commandLine)) return;
 
   // A listing left from an earlier directory of this level must never be
   // read as this one's: the old file goes first, and a file that cannot be
   // replaced (read-only, a directory that cannot be written) is an error.
-  state.dos.DeleteFile(SearchTempName(depth));
-  if (state.dos.DosFailed() != 0 && state.dos.DosErrorCode() != kFileNotFound) {
-    state.ErrorTrap(state.dos.DosErrorCode());
+  if (const int code = state.temporaries.Remove(state.dos, *tempName); code != 0 && code != kFileNotFound) {
+    state.ErrorTrap(code);
     return;
   }
   state.RunCommand(commandLine);
   if (state.errorCode != 0) return;
 
   // The captured listing is never read through a symbolic link.
-  ProgramFile listing = OpenFile(state, SearchTempName(depth), FileMode::Input, /*followLink=*/false);
+  ProgramFile listing = OpenFile(state, *tempName, FileMode::Input, /*followLink=*/false);
   if (state.errorCode != 0 || !listing.IsOpen()) return;
 
   for (;;) {

@@ -1,5 +1,6 @@
 #pragma once
 // The recursive file search through captured DIR listings.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +37,18 @@ bool MatchesPattern(std::string_view candidate, std::string_view searchPattern);
 
 // The temporary file of a nesting level: "T@L@" + depth.
 std::string SearchTempName(int depth);
-// "DIR " + startDir + "*.* > " + SearchTempName(depth).
+// "DIR " + startDir + "*.* > " + SearchTempName(depth), or the given name.
 std::string DirCommandLine(std::string_view startDir, int depth);
+std::string DirCommandLine(std::string_view startDir, std::string_view tempName);
+// The listing file of a level in the current directory: SearchTempName of
+// the level, or, where a file the program did not make holds that name,
+// the level's number plus a multiple of 1000. Recorded as the program's
+// own; nothing when every such name is taken.
+std::optional<std::string> ClaimSearchTempName(ProgramState& state, int depth);
+// Removes the program's own listing files of every level from the current
+// directory; files of the user's are never touched. The first failure code
+// (0 when all went).
+int RemoveSearchTempFiles(ProgramState& state);
 // Whether the DIR line of a directory may be run: it fits the interpreter's
 // 124 characters and the directory holds nothing but name characters, "\",
 // "." and the drive's ":", so no name can redirect, pipe or chain anything.

@@ -231,17 +231,29 @@ TEST_F(SearchTest, NamesWithShellCharactersRunNothing) {
   ExpectNoTempFiles();
 }
 
-TEST_F(SearchTest, ListingFileThatCannotBeReplacedIsTrapped) {
-  // A read-only T@L@2 would otherwise be read as the listing of C:\DOS.
-  const fs::path stale = tree.File("T@L@2", "STALE    TXT             1 01-01-93  12:00p\r\n");
-  fs::permissions(stale, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+TEST_F(SearchTest, FilesOfTheUsersNamedLikeListingsAreLeftAlone) {
+  // A read-only T@L@2 and a writable T@L@1 of the user's: neither is read as
+  // a listing, written or removed; each level takes another free name, and
+  // the user's files are results like any other.
+  const std::string stale = "STALE    TXT             1 01-01-93  12:00p\r\n";
+  const fs::path two = tree.File("T@L@2", stale);
+  fs::permissions(two, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  EXPECT_EQ(Search("*.TXT{Enter}x"), Next::Leave);
-  EXPECT_EQ(env->S().errorCode, 75);
-  EXPECT_EQ(Tones(), 1u);
-  for (int r = 3; r <= 23; ++r) EXPECT_EQ(Row(r).find("STALE"), std::string::npos);
-  EXPECT_TRUE(tree.Exists("T@L@2"));  // not ours to remove
-  EXPECT_FALSE(tree.Exists("T@L@1"));
+  tree.File("T@L@1", stale);
+  EXPECT_EQ(Search("T@L@*.*{Enter}x"), Next::Rebuild);
+  EXPECT_EQ(env->S().errorCode, 0);
+  EXPECT_EQ(Tones(), 0u);
+  EXPECT_EQ(tree.Read("T@L@1"), stale);
+  EXPECT_EQ(tree.Read("T@L@2"), stale);
+  EXPECT_EQ(fs::status(two).permissions() & fs::perms::owner_write, fs::perms::none);
+  std::vector<std::string> left = FilesNamed("T@L@");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{tree.Path("T@L@1").string(), tree.Path("T@L@2").string()}));
+
+  std::vector<std::string> results;
+  for (const std::string& line : Lines(3, 4)) results.push_back(line.substr(0, line.find("  ")));
+  std::sort(results.begin(), results.end());
+  EXPECT_EQ(results, (std::vector<std::string>{" C:\\T@L@1", " C:\\T@L@2"}));
 }
 
 TEST_F(SearchTest, MissingListingIsTrappedAndNothingIsLeft) {

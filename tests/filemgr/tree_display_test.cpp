@@ -44,6 +44,22 @@ TEST_F(TreeTest, DriveWithoutSubdirectories) {
   ExpectNoTreeFile();
 }
 
+TEST_F(TreeTest, FilesOfTheUsersUnderTheTreeFilesNameAreLeftAlone) {
+  MakeDirs(2);
+  tree.File("dirtree.tmp", "mine");
+  tree.Dir("DIRTREE1.TMP");
+  ASSERT_FALSE(Tree("").has_value());
+  EXPECT_EQ(Window(Row(4)), WindowText("  C:\\"));
+  EXPECT_NE(Window(Row(5)).find("D100"), std::string::npos);
+  EXPECT_EQ(Tree("x"), Next::Continue);
+  EXPECT_EQ(env->S().errorCode, 0);
+  EXPECT_EQ(tree.Read("dirtree.tmp"), "mine");
+  EXPECT_TRUE(fs::is_directory(tree.Path("DIRTREE1.TMP")));
+  EXPECT_EQ(FilesNamed("dirtree"), (std::vector<std::string>{tree.Path("dirtree.tmp").string(),
+                                                             tree.Path("DIRTREE1.TMP").string()}))
+      << "the tree's own file went";
+}
+
 TEST_F(TreeTest, NineteenLinesFillOnePageThenAnEmptyOne) {
   MakeDirs(18);  // the root's line and one line per directory
   ASSERT_FALSE(Tree("").has_value());
