@@ -265,7 +265,15 @@ bool LogCreationStep(ProgramState& state, LogLoad& load) {
 }
 
 void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, EntryCount fileCount) {
-  if (state.diskWritable != -1) return;
+  // A drive found write-protected leaves its logs alone. A write test that
+  // failed on a drive the host lets the program write (a directory the user
+  // may not write) only keeps the log from being written: its descriptions
+  // and colours are still read.
+  const bool writable = state.diskWritable == -1;
+  if (!writable) {
+    const char letter = load.driveText.empty() ? '\0' : load.driveText.front();
+    if (letter == '\0' || state.dos.Host().IsWriteProtected(letter)) return;
+  }
   const int entries = dirCount + fileCount;
   const std::int64_t room = static_cast<std::int64_t>(entries) * kBytesPerLogLine;
 
@@ -297,7 +305,7 @@ void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, Entry
   if (!MergeEntryLines(state, in, entries)) return;
   if (!Close(state, in)) return;
 
-  if (!load.fullListing || !load.listingComplete) return;
+  if (!load.fullListing || !load.listingComplete || !writable) return;
   if (room < state.dos.DiskFree(load.driveText)) WriteWholeLog(state, entries);
 }
 

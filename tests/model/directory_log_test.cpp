@@ -267,6 +267,25 @@ TEST_F(LogTest, ALogThatCannotBeRewrittenStillGivesItsDescriptions) {
   fs::remove_all(tree.Path("c/WORK/WORK.l@g"), ec);
 }
 
+TEST_F(LogTest, AFailedWriteTestReadsTheLogUnlessTheDriveIsWriteProtected) {
+  const std::string log = " 23 63 116 15 11 14 15 31\r\n" + kReadme + " described\r\n";
+  const struct {
+    const char* what;
+    bool protectedDrive;
+  } cases[] = {{"a directory the program may not write", false}, {"a write-protected drive", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.File("c/WORK/WORK.l@g", log);
+    TestEnv& env = Env("", c.protectedDrive);
+    env.S().diskWritable = 0;  // as after the write test's warning
+    Load(env, "C:\\WORK\\*.*");
+    EXPECT_EQ(env.S().errorCode, 0);
+    EXPECT_EQ(Description("readme.txt"), c.protectedDrive ? "<none>" : "described");
+    EXPECT_EQ(env.S().colours.listColour.value, c.protectedDrive ? 15 : 23);
+    EXPECT_EQ(Log(), log);
+  }
+}
+
 TEST_F(LogTest, ThreeColourValuesLeaveTheOtherFive) {
   tree.File("c/WORK/WORK.l@g", " 1  2  3\r\n");
   TestEnv& env = Env();
