@@ -1,8 +1,11 @@
 #include "filemgr/cmd_transfer.h"
 #include "fs/host_queries.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace tolv::cmd {
 
@@ -39,6 +42,17 @@ std::optional<int> MoveByRenaming(ProgramState& state, std::string_view source, 
   return code;
 }
 
+// A test seam: TOLV_TEST_TRANSFER_PAUSE_US makes every transfer wait that
+// many microseconds after the file has gone, so that the fault suite can
+// kill the program between a file's move and the rest of its step.
+void PauseForFaultTests() {
+  static const long pause = [] {
+    const char* text = std::getenv("TOLV_TEST_TRANSFER_PAUSE_US");
+    return text == nullptr ? 0L : std::strtol(text, nullptr, 10);
+  }();
+  if (pause > 0) std::this_thread::sleep_for(std::chrono::microseconds(pause));
+}
+
 }  // namespace
 
 int TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move) {
@@ -50,12 +64,16 @@ int TransferFile(ProgramState& state, std::string_view source, std::string_view 
         target.size() > kLongestCopyName) {
       return kNameTooLong;
     }
-    if (std::optional<int> code = MoveByRenaming(state, source, target)) return *code;
+    if (std::optional<int> code = MoveByRenaming(state, source, target)) {
+      PauseForFaultTests();
+      return *code;
+    }
   }
   int code = Copy(state, source, target);
   // The source goes only once its copy is complete; a failure of this
   // deletion leaves both files and is not reported.
   if (code == 0 && move) state.dos.DeleteFile(source);
+  PauseForFaultTests();
   return code;
 }
 
