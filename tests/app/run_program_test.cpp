@@ -3,9 +3,6 @@
 #include "app/lib/run_program.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <deque>
 #include <functional>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "program/exit_notice.h"
+#include "support/file_size_limit.h"
 #include "support/test_env.h"
 
 namespace tolv {
@@ -151,24 +149,10 @@ TEST(RunProgram, ADirectoryThatFailsEveryLoadEndsAfterTheSecondTry) {
   tree.Dir("c");
   test::TestEnv env("abx", {test::Drive('C', tree.Path("c"))});
   env.host.ChangeDir("C:\\");
-  struct Limit {
-    Limit() {
-      getrlimit(RLIMIT_FSIZE, &saved);
-      previous = signal(SIGXFSZ, SIG_IGN);
-      rlimit none = saved;
-      none.rlim_cur = 0;
-      setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~Limit() {
-      setrlimit(RLIMIT_FSIZE, &saved);
-      signal(SIGXFSZ, previous);
-    }
-    rlimit saved{};
-    void (*previous)(int) = nullptr;
-  };
+
   int result = -1;
   {
-    Limit limit;
+    test::FileSizeLimit limit(0);
     result = RunOn(env);
   }
   EXPECT_EQ(result, 0);

@@ -1,12 +1,10 @@
 // F3 and F4 called directly on temporary drives: targets, the files, the
 // descriptions carried into the target's log, and every failure path.
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 #include "commands_fixture.h"
 #include "model/directory_log.h"
+#include "support/file_size_limit.h"
 
 namespace tolv::test {
 namespace {
@@ -470,24 +468,10 @@ TEST_F(CopyMoveTest, AMoveWhoseLogLineCannotBeWrittenLeavesTheFile) {
   const std::string destLog = "1 2 3 4 5 6 7 8\r\n" + LogLine("old.txt", "kept") + "\r\n";
   tree->File("c/DEST/DEST.l@g", destLog);
   Mark("a.txt");
-  struct Limit {
-    explicit Limit(rlim_t bytes) {
-      getrlimit(RLIMIT_FSIZE, &saved);
-      previous = signal(SIGXFSZ, SIG_IGN);
-      rlimit limit = saved;
-      limit.rlim_cur = bytes;
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~Limit() {
-      setrlimit(RLIMIT_FSIZE, &saved);
-      signal(SIGXFSZ, previous);
-    }
-    rlimit saved{};
-    void (*previous)(int) = nullptr;
-  };
+
   Next next = Next::Continue;
   {
-    Limit limit(destLog.size());
+    FileSizeLimit limit(destLog.size());
     next = CopyOrMove(S(), fm, true);
   }
   EXPECT_EQ(next, Next::Leave);
