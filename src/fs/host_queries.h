@@ -18,6 +18,9 @@ std::optional<platform::ResolvedName> ResolveName(const DosServices& dos, std::s
 platform::HostPath CurrentHostDirectory(const DosServices& dos);
 // True when the drive's root exists and can be read.
 bool DriveIsReady(const DosServices& dos, char letter);
+// True when the drive is mapped write-protected or its file system is
+// mounted read-only.
+bool DriveIsWriteProtected(const DosServices& dos, char letter);
 // The current directory of every mapped drive, as "X:\PATH".
 std::vector<std::string> CurrentDirectories(const DosServices& dos);
 // The entries of a resolved directory; nothing when it cannot be read.

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "fs/host_queries.h"
 #include "program/entry_list.h"
 #include "program/file_statements.h"
 
@@ -272,7 +273,7 @@ void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, Entry
   const bool writable = state.diskWritable == -1;
   if (!writable) {
     const char letter = load.driveText.empty() ? '\0' : load.driveText.front();
-    if (letter == '\0' || state.dos.Host().IsWriteProtected(letter)) return;
+    if (letter == '\0' || DriveIsWriteProtected(state.dos, letter)) return;
   }
   const int entries = dirCount + fileCount;
   const std::int64_t room = static_cast<std::int64_t>(entries) * kBytesPerLogLine;
