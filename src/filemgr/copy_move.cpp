@@ -1,5 +1,6 @@
 // F3 and F4: copy or move the marked files to another directory, carrying
 // each file's line of the directory log into the target directory's log.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -61,6 +62,27 @@ class TargetLog {
     if (state_.errorCode != 0) return false;
     state_.errorCode = earlier;
     return true;
+  }
+
+  // The log's last line for a name field, the one a listing of the target
+  // takes; a line of the name alone (the default description) when the log
+  // has none. Read before a move that replaces a file, so that the old
+  // file's description can be given back when the move fails.
+  EntryLine LineFor(std::string_view nameField) {
+    EntryLine found(nameField);
+    found.resize(entryWidth, ' ');
+    Result<ProgramFile> in = TryOpenFile(state_, path_, FileMode::Input);
+    if (!in) return found;
+    const int earlier = state_.errorCode;
+    std::string line;
+    while (!in->AtEnd() && ReadLine(state_, *in, line)) {
+      if (line.size() >= nameField.size() && line.compare(0, nameField.size(), nameField) == 0) found = line;
+    }
+    CloseFile(state_, *in);
+    // A log that cannot be read to its end gives what it held so far; the
+    // move itself does not depend on it.
+    state_.errorCode = earlier;
+    return found;
   }
 
   // Whether `fileName` (the name a file is copied under) is the log itself:
@@ -133,10 +155,15 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
           // A move writes the target's line before the file goes, so that the
           // description is in one log or both at every moment; a line that
           // cannot be written leaves the file where it is.
+          // A move that fails after its line went into the log gives the
+          // file it would have replaced its own line back.
           const bool lineFirst = move && !replacesLog;
+          std::optional<EntryLine> replacedLine;
+          if (lineFirst && state.dos.FileExists(target + name) != 0) replacedLine = log.LineFor(nameField);
           if (lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
           done = TransferFile(state, fm.sourceDir + name, target + name, move) == 0;
           if (done && !lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
+          if (!done && replacedLine && !log.Carry(*replacedLine)) return Next::Leave;
         }
         if (done) {
           Unmark(line);

@@ -481,5 +481,34 @@ TEST_F(CopyMoveTest, AMoveWhoseLogLineCannotBeWrittenLeavesTheFile) {
   EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"), destLog);
 }
 
+
+TEST_F(CopyMoveTest, AFailedMoveGivesTheFileItWouldReplaceItsDescriptionBack) {
+  // A read-only file of the same name in the target refuses the move after
+  // the moved file's line went into the target's log.
+  const struct {
+    const char* what;
+    std::string destLog;
+    std::string description;  // of the target's a.txt afterwards
+  } cases[] = {
+      {"described", "1 2 3 4 5 6 7 8\r\n" + LogLine("a.txt", "the target's own") + "\r\n", "the target's own"},
+      {"not described", "1 2 3 4 5 6 7 8\r\n", noDescription},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    StartIn("C:\\DEST{Enter}{Snap}x");
+    tree->File("c/DEST/DEST.l@g", c.destLog);
+    chmod(tree->File("c/DEST/a.txt", "old").c_str(), 0444);
+    Mark("a.txt");
+    CopyOrMove(S(), fm, true);
+    ASSERT_EQ(SnappedStatusRows().size(), 1u);
+    EXPECT_EQ(SnappedStatusRows()[0], " CAN'T MOVE a.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
+    EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha");
+    EXPECT_EQ(tree->Read("c/DEST/a.txt"), "old");
+    Load("C:\\DEST\\*.*");
+    EXPECT_EQ(S().entryList[Entry("a.txt")].substr(38), c.description);
+  }
+}
+
 }  // namespace
 }  // namespace tolv::test
