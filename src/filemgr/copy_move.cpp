@@ -47,16 +47,23 @@ class TargetLog {
   TargetLog& operator=(const TargetLog&) = delete;
 
   // Appends the entry's line, creating the log with the colour line when it
-  // is missing. The log stays open for the next files of the command. False
-  // when an open or a write failed (the error trap has run and set
-  // errorCode); the line is then not in the log.
+  // is missing. The log stays open for the next files of the command, and
+  // every line is in it on the disk when this returns. False when an open
+  // or a write failed (the error trap has run and set errorCode); the line
+  // is then not in the log.
   bool Carry(const EntryLine& line) {
     const int earlier = state_.errorCode;
     state_.errorCode = 0;
     if (!log_.IsOpen()) {
-      const bool exists = state_.dos.FileExists(path_) != 0;
-      log_ = OpenFile(state_, path_, exists ? FileMode::Append : FileMode::Output);
-      if (state_.errorCode == 0 && !exists) WriteText(state_, log_, ColourLine(state_.colours));
+      // A new log is made whole at once (its colour line), then appended to
+      // like an old one: lines written into a new file would only appear
+      // when it is closed.
+      if (state_.dos.FileExists(path_) == 0) {
+        ProgramFile fresh = OpenFile(state_, path_, FileMode::Output);
+        if (state_.errorCode == 0) WriteText(state_, fresh, ColourLine(state_.colours));
+        if (state_.errorCode == 0) CloseFile(state_, fresh);
+      }
+      if (state_.errorCode == 0) log_ = OpenFile(state_, path_, FileMode::Append);
     }
     if (state_.errorCode == 0) WriteText(state_, log_, line);
     if (state_.errorCode != 0) return false;

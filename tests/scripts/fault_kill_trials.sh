@@ -72,14 +72,16 @@ run_length() {
   [ $us -lt 1000 ] && us=1000
   echo $us
 }
-# A fresh tree for one trial: C:\SRC from the pristine source and an empty
-# target directory DST on $1 (the host directory of the target drive).
+# A fresh tree for one trial: C:\SRC from the pristine source and a target
+# directory DST on $1 (the host directory of the target drive), with a log
+# of its own unless $2 is "nolog".
 fresh_trial() {
   rm -rf "$T/c/SRC" "$1/DST"
   mkdir -p "$T/c/SRC" "$1/DST"
   cp -p "$ORIG"/* "$T/c/SRC/"
-  log_line "old.txt" "the target's own" >"$1/DST/DST.l@g"
-  sed -i '1i\ 15 63 116 15 11 14 15 31\r' "$1/DST/DST.l@g"
+  [ "${2:-}" == nolog ] && return
+  printf ' 15 63 116 15 11 14 15 31\r\n' >"$1/DST/DST.l@g"
+  log_line "old.txt" "the target's own" >>"$1/DST/DST.l@g"
 }
 
 # transfer_trials NAME F3|F4 TARGET_LETTER TARGET_HOST_DIR SEED
@@ -91,12 +93,17 @@ transfer_trials() {
   length=$(run_length "$keys")
   check_transfer "$T/c/SRC" "$host/DST" "$name uninterrupted"
   RANDOM=$seed
+  # Every other trial has a target without a log, which the command makes.
   for ((t = 0; t < TRIALS; t++)); do
-    fresh_trial "$host"
+    local log=log
+    [ $((t % 2)) -eq 1 ] && log=nolog
+    fresh_trial "$host" $log
     local before=$failures
     run_killed $(((RANDOM * 32768 + RANDOM) % (length * 11 / 10))) "$keys"
     check_transfer "$T/c/SRC" "$host/DST" "$what"
-    grep -a -q "^old.txt .*the target's own" "$host/DST/DST.l@g" || fail "$name: the target's own line is gone"
+    if [ $log == log ]; then
+      grep -a -q "^old.txt .*the target's own" "$host/DST/DST.l@g" || fail "$name: the target's own line is gone"
+    fi
     [ $failures -ne $before ] && echo "  ($name, trial $t)"
     kills=$((kills + 1))
   done
