@@ -45,20 +45,20 @@ ProgramFile Open(ProgramState& state, std::string_view name, FileMode mode, bool
   return file;
 }
 
-// Access denied (a read-only log, a directory under the log's name, a
-// directory the program may not write) or a write-protected place.
+// Access denied: a read-only log, a directory under the log's name, a
+// directory the program may not write.
 constexpr int kAccessDenied = 75;
-constexpr int kWriteProtected = 70;
 
 // Opens the log for a rewrite. A log that cannot be rewritten where it lies
-// is left as it is without a word: its descriptions have been merged, and
-// the directory lists all the same. Any other failure goes to the error
-// trap. `skipped` tells the two apart when the file is not open.
+// (access denied) is left as it is without a word: its descriptions have
+// been merged, and the directory lists all the same. Any other failure (a
+// place that is write-protected included) goes to the error trap.
+// `skipped` tells the two apart when the file is not open.
 ProgramFile OpenForRewrite(ProgramState& state, bool& skipped) {
   skipped = false;
   Result<ProgramFile> opened = TryOpenFile(state, state.logName, FileMode::Output);
   if (opened) return std::move(*opened);
-  if (opened.code() == kAccessDenied || opened.code() == kWriteProtected) {
+  if (opened.code() == kAccessDenied) {
     skipped = true;
   } else {
     state.ErrorTrap(opened.code());
