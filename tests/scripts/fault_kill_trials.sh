@@ -10,7 +10,7 @@
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 source "$(dirname "$0")/lib/journey.sh"
-[ -x "$REPLAY" ] || { echo "SKIP: $REPLAY not built"; exit 0; }
+[ -x "$REPLAY" ] || { echo "SKIP: $REPLAY not built"; exit 77; }
 
 FILES=40
 TRIALS=16

@@ -6,7 +6,7 @@
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 source "$(dirname "$0")/lib/journey.sh"
-[ -x "$REPLAY" ] || { echo "SKIP: $REPLAY not built"; exit 0; }
+[ -x "$REPLAY" ] || { echo "SKIP: $REPLAY not built"; exit 77; }
 
 as_user() { if [ "$(id -u)" -eq 0 ]; then runuser -u nobody -- "$@"; else "$@"; fi; }
 DESC=$(printf '%-37s %s' "a.txt               2 01-01-01 12:00a" 'kept description, "quoted"')

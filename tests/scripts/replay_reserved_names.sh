@@ -6,7 +6,7 @@
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 source "$(dirname "$0")/lib/journey.sh"
-[ -x "$REPLAY" ] || { echo "SKIP: $REPLAY not built"; exit 0; }
+[ -x "$REPLAY" ] || { echo "SKIP: $REPLAY not built"; exit 77; }
 
 # The same small tree; with "reserved", the user's own files besides.
 make_tree() {
