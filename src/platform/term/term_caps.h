@@ -2,6 +2,7 @@
 // What the terminal in use can do, read once from its terminfo entry and the
 // environment. The only place that knows about terminfo.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,10 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
 // LC_ALL / LC_CTYPE / LANG) for a terminal with `colourCount` colours.
 ColourMode ColourModeFor(int colourCount);
 bool LocaleIsUtf8();
+
+// A capability string without its padding and delays ($<5>, $<2*/>): the
+// terminal gets its bytes, never the specification.
+std::string WithoutPadding(std::string_view cap);
 
 // Expands a terminfo template with one or two numbers.
 std::string ExpandCap(const std::string& cap, int first, int second = 0);
