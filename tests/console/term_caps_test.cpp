@@ -1,5 +1,6 @@
 // What is read from the terminal description: padding and delays are never
-// passed on.
+// passed on, and the extended key reports go on and off where the terminal
+// can have them.
 #include <gtest/gtest.h>
 
 #include "platform/term/term_caps.h"
@@ -35,12 +36,17 @@ TEST(TermCaps, PaddingIsRemoved) {
 }
 
 TEST(TermCaps, TerminalsOfTheMatrix) {
-  for (const char* term : {"xterm-256color", "xterm", "screen-256color", "tmux-256color", "vt100", "vt220",
-                           "xterm-mono", "linux"}) {
-    SCOPED_TRACE(term);
+  struct Case {
+    const char* term;
+    bool keyReports;
+  };
+  for (Case c : {Case{"xterm-256color", true}, Case{"xterm", true}, Case{"screen-256color", true},
+                 Case{"tmux-256color", true}, Case{"vt100", true}, Case{"vt220", true}, Case{"xterm-mono", true},
+                 Case{"linux", false}}) {
+    SCOPED_TRACE(c.term);
     TermCaps caps;
     std::string whyNot;
-    if (!platform::LoadTermCaps(term, caps, whyNot)) {
+    if (!platform::LoadTermCaps(c.term, caps, whyNot)) {
       ADD_FAILURE() << "no description: " << whyNot;
       continue;
     }
@@ -50,6 +56,8 @@ TEST(TermCaps, TerminalsOfTheMatrix) {
                                    &caps.acsOff, &caps.acsEnable})
       EXPECT_EQ(cap->find("$<"), std::string::npos) << testing::PrintToString(*cap);
     for (const auto& [sequence, key] : caps.keys) EXPECT_EQ(sequence.find("$<"), std::string::npos);
+    EXPECT_EQ(!caps.keyReportsOn.empty(), c.keyReports);
+    EXPECT_EQ(!caps.keyReportsOff.empty(), c.keyReports);
   }
   // A delay after the cursor address no longer hides its ANSI form.
   TermCaps vt100;

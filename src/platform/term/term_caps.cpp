@@ -119,6 +119,12 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
   caps.acsOff = Cap("rmacs");
   caps.acsEnable = Cap("enacs");
   caps.acsChars = Cap("acsc");
+  // The Linux console has no such reports, and older ones show the
+  // sequences as text.
+  if (termType.rfind("linux", 0) != 0) {
+    caps.keyReportsOn = "\033[>4;1m\033[>1u";
+    caps.keyReportsOff = "\033[<u\033[>4m";
+  }
   caps.autoMargins = Flag("am");
   caps.lateWrap = Flag("xenl");
   caps.colours = ColourModeFor(tigetnum("colors"));

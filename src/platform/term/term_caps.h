@@ -35,6 +35,11 @@ struct TermCaps {
   std::string acsOff;          // rmacs
   std::string acsEnable;       // enacs
   std::string acsChars;        // acsc pairs
+  // Turn on and off the terminal's extended key reports (xterm's
+  // modifyOtherKeys and the CSI u form), so that keys such as Ctrl-Enter
+  // arrive as keys of their own; empty where the terminal has none.
+  std::string keyReportsOn;
+  std::string keyReportsOff;
   bool autoMargins = true;     // am
   bool lateWrap = true;        // xenl: writing the last column does not wrap at once
   ColourMode colours = ColourMode::Sixteen;

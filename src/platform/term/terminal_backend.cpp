@@ -60,11 +60,14 @@ TerminalBackend::TerminalBackend(int in, int out, TermCaps caps, const termios& 
 TerminalBackend::~TerminalBackend() { ReleaseTerminal(); }
 
 std::string TerminalBackend::EnterText() const {
-  return caps_.enterScreen + caps_.acsEnable + caps_.keypadOn + caps_.hideCursor + caps_.clearScreen;
+  // The key reports after the alternate screen, which may keep its own.
+  return caps_.enterScreen + caps_.acsEnable + caps_.keypadOn + caps_.keyReportsOn + caps_.hideCursor +
+         caps_.clearScreen;
 }
 
 std::string TerminalBackend::RestoreText() const {
-  return "\033[0m" + caps_.acsOff + caps_.cursorShapeReset + caps_.showCursor + caps_.keypadOff + caps_.exitScreen;
+  return caps_.keyReportsOff + "\033[0m" + caps_.acsOff + caps_.cursorShapeReset + caps_.showCursor +
+         caps_.keypadOff + caps_.exitScreen;
 }
 
 void TerminalBackend::UpdateSize() {
