@@ -9,7 +9,7 @@ fi
 TOLV=$(cd "$BUILD" && pwd)/tolv
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolv-$NAME-XXXXXX")
 SOCKET="tolv-$NAME-$$"
-T() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+T() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
 tmux_cleanup() {
   T kill-server >/dev/null 2>&1
   # The pane's shell may still be finishing a write.
@@ -50,10 +50,13 @@ expect_screen() {
 pane() { T display -p -t tolv "$1"; }
 
 # A pane of WIDTH x HEIGHT with an interactive shell that knows nothing of
-# the caller's environment; C: is $WORK/c (where tolv starts), D: the
-# write-protected $WORK/d.
+# the caller's environment, on a fresh tmux server started with the options
+# given after the size (lines of tmux commands); C: is $WORK/c (where tolv
+# starts), D: the write-protected $WORK/d.
 start_pane() {
   mkdir -p "$WORK/c" "$WORK/d"
+  T kill-server >/dev/null 2>&1
+  printf '%s\n' "${@:3}" >"$WORK/tmux.conf"
   T new-session -d -x "$1" -y "$2" -s tolv \
     "env -i PATH=/usr/bin:/bin HOME=$WORK TERM=xterm-256color bash --norc --noprofile -i"
   T set-option -g escape-time 0 >/dev/null
