@@ -9,7 +9,7 @@ BUILD=${1:?usage: term_probe.sh BUILD_DIR}
 PROBE=$(cd "$BUILD" && pwd)/tolv-termprobe
 if ! command -v tmux >/dev/null 2>&1; then
   echo "term_probe: tmux is not installed; skipped"
-  exit 0
+  exit 77
 fi
 if [ ! -x "$PROBE" ]; then
   echo "term_probe: $PROBE is missing"

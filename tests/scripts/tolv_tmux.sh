@@ -7,7 +7,7 @@ BUILD=${1:?usage: $0 BUILD_DIR}
 TOLV="$BUILD/tolv"
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tolv_tmux: tmux is not installed; skipped"
-  exit 0
+  exit 77
 fi
 WORK=$(mktemp -d)
 SERVER="tolv-test-$$"
