@@ -3,7 +3,8 @@
 # the terminal is put back in order every time (cooked modes, main screen,
 # cursor shown). SIGPIPE and SIGXFSZ leave it running; a stop (SIGTSTP)
 # gives the terminal back and SIGCONT takes it again; a program started from
-# tolv gets the SIGTERM or SIGHUP that ends tolv.
+# tolv gets the SIGTERM or SIGHUP that ends tolv, and Ctrl-Z in it stops it
+# and tolv as one job of the shell.
 # Usage: term_signals.sh BUILD_DIR
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
@@ -92,5 +93,35 @@ for sig in TERM HUP; do
   waiter=$(cat "$WORK/waiter")
   wait_until '! kill -0 "$waiter" 2>/dev/null' || { fail "the program outlived SIG$sig"; kill -KILL "$waiter"; }
 done
+
+# Ctrl-Z in a program started from tolv, which runs as a job of the pane's
+# shell: both stop, and both go on at fg, the program with the terminal.
+cat >"$WORK/c/reader.sh" <<READER
+#!/bin/sh
+echo READING
+read line
+echo "\$line" >"$WORK/line"
+READER
+T send-keys -t tolv "clear; cd $WORK/c; TERM=xterm-256color LANG=C.UTF-8 TOLV_DRIVES='C=$WORK/c;D:ro=$WORK/d' \
+$TOLV" Enter
+if expect_screen "$LIST" "start before Ctrl-Z"; then
+  T send-keys -t tolv r Enter
+  expect_screen "COMMAND LINE FOR READER.SH:" "the reader's command line"
+  T send-keys -t tolv Enter
+  expect_screen "READING" "the reader"
+  T send-keys -t tolv C-z
+  expect_screen "Stopped" "Ctrl-Z in the program"
+  T send-keys -t tolv "fg" Enter
+  sleep 0.3
+  T send-keys -t tolv "typed after fg" Enter
+  wait_until '[ -s "$WORK/line" ]' || fail "the program did not go on at fg"
+  [ "$(cat "$WORK/line" 2>/dev/null)" = "typed after fg" ] || fail "the program read '$(cat "$WORK/line" 2>/dev/null)'"
+  expect_screen "$LIST" "the list after the program"
+  T send-keys -t tolv Escape
+  expect_screen "Press any Key to Exit" "leaving after Ctrl-Z"
+  T send-keys -t tolv x
+  wait_until '[ "$(pane "#{pane_current_command}")" = bash ] && [ "$(pane "#{alternate_on}")" = 0 ]' ||
+    fail "tolv did not end after Ctrl-Z"
+fi
 
 finish
