@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -21,19 +23,15 @@ namespace {
 
 using platform::ChildSpec;
 
-// A descriptor of /dev/null for the children's standard input.
-int DevNull() {
-  static const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  return fd;
-}
-
-// Runs `script` with /bin/sh in `dir`.
-Result<pid_t> StartShell(const TempTree& dir, const std::string& script, int stdinFd) {
+// Runs `script` with /bin/sh in `dir`, its standard descriptors on
+// /dev/null (the shells' reports of killed commands stay out of the way).
+Result<pid_t> StartShell(const TempTree& dir, const std::string& script) {
+  static const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
   ChildSpec spec;
   spec.program = platform::HostPath("/bin/sh");
   spec.argv = {"sh", "-c", script};
   spec.workingDir = dir.Root();
-  spec.stdinFd = stdinFd;
+  spec.stdinFd = spec.stdoutFd = spec.stderrFd = devNull;
   return platform::StartChild(spec);
 }
 
@@ -71,11 +69,23 @@ TEST(ChildSignals, ChildStartsWithDefaultsAndAGroupOfItsOwn) {
   // The shell's process group, then its ignored and blocked sets (read by
   // the shell turned into grep: the shell blocks signals while it forks).
   Result<pid_t> child = StartShell(
-      dir, "cut -d' ' -f5 /proc/$$/stat > group.out; exec grep -E '^Sig(Ign|Blk):' /proc/self/status > sig.out",
-      DevNull());
+      dir, "cut -d' ' -f5 /proc/$$/stat > group.out; exec grep -E '^Sig(Ign|Blk):' /proc/self/status > sig.out");
   ASSERT_TRUE(child);
   EXPECT_EQ(platform::WaitChild(*child), 0);
-  EXPECT_EQ(dir.Read("sig.out"), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+  // Bit n-1 stands for signal n; the C library's own signals, between the
+  // standard and the real-time ones, are its business.
+  std::uint64_t libraryOwn = 0;
+  for (int sig = 32; sig < SIGRTMIN; ++sig) libraryOwn |= std::uint64_t{1} << (sig - 1);
+  std::istringstream lines(dir.Read("sig.out"));
+  std::string name;
+  std::string hex;
+  int seen = 0;
+  while (lines >> name >> hex) {
+    SCOPED_TRACE(name + " " + hex);
+    EXPECT_EQ(std::stoull(hex, nullptr, 16) & ~libraryOwn, 0u);
+    ++seen;
+  }
+  EXPECT_EQ(seen, 2);
   EXPECT_EQ(dir.Read("group.out"), std::to_string(*child) + "\n");
 
   // The parent keeps ignoring: a write to a pipe nobody reads fails.
@@ -100,7 +110,7 @@ TEST(ChildSignals, EndingSignalsReachTheWholeProgram) {
              "trap 'echo TERM > got.out; exit 0' TERM; trap 'echo HUP > got.out; exit 0' HUP\n"
              "trap 'echo USR1 >> other.out' USR1; trap 'echo INT >> other.out' INT; : > ready\n"
              "n=0; while [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done; echo timeout > got.out\n");
-    Result<pid_t> child = StartShell(dir, "sh ./program.sh", DevNull());
+    Result<pid_t> child = StartShell(dir, "sh ./program.sh");
     ASSERT_TRUE(child);
     ASSERT_TRUE(WaitForFile(dir, "ready"));
     platform::ForwardToChildren(c.sig);
