@@ -17,8 +17,8 @@ if [ ! -x "$PROBE" ]; then
 fi
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolv-probe-XXXXXX")
-SOCKET="tolv-probe-$$"
-T() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+SOCKET="$WORK/tmux.sock"
+T() { tmux -S "$SOCKET" -f /dev/null "$@"; }
 cleanup() {
   T kill-server >/dev/null 2>&1
   # The pane's shells may still be finishing a write.

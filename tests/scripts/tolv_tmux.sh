@@ -10,9 +10,9 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 77
 fi
 WORK=$(mktemp -d)
-SERVER="tolv-test-$$"
+SERVER="$WORK/tmux.sock"
 cleanup() {
-  tmux -L "$SERVER" kill-server >/dev/null 2>&1
+  tmux -S "$SERVER" kill-server >/dev/null 2>&1
   rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK"; }
 }
 trap cleanup EXIT
@@ -22,7 +22,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 mkdir -p "$WORK/c/ALPHA" "$WORK/d"
 echo "hello" >"$WORK/c/readme.txt"
 
-screen() { tmux -L "$SERVER" capture-pane -p -t tolv; }
+screen() { tmux -S "$SERVER" capture-pane -p -t tolv; }
 # Waits up to 15 s for a text on the screen.
 wait_for() {
   local i
@@ -35,11 +35,11 @@ wait_for() {
   screen
   return 1
 }
-keys() { tmux -L "$SERVER" send-keys -t tolv "$@"; }
+keys() { tmux -S "$SERVER" send-keys -t tolv "$@"; }
 
-tmux -L "$SERVER" -f /dev/null new-session -d -s tolv -x 90 -y 30 \
+tmux -S "$SERVER" -f /dev/null new-session -d -s tolv -x 90 -y 30 \
   "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
-tmux -L "$SERVER" set-option -t tolv -g escape-time 0 >/dev/null
+tmux -S "$SERVER" set-option -t tolv -g escape-time 0 >/dev/null
 keys "unset HISTFILE; PS1='$ '; stty -g >$WORK/before" Enter
 keys "cd $WORK/c && TOLV_DRIVES='C=$WORK/c;D:ro=$WORK/d' TOLV_PRINTER=$WORK/lpt.prn $TOLV; echo \"EXIT=\$?\"; stty -g >$WORK/after" Enter
 

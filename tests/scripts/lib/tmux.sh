@@ -8,10 +8,14 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 TOLV=$(cd "$BUILD" && pwd)/tolv
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolv-$NAME-XXXXXX")
-SOCKET="tolv-$NAME-$$"
-T() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
+# Each start_pane has a server of its own, its socket under $WORK; all are
+# ended at the exit.
+servers=0
+SOCKET="$WORK/tmux-0"
+T() { tmux -S "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
 tmux_cleanup() {
-  T kill-server >/dev/null 2>&1
+  local i
+  for ((i = 0; i <= servers; i++)); do tmux -S "$WORK/tmux-$i" kill-server >/dev/null 2>&1; done
   # The pane's shell may still be finishing a write.
   for _ in 1 2 3 4 5; do rm -rf "$WORK" 2>/dev/null && break; sleep 0.2; done
 }
@@ -56,6 +60,8 @@ pane() { T display -p -t tolv "$1"; }
 start_pane() {
   mkdir -p "$WORK/c" "$WORK/d"
   T kill-server >/dev/null 2>&1
+  servers=$((servers + 1))
+  SOCKET="$WORK/tmux-$servers"
   printf '%s\n' "${@:3}" >"$WORK/tmux.conf"
   T new-session -d -x "$1" -y "$2" -s tolv \
     "env -i PATH=/usr/bin:/bin HOME=$WORK TERM=xterm-256color bash --norc --noprofile -i"
