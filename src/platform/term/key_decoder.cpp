@@ -85,7 +85,7 @@ std::optional<KeyText> ControlKey(int code) {
 constexpr int kKeypadFirst = 57399, kKeypadLast = 57427;
 std::optional<KeyText> KeypadKey(int code, int mods) {
   static constexpr std::string_view kChars = "0123456789./*-+\r=,";
-  static constexpr Nav kNav[] = {Nav::Left, Nav::Right, Nav::Up,   Nav::Down, Nav::PgUp,
+  static constexpr Nav kNav[] = {Nav::Left, Nav::Right, Nav::Up,  Nav::Down, Nav::PgUp,
                                  Nav::PgDn, Nav::Home,  Nav::End, Nav::Ins,  Nav::Del};
   auto at = static_cast<std::size_t>(code - kKeypadFirst);
   if (at < kChars.size()) {

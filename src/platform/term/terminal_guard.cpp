@@ -28,7 +28,7 @@ int wakePipe[2] = {-1, -1};
 
 // Signals whose default action ends the process: they come from outside
 // and are left alone when the caller chose to ignore them (nohup) ...
-constexpr int kOutsideSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,   SIGALRM,
+constexpr int kOutsideSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
                                    SIGVTALRM, SIGPROF, SIGIO,   SIGXCPU, SIGPWR,  SIGSTKFLT};
 // ... and those a fault raises, which always end it.
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};

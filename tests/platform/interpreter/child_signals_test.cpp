@@ -43,7 +43,8 @@ bool WaitForFile(const TempTree& dir, std::string_view name, bool line = false) 
 }
 
 struct SavedSignals {
-  struct sigaction pipe {}, xfsz {};
+  struct sigaction pipe {
+  }, xfsz{};
   sigset_t mask;
   SavedSignals() {
     sigaction(SIGPIPE, nullptr, &pipe);
@@ -69,7 +70,8 @@ TEST(ChildSignals, ChildStartsWithDefaultsAndAGroupOfItsOwn) {
   // The shell's process group, then its ignored and blocked sets (read by
   // the shell turned into grep: the shell blocks signals while it forks).
   Result<pid_t> child = StartShell(
-      dir, "cut -d' ' -f5 /proc/$$/stat > group.out; exec grep -E '^Sig(Ign|Blk):' /proc/self/status > sig.out");
+      dir,
+      "cut -d' ' -f5 /proc/$$/stat > group.out; exec grep -E '^Sig(Ign|Blk):' /proc/self/status > sig.out");
   ASSERT_TRUE(child);
   EXPECT_EQ(platform::WaitChild(*child), 0);
   // Bit n-1 stands for signal n; the C library's own signals, between the

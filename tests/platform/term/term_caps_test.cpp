@@ -41,8 +41,8 @@ TEST(TermCaps, TerminalsOfTheMatrix) {
     bool keyReports;
   };
   for (Case c : {Case{"xterm-256color", true}, Case{"xterm", true}, Case{"screen-256color", true},
-                 Case{"tmux-256color", true}, Case{"vt100", true}, Case{"vt220", true}, Case{"xterm-mono", true},
-                 Case{"linux", false}}) {
+                 Case{"tmux-256color", true}, Case{"vt100", true}, Case{"vt220", true},
+                 Case{"xterm-mono", true}, Case{"linux", false}}) {
     SCOPED_TRACE(c.term);
     TermCaps caps;
     std::string whyNot;
@@ -50,10 +50,10 @@ TEST(TermCaps, TerminalsOfTheMatrix) {
       ADD_FAILURE() << "no description: " << whyNot;
       continue;
     }
-    for (const std::string* cap : {&caps.cursorAddress, &caps.enterScreen, &caps.exitScreen, &caps.keypadOn,
-                                   &caps.keypadOff, &caps.hideCursor, &caps.showCursor, &caps.cursorShape,
-                                   &caps.cursorShapeReset, &caps.clearScreen, &caps.bellText, &caps.acsOn,
-                                   &caps.acsOff, &caps.acsEnable})
+    for (const std::string* cap :
+         {&caps.cursorAddress, &caps.enterScreen, &caps.exitScreen, &caps.keypadOn, &caps.keypadOff,
+          &caps.hideCursor, &caps.showCursor, &caps.cursorShape, &caps.cursorShapeReset, &caps.clearScreen,
+          &caps.bellText, &caps.acsOn, &caps.acsOff, &caps.acsEnable})
       EXPECT_EQ(cap->find("$<"), std::string::npos) << testing::PrintToString(*cap);
     for (const auto& [sequence, key] : caps.keys) EXPECT_EQ(sequence.find("$<"), std::string::npos);
     EXPECT_EQ(!caps.keyReportsOn.empty(), c.keyReports);
