@@ -24,19 +24,41 @@ int Usage(std::string_view problem) {
   return 2;
 }
 
+// What --help prints: the keys, the environment, and where to read more.
+int Help() {
+  std::cout << kUsage << "\n"
+            << "TOLV, the keyboard-driven file manager. It lists the directory you start it in,\n"
+            << "and writes a description log NAME.l@g into every writable directory it lists.\n"
+            << "\n"
+            << "Keys (the alternate in brackets, for terminals that keep a key for themselves):\n"
+            << "  arrows PgUp PgDn Home End  move     a letter  jump to the next entry with it\n"
+            << "  ENTER  list, view or run   SPACE  mark a file   ESC  leave TOLV\n"
+            << "  F1  function box [Alt-1]   F2  change or make a directory [Alt-2]\n"
+            << "  F3  copy marked [Alt-3]    F4  move marked [Alt-4]   F5  search [Alt-5]\n"
+            << "  F6 F7 F8  sort by name, extension, date [Alt-6 Alt-7 Alt-8]\n"
+            << "  F9  edit descriptions [Alt-9]    F10 F11  colours [Alt-0 Alt-minus]\n"
+            << "  F12  directory tree [Alt-equals] Alt-F4  remove a directory [Alt-D]\n"
+            << "  Ctrl-F4  delete marked [Alt-X]   Alt-M  mark all   Alt-C  clear the marks\n"
+            << "\n"
+            << "Environment:\n"
+            << "  TOLV_DRIVES   drive letters: X=PATH or X:ro=PATH, separated by ';'\n"
+            << "                (default C=$HOME;D:ro=/)\n"
+            << "  TOLV_PRINTER  where printing goes: a file, or |command\n"
+            << "                (default |lpr when lpr is installed, else ~/LPT1.PRN)\n"
+            << "  COMSPEC       a command interpreter to use instead of the built-in one\n"
+            << "  NO_COLOR      show the screen without colours\n"
+            << "\n"
+            << "More: man tolv\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 2) return Usage("too many arguments");
   if (argc == 2) {
     const std::string_view arg = argv[1];
-    if (arg == "--help") {
-      std::cout << kUsage << "\n"
-                << "TOLV, the keyboard-driven file manager. It lists the directory you start it in;\n"
-                << "drives come from TOLV_DRIVES (default C=$HOME;D:ro=/), the printer from TOLV_PRINTER.\n"
-                << "Press F1 in the list for the command keys, ESC to leave.\n";
-      return 0;
-    }
+    if (arg == "--help") return Help();
     if (arg == "--version") {
       std::cout << "tolv 1.3\n";
       return 0;

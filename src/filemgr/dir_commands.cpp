@@ -85,6 +85,11 @@ bool RemoveEmptiedDirectory(ProgramState& state, const std::string& name) {
   }
   std::string dir = name;
   while (dir.size() > 1 && dir.back() == '\\' && !(dir.size() == 3 && dir[1] == ':')) dir.pop_back();
+  if (resolved->symlink) {
+    // A link goes only as a link: nothing is deleted in what it leads to.
+    state.dos.RemoveDir(dir);
+    return !state.dos.DosFailed();
+  }
   for (const std::string& log : logs) {
     state.dos.DeleteFile(JoinDos(dir, log));
     if (state.dos.DosFailed()) return false;

@@ -110,7 +110,13 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
     dos.ChangeDir(dirPart);
   if (dos.DosFailed()) {
     state.console.FlushKeys();
-    state.Acknowledge(" " + dirPart + " DOES NOT EXIST - " + "PRESS ANY KEY TO CONTINUE ");
+    // A directory that may not be entered is an access error, not one that
+    // is missing: its number is shown as the error trap shows it.
+    if (dos.DosErrorCode() == 75) {
+      state.Acknowledge(" DOS ERROR # 75 - PRESS ANY KEY TO CONTINUE ");
+    } else {
+      state.Acknowledge(" " + dirPart + " DOES NOT EXIST - " + "PRESS ANY KEY TO CONTINUE ");
+    }
   }
 
   cwd = dos.CurrentDir("");

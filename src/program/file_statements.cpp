@@ -70,8 +70,8 @@ ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mod
   }
   Result<platform::HostFile> opened =
       mode == FileMode::Input    ? platform::HostFile::OpenRead(resolved->host, followLink)
-      : mode == FileMode::Output ? platform::HostFile::OpenReplace(resolved->host)
-                                 : platform::HostFile::OpenAppend(resolved->host);
+      : mode == FileMode::Output ? platform::HostFile::OpenReplace(resolved->host, host.Places())
+                                 : platform::HostFile::OpenAppend(resolved->host, host.Places());
   if (!opened) {
     state.ErrorTrap(opened.code());
     return file;
@@ -188,7 +188,7 @@ void KillFiles(ProgramState& state, std::string_view pattern) {
       state.ErrorTrap(75);
       return;
     }
-    auto removed = platform::RemoveHostFile(dir->host / entry.hostName);
+    auto removed = platform::RemoveHostFile(dir->host / entry.hostName, host.Places());
     NoteOutputActivity();
     if (!removed) {
       state.ErrorTrap(removed.code());

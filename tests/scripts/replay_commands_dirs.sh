@@ -6,7 +6,7 @@
 set -u
 build=${1:?usage: replay_commands_dirs.sh BUILD_DIR}
 replay="$build/tolv-replay"
-[ -x "$replay" ] || { echo "SKIP: $replay not built"; exit 0; }
+[ -x "$replay" ] || { echo "SKIP: $replay not built"; exit 77; }
 t=$(mktemp -d "${TMPDIR:-/tmp}/tolv-journey-XXXXXX")
 trap 'rm -rf "$t"' EXIT
 status=0

@@ -7,7 +7,7 @@
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 NAME=term_ctrl_enter
-. "$(dirname "$0")/lib/tmux.sh"
+. "$(dirname "$0")/lib/tolv_pane.sh"
 
 # tmux has extended keys from 3.2 on.
 version=$(tmux -V | sed 's/^[^0-9]*\([0-9]*\)\.\([0-9]*\).*/\1 \2/')

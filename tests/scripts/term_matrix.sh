@@ -7,7 +7,7 @@
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 NAME=term_matrix
-. "$(dirname "$0")/lib/tmux.sh"
+. "$(dirname "$0")/lib/tolv_pane.sh"
 
 start_pane 90 30
 echo "text" >"$WORK/c/readme.txt"

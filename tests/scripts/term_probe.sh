@@ -7,20 +7,16 @@
 set -u
 BUILD=${1:?usage: term_probe.sh BUILD_DIR}
 PROBE=$(cd "$BUILD" && pwd)/tolv-termprobe
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "term_probe: tmux is not installed; skipped"
-  exit 77
-fi
+NAME=term_probe
+source "$(dirname "$0")/lib/tmux.sh"
 if [ ! -x "$PROBE" ]; then
   echo "term_probe: $PROBE is missing"
   exit 1
 fi
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolv-probe-XXXXXX")
-SOCKET="$WORK/tmux.sock"
-T() { tmux -S "$SOCKET" -f /dev/null "$@"; }
 cleanup() {
-  T kill-server >/dev/null 2>&1
+  tmux_cleanup
   # The pane's shells may still be finishing a write.
   for _ in 1 2 3 4 5; do rm -rf "$WORK" 2>/dev/null && break; sleep 0.2; done
 }

@@ -7,7 +7,7 @@
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 NAME=term_small
-. "$(dirname "$0")/lib/tmux.sh"
+. "$(dirname "$0")/lib/tolv_pane.sh"
 
 start_pane 90 30
 for i in $(seq -w 1 31); do echo "file $i" >"$WORK/c/f$i.txt"; done

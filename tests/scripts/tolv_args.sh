@@ -16,6 +16,11 @@ run --help
 expect_eq "--help: exit code" 0 "$(cat "$WORK/rc")"
 grep -q "tolv" "$WORK/out" || fail "--help says nothing on stdout"
 expect_eq "--help: nothing on stderr" "" "$(cat "$WORK/err")"
+for text in "F1 " "Ctrl-F4" "Alt-X" "ESC" TOLV_DRIVES TOLV_PRINTER COMSPEC NO_COLOR ".l@g" "man tolv"; do
+  grep -qF -- "$text" "$WORK/out" || fail "--help does not mention $text"
+done
+long=$(awk 'length($0) > 80' "$WORK/out")
+expect_eq "--help: lines longer than 80 columns" "" "$long"
 
 run --version
 expect_eq "--version: exit code" 0 "$(cat "$WORK/rc")"

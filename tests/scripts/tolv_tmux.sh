@@ -5,14 +5,11 @@
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 TOLV="$BUILD/tolv"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tolv_tmux: tmux is not installed; skipped"
-  exit 77
-fi
+NAME=tolv_tmux
+source "$(dirname "$0")/lib/tmux.sh"
 WORK=$(mktemp -d)
-SERVER="$WORK/tmux.sock"
 cleanup() {
-  tmux -S "$SERVER" kill-server >/dev/null 2>&1
+  tmux_cleanup
   rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK"; }
 }
 trap cleanup EXIT
@@ -22,7 +19,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 mkdir -p "$WORK/c/ALPHA" "$WORK/d"
 echo "hello" >"$WORK/c/readme.txt"
 
-screen() { tmux -S "$SERVER" capture-pane -p -t tolv; }
+screen() { T capture-pane -p -t tolv; }
 # Waits up to 15 s for a text on the screen.
 wait_for() {
   local i
@@ -35,11 +32,11 @@ wait_for() {
   screen
   return 1
 }
-keys() { tmux -S "$SERVER" send-keys -t tolv "$@"; }
+keys() { T send-keys -t tolv "$@"; }
 
-tmux -S "$SERVER" -f /dev/null new-session -d -s tolv -x 90 -y 30 \
+T new-session -d -s tolv -x 90 -y 30 \
   "env -i HOME=$WORK PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
-tmux -S "$SERVER" set-option -t tolv -g escape-time 0 >/dev/null
+T set-option -t tolv -g escape-time 0 >/dev/null
 keys "unset HISTFILE; PS1='$ '; stty -g >$WORK/before" Enter
 keys "cd $WORK/c && TOLV_DRIVES='C=$WORK/c;D:ro=$WORK/d' TOLV_PRINTER=$WORK/lpt.prn $TOLV; echo \"EXIT=\$?\"; stty -g >$WORK/after" Enter
 

@@ -13,6 +13,8 @@
 #include "platform/dos/host_entries.h"
 #include "platform/dos/host_located.h"
 #include "platform/dos/name_cache.h"
+#include "platform/dos/own_temporaries.h"
+#include "platform/dos/real_place.h"
 
 namespace tolv::platform {
 
@@ -25,7 +27,9 @@ Result<bool> HostDos::MakeDir(std::string_view dosName) {
   if (!loc->validNew) return Failure{64};
   if (IsWriteProtected(loc->drive)) return Failure{70};
   HostPath host = loc->Host();
-  if (mkdir(host.c_str(), 0777) != 0) {
+  auto dir = places_->OpenForWriting(loc->Parent());
+  if (!dir) return Failure{dir.code()};
+  if (mkdirat(dir->fd(), loc->comps.back().c_str(), 0777) != 0) {
     int err = errno;
     if (err == EACCES || err == EPERM) return Failure{RefineCreateError(host)};
     return Failure{ServiceCode(err, true)};
@@ -66,17 +70,22 @@ Result<bool> HostDos::RemoveDir(std::string_view dosName) {
   HostPath host = loc->Host();
   if (loc->comps.empty() || InUseByADrive(host)) return Failure{75};
   if (IsWriteProtected(loc->drive)) return Failure{70};
+  auto dir = places_->OpenForWriting(loc->Parent());
+  if (!dir) return Failure{dir.code()};
+  const char* name = loc->comps.back().c_str();
   struct stat own {};
-  if (lstat(host.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
-    // A link to a directory goes like an empty directory: the link only.
+  if (fstatat(dir->fd(), name, &own, AT_SYMLINK_NOFOLLOW) != 0) return Failure{ServiceCode(errno, true)};
+  if (S_ISLNK(own.st_mode)) {
+    // A link to a directory goes like an empty directory: the link only,
+    // never anything it leads to.
     auto listing = HostListing::Open(host);
     if (!listing) return Failure{listing.code()};
     if (listing->Size() != 0) return Failure{75};
-    if (unlink(host.c_str()) != 0) return Failure{ServiceCode(errno, true)};
+    if (unlinkat(dir->fd(), name, 0) != 0) return Failure{ServiceCode(errno, true)};
     names_->Changed(loc->Parent());
     return true;
   }
-  if (rmdir(host.c_str()) != 0) return Failure{ServiceCode(errno, true)};
+  if (unlinkat(dir->fd(), name, AT_REMOVEDIR) != 0) return Failure{ServiceCode(errno, true)};
   names_->Changed(loc->Parent());
   return true;
 }
@@ -87,8 +96,10 @@ Result<bool> HostDos::DeleteFile(std::string_view dosName) {
   if (!loc->exists) return Failure{53};
   if (loc->attributes & (attr::Directory | attr::ReadOnly)) return Failure{75};
   if (IsWriteProtected(loc->drive)) return Failure{70};
-  HostPath host = loc->Host();
-  if (unlink(host.c_str()) != 0) return Failure{ServiceCode(errno)};
+  auto dir = places_->OpenForWriting(loc->Parent());
+  if (!dir) return Failure{dir.code()};
+  // A link goes itself; what it leads to stays.
+  if (unlinkat(dir->fd(), loc->comps.back().c_str(), 0) != 0) return Failure{ServiceCode(errno)};
   names_->Changed(loc->Parent());
   return true;
 }
@@ -109,31 +120,44 @@ Result<bool> HostDos::WriteTest(char letter, std::string_view probeName) {
   if (!IsReady(letter)) return Failure{71};
   if (IsWriteProtected(letter)) return Failure{70};
   HostPath dir = Join(d->mapping.root, ValidCurrent(*d));
-  HostPath probe = dir / std::string(probeName);
-  int fd = open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+  auto place = places_->OpenForWriting(dir);
+  if (!place) return Failure{place.code()};
+  const int at = place->fd();
+  // A file without a name says as much as a named probe, and leaves
+  // nothing behind whatever happens.
+  int fd = OpenAnonymous(at);
   if (fd >= 0) {
     close(fd);
-    unlink(probe.c_str());
-    names_->Changed(dir);
     return true;
   }
   int err = errno;
-  if (err == EEXIST) {
-    // Something of the probe's name is there: leave it alone and try a
-    // name of our own.
-    std::string tmpl = (dir / ".tolv-probe-XXXXXX").string();
-    fd = mkostemp(tmpl.data(), O_CLOEXEC);
+  if (AnonymousUnsupported(err)) {
+    const std::string probe(probeName);
+    fd = openat(at, probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       close(fd);
-      unlink(tmpl.c_str());
+      unlinkat(at, probe.c_str(), 0);
       names_->Changed(dir);
       return true;
     }
     err = errno;
-    if (err == EACCES || err == EPERM) return Failure{75};
-    return Failure{ServiceCode(err, true)};
+    if (err == EEXIST) {
+      // Something of the probe's name is there: leave it alone and try a
+      // name of our own.
+      std::string own;
+      fd = CreateNamedTemporary(at, TempKind::Probe, own);
+      if (fd >= 0) {
+        unlinkat(at, own.c_str(), 0);
+        close(fd);
+        names_->Changed(dir);
+        return true;
+      }
+      err = errno;
+      if (err == EACCES || err == EPERM) return Failure{75};
+      return Failure{ServiceCode(err, true)};
+    }
   }
-  if (err == EACCES || err == EPERM) return Failure{RefineCreateError(probe)};
+  if (err == EACCES || err == EPERM) return Failure{RefineCreateError(dir / std::string(probeName))};
   return Failure{ServiceCode(err, true)};
 }
 
@@ -164,19 +188,25 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   if (dst->dosComps.back() == src->dosComps.back() && dst->FreeInParent(src->comps.back())) {
     dst->comps.back() = src->comps.back();
   }
-  HostPath to = dst->Host();
+  // Both directories are written: each where it really is.
+  auto fromDir = places_->OpenForWriting(src->Parent());
+  if (!fromDir) return Failure{fromDir.code()};
+  auto toDir = places_->OpenForWriting(dst->Parent());
+  if (!toDir) return Failure{toDir.code()};
+  const char* fromName = src->comps.back().c_str();
+  const char* toName = dst->comps.back().c_str();
   auto moved = [&]() {
     names_->Changed(src->Parent());
     names_->Changed(dst->Parent());
     return true;
   };
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return moved();
+  if (renameat2(fromDir->fd(), fromName, toDir->fd(), toName, RENAME_NOREPLACE) == 0) return moved();
   int err = errno;
   if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
     // The file system cannot refuse a replacement by itself: look first.
     struct stat st {};
-    if (lstat(to.c_str(), &st) == 0) return Failure{75};
-    if (rename(from.c_str(), to.c_str()) == 0) return moved();
+    if (fstatat(toDir->fd(), toName, &st, AT_SYMLINK_NOFOLLOW) == 0) return Failure{75};
+    if (renameat(fromDir->fd(), fromName, toDir->fd(), toName) == 0) return moved();
     err = errno;
   }
   if (err == EXDEV && writeProtected()) return Failure{70};
@@ -200,7 +230,9 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
   if (!dst->exists && dst->dosComps.back() == src->dosComps.back() && dst->FreeInParent(src->comps.back())) {
     dst->comps.back() = src->comps.back();
   }
-  CopyOutcome outcome = CopyToName(src->Host(), dst->Host(), chunkSize, !dst->exists);
+  auto dir = places_->OpenForWriting(dst->Parent());
+  if (!dir) return {dir.code(), 2};
+  CopyOutcome outcome = CopyToName(src->Host(), dir->fd(), dst->comps.back(), chunkSize, !dst->exists);
   // A temporary file came and went in the target's directory, whatever the
   // outcome.
   if (outcome.stage >= 2) names_->Changed(dst->Parent());

@@ -1,7 +1,10 @@
-// One file copy. A new target is written as an unnamed file in the target
-// directory and named only when every byte arrived; a file to be replaced
-// gets its new contents under a temporary name renamed over it. Either
-// way a failed copy leaves no partial file and an old target intact.
+// One file copy. The copy is written as an unnamed file in the target
+// directory: a new target is named only when every byte arrived; a file to
+// be replaced gets a temporary name only then, renamed over it at once.
+// Where the file system has no unnamed files, a temporary name of the
+// program's own is used throughout. Either way a failed copy leaves no
+// partial file and an old target intact, and a name in the target
+// directory that is a link is replaced itself, never written through.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,11 +14,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include "platform/dos/host_dos.h"
 #include "platform/dos/host_located.h"
+#include "platform/dos/own_temporaries.h"
 
 namespace tolv::platform {
 
@@ -134,7 +137,8 @@ int CopyData(int in, int out, std::size_t chunkSize, struct stat st) {
   if (!kernelCopy) buffer.resize(std::max(chunkSize, kMinimumChunk));
   constexpr off_t kUntilTheEnd = std::numeric_limits<off_t>::max() / 2;
   off_t pos = 0;
-  if (st.st_size > 0 && static_cast<std::int64_t>(st.st_blocks) * 512 >= static_cast<std::int64_t>(st.st_size)) {
+  if (st.st_size > 0 &&
+      static_cast<std::int64_t>(st.st_blocks) * 512 >= static_cast<std::int64_t>(st.st_size)) {
     // Written from the start without a gap, the target needs no length
     // of its own; one that shrank meanwhile ends where its data ended.
     return CopyRange(in, out, pos, st.st_size, buffer, written, kernelCopy);
@@ -168,51 +172,44 @@ int CopyData(int in, int out, std::size_t chunkSize, struct stat st) {
   return 0;
 }
 
-std::string TempName() {
-  static std::mt19937_64 rng{std::random_device{}()};
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string name = ".tolv-copy-";
-  std::uint64_t v = rng();
-  for (int i = 0; i < 10; ++i, v /= 36) name += digits[v % 36];
-  return name;
-}
-
 }  // namespace
 
 void InjectDiskFullAfter(std::int64_t bytes) { gDiskFullAfter.store(bytes < 0 ? -1 : bytes); }
 
 namespace {
 
-// Whether new targets may be written as unnamed files; cleared for good
-// when the host turns out unable to give such a file a name.
+// Whether copies may be written as unnamed files; cleared for good when
+// the host turns out unable to give such a file a name.
 std::atomic<bool> gUnnamedFiles{true};
 
-// A new file in `dir` without a name (O_TMPFILE): nothing of it is seen
-// before it is complete, and nothing is left when the copy fails or the
-// program is killed. -1 where the file system cannot make one.
-int OpenUnnamed(const HostPath& dir) {
-  if (!gUnnamedFiles.load()) return -1;
-  return open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+// The permissions of a copy: the source's, without set-user-id, set-group-id
+// and sticky, and always writable by its owner (the read-only attribute is
+// not copied). It is never readable by more than the source is.
+mode_t CopyMode(const struct stat& source) { return (source.st_mode & 0777) | S_IWUSR; }
+
+// The new file that will hold the copy in `dir`: one without a name where
+// the file system allows, else one of the program's own temporary names.
+// `unnamed` tells which; -1 (errno set) when none could be made.
+int OpenCopyFile(int dir, std::string& temp, bool& unnamed) {
+  temp.clear();
+  unnamed = false;
+  if (gUnnamedFiles.load()) {
+    int fd = OpenAnonymous(dir);
+    if (fd >= 0) {
+      unnamed = true;
+      return fd;
+    }
+    if (!AnonymousUnsupported(errno)) return -1;
+  }
+  return CreateNamedTemporary(dir, TempKind::Copy, temp);
 }
 
-// Gives the unnamed file `fd` the name `target`; never replaces anything
-// (EEXIST). Returns 0 or an errno value.
-int NameUnnamed(int fd, const HostPath& target) {
-  char self[32];
-  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-  if (linkat(AT_FDCWD, self, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-  int err = errno;
-  if (err != ENOENT) return err;
-  // No /proc: the descriptor itself, where the program may do that.
-  if (linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return 0;
-  return errno;
-}
-
-// One attempt of CopyHostFile. `again` asks for a second one: a target
-// appeared after it was looked at, or an unnamed file could not be named.
-// `absent`: the caller has just seen that nothing has the target's name.
-CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t chunkSize, bool absent,
-                     bool& again) {
+// One attempt of the copy into `name` in the open directory `dir`. `again`
+// asks for a second one: a target appeared after it was looked at, or an
+// unnamed file could not be named. `absent`: the caller has just seen that
+// nothing has the target's name.
+CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, std::size_t chunkSize,
+                     bool absent, bool& again) {
   again = false;
   // O_NONBLOCK: opening a pipe must not wait for a writer.
   Fd in(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -221,79 +218,62 @@ CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t
   if (fstat(in.get(), &srcSt) != 0) return {Code(errno, false), 1};
   if (!S_ISREG(srcSt.st_mode)) return {75, 1};
 
-  // The file that will be replaced: a link is followed, so the file it
-  // names gets the data and the link stays.
-  HostPath real = target;
+  std::string temp;
+  bool unnamed = false;
+  Fd outFd(OpenCopyFile(dir, temp, unnamed));
+  if (outFd.get() < 0) {
+    int err = errno;
+    if (err == EACCES || err == EPERM) {
+      struct stat there {};
+      return {fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 ? 75 : 67, 2};
+    }
+    return {err == EEXIST ? 75 : Code(err, true), 2};
+  }
+  auto dropTemp = [&]() {
+    if (!temp.empty()) unlinkat(dir, temp.c_str(), 0);
+    temp.clear();
+  };
+
+  // What has the target's name now, never followed: a link there is
+  // replaced itself, and what it leads to is left alone. Where nothing had
+  // the name, an unnamed copy is only ever named, never put over anything:
+  // should something take the name meanwhile, naming fails and the copy is
+  // tried again as one that replaces. A temporary name would be renamed
+  // over whatever took the name, so then the target is looked at now.
   bool replacing = false;
   struct stat old {};
-  // Where nothing had the name, the new file is only ever named, never put
-  // over anything: should something take the name meanwhile, naming fails
-  // and the copy is tried again as one that replaces.
-  const bool look = !absent || !gUnnamedFiles.load();
-  if (look && lstat(target.c_str(), &old) == 0) {
-    if (S_ISLNK(old.st_mode)) {
-      std::error_code ec;
-      real = std::filesystem::canonical(target, ec);
-      if (ec || stat(real.c_str(), &old) != 0) return {75, 2};
+  if ((!absent || !unnamed) && fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    int refusal = 0;
+    if (S_ISREG(old.st_mode)) {
+      const bool itself = old.st_dev == srcSt.st_dev && old.st_ino == srcSt.st_ino;
+      refusal = itself ? 75 : !(old.st_mode & S_IWUSR) ? 87 : 0;
+    } else if (!S_ISLNK(old.st_mode)) {
+      refusal = 75;
     }
-    if (!S_ISREG(old.st_mode)) return {75, 2};
-    if (old.st_dev == srcSt.st_dev && old.st_ino == srcSt.st_ino) return {75, 2};
-    if (!(old.st_mode & S_IWUSR)) return {87, 2};
+    if (refusal) {
+      dropTemp();
+      return {refusal, 2};
+    }
     replacing = true;
-  } else if (look && errno != ENOENT) {
-    return {Code(errno, true), 2};
-  }
-
-  HostPath dir = real.parent_path();
-  if (dir.empty()) dir = ".";
-  // A new target is written as an unnamed file and named when complete; a
-  // file to be replaced gets its new contents under a temporary name,
-  // which is renamed over it.
-  HostPath temp;
-  Fd outFd;
-  bool unnamed = false;
-  if (!replacing) {
-    outFd.Reset(OpenUnnamed(dir));
-    unnamed = outFd.get() >= 0;
-    if (!unnamed && !look) {
-      // A temporary name would be renamed over whatever took the name: the
-      // target is looked at first after all.
-      again = true;
-      return {0, 2};
-    }
-  }
-  for (int attempt = 0; !unnamed && attempt < 100 && outFd.get() < 0; ++attempt) {
-    temp = dir / TempName();
-    int fd = open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      outFd.Reset(fd);
-      break;
-    }
+  } else if ((!absent || !unnamed) && errno != ENOENT) {
     int err = errno;
-    if (err == EEXIST) continue;
-    if (err == EACCES || err == EPERM) return {replacing ? 75 : 67, 2};
+    dropTemp();
     return {Code(err, true), 2};
   }
-  if (outFd.get() < 0) return {75, 2};
-
   auto fail = [&](int err) {
     outFd.Close();
-    if (!unnamed) unlink(temp.c_str());
+    dropTemp();
     return CopyOutcome{Code(err, false), 2};
   };
   if (int err = CopyData(in.get(), outFd.get(), chunkSize, srcSt)) return fail(err);
-  if (replacing) {
-    // The replaced file keeps its permissions and, where we may set it,
-    // its owner; neither is worth failing the copy for.
-    bool kept = fchown(outFd.get(), old.st_uid, old.st_gid) == 0;
-    kept = fchmod(outFd.get(), old.st_mode & 07777) == 0 && kept;
-    (void)kept;
-  }
+  // The permissions are set before the copy has a name of its own, so that
+  // it is never seen more readable than the source.
+  if (fchmod(outFd.get(), CopyMode(srcSt)) != 0) return fail(errno);
   const timespec times[2] = {{0, UTIME_OMIT}, srcSt.st_mtim};
   if (futimens(outFd.get(), times) != 0) return fail(errno);
 
-  if (unnamed) {
-    if (int err = NameUnnamed(outFd.get(), real)) {
+  if (unnamed && !replacing) {
+    if (int err = NameAnonymous(outFd.get(), dir, name)) {
       outFd.Close();
       if (err == EEXIST) {
         // Something took the name meanwhile: it is looked at as a file to
@@ -301,9 +281,9 @@ CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t
         again = true;
         return {0, 2};
       }
-      struct stat dirSt {};
-      if (stat(dir.c_str(), &dirSt) != 0) return {MissingCode(errno, real), 2};
       if (err == ENOENT || err == EPERM || err == EACCES || err == EOPNOTSUPP) {
+        struct stat dirSt {};
+        if (fstat(dir, &dirSt) != 0 || dirSt.st_nlink == 0) return {76, 2};
         // The host cannot name such files here: temporary names from now on.
         gUnnamedFiles.store(false);
         again = true;
@@ -313,7 +293,7 @@ CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t
     }
     if (outFd.Close() != 0) {
       int err = errno;
-      unlink(real.c_str());
+      unlinkat(dir, name.c_str(), 0);
       return {Code(err, false), 2};
     }
     return {0, 2};
@@ -321,32 +301,42 @@ CopyOutcome CopyOnce(const HostPath& source, const HostPath& target, std::size_t
 
   // Replacing a file: its new contents must be on the disk before the
   // name moves over, so that a crash leaves the old file or the new one.
-  if (replacing && fsync(outFd.get()) != 0) return fail(errno);
-  if (outFd.Close() != 0) {
-    int err = errno;
-    unlink(temp.c_str());
-    return {Code(err, false), 2};
+  if (fsync(outFd.get()) != 0) return fail(errno);
+  if (unnamed) {
+    // Named only now, for the moment of the rename.
+    if (int err = NameAsTemporary(outFd.get(), dir, TempKind::Copy, temp)) {
+      temp.clear();
+      return fail(err);
+    }
   }
-  if (rename(temp.c_str(), real.c_str()) != 0) {
-    int err = errno;
-    unlink(temp.c_str());
-    return {Code(err, true), 2};
-  }
+  if (renameat(dir, temp.c_str(), dir, name.c_str()) != 0) return fail(errno);
+  temp.clear();
+  if (outFd.Close() != 0) return {Code(errno, false), 2};
   return {0, 2};
 }
 
 }  // namespace
 
-CopyOutcome CopyToName(const HostPath& source, const HostPath& target, std::size_t chunkSize, bool absent) {
+CopyOutcome CopyToName(const HostPath& source, int dir, const std::string& name, std::size_t chunkSize,
+                       bool absent) {
   bool again = false;
-  CopyOutcome outcome = CopyOnce(source, target, chunkSize, absent, again);
-  for (int attempt = 0; again && attempt < 2; ++attempt) outcome = CopyOnce(source, target, chunkSize, false, again);
+  CopyOutcome outcome = CopyOnce(source, dir, name, chunkSize, absent, again);
+  for (int attempt = 0; again && attempt < 2; ++attempt)
+    outcome = CopyOnce(source, dir, name, chunkSize, false, again);
   if (again) return {75, 2};
   return outcome;
 }
 
 CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize) {
-  return CopyToName(source, target, chunkSize, false);
+  HostPath parent = target.parent_path();
+  Fd dir(open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) {
+    // The source is looked at first: its failure is the one reported.
+    Fd in(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (in.get() < 0) return {MissingCode(errno, source), 1};
+    return {MissingCode(ENOENT, target), 2};
+  }
+  return CopyToName(source, dir.get(), target.filename().string(), chunkSize, false);
 }
 
 }  // namespace tolv::platform

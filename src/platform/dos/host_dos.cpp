@@ -11,6 +11,7 @@
 #include "platform/dos/host_entries.h"
 #include "platform/dos/host_located.h"
 #include "platform/dos/name_cache.h"
+#include "platform/dos/real_place.h"
 
 namespace tolv::platform {
 
@@ -45,6 +46,9 @@ HostDos::HostDos(std::vector<DriveMapping> drives) : names_(std::make_unique<Nam
   }
   std::sort(drives_.begin(), drives_.end(),
             [](const Drive& a, const Drive& b) { return a.mapping.letter < b.mapping.letter; });
+  std::vector<DriveMapping> mappings;
+  for (const auto& d : drives_) mappings.push_back(d.mapping);
+  places_ = std::make_unique<WritePlaces>(mappings);
   current_ = DriveOf('C') ? 'C' : (drives_.empty() ? 'C' : drives_.front().mapping.letter);
 }
 
@@ -228,11 +232,21 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
     }
     std::optional<DosEntry> entry;
     if (index) entry = here.Entry(*index);
+    if (index && !entry) {
+      // Named, yet not to be looked at: a directory on the way that may
+      // not be searched is an access error, not a missing name.
+      struct stat st {};
+      if (lstat((loc.Host() / here.HostName(*index)).c_str(), &st) != 0 && (errno == EACCES || errno == EPERM))
+        return Failure{75};
+    }
     if (entry) {
       if (!last && !entry->IsDirectory()) return Failure{76};
       loc.comps.push_back(entry->hostName);
       loc.dosComps.push_back(entry->name);
-      if (last) loc.attributes = entry->attributes;
+      if (last) {
+        loc.attributes = entry->attributes;
+        loc.symlink = entry->symlink;
+      }
       continue;
     }
     if (!last) return Failure{76};
@@ -256,6 +270,7 @@ Result<ResolvedName> HostDos::Resolve(std::string_view dosName) const {
   r.exists = loc->exists;
   r.dosPath = loc->DosPath();
   r.attributes = loc->exists ? loc->attributes : 0;
+  r.symlink = loc->exists && loc->symlink;
   return r;
 }
 

@@ -64,6 +64,7 @@ struct ResolvedName {
   bool exists = false;   // the last component exists
   std::string dosPath;   // normalised absolute DOS form, upper case: "C:\DOS\README.TXT"
   std::uint8_t attributes = 0;  // of the existing entry (0 when it does not exist)
+  bool symlink = false;         // the existing entry is a symbolic link
   bool IsDirectory() const { return exists && (attributes & attr::Directory); }
 };
 
@@ -74,6 +75,7 @@ struct CopyOutcome {
 };
 
 class NameCache;
+class WritePlaces;
 
 class HostDos {
  public:
@@ -123,17 +125,25 @@ class HostDos {
 
   // Changes, each failing with the DOS-style code (70 on a write-protected
   // drive, 75 access denied, 53/76 not found, 61 disk full, 87 read-only
-  // target...).
+  // target...). Each is made only where the directory it changes really is
+  // on a writable drive, links resolved (70 otherwise, see real_place.h),
+  // and never through a link as the last name: a link is removed or
+  // replaced itself.
   Result<bool> MakeDir(std::string_view dosName);
   Result<bool> RemoveDir(std::string_view dosName);
   Result<bool> DeleteFile(std::string_view dosName);
   Result<std::uint64_t> DiskFree(char letter) const;
-  // Creates, closes and removes a probe file exclusively in the drive's
-  // current directory; never touches an existing file of the probe's name.
+  // Whether a file can be made in the drive's current directory: a file
+  // without a name is made and dropped, or, where the file system cannot
+  // make one, a probe created exclusively and removed; never touches an
+  // existing file of the probe's name.
   Result<bool> WriteTest(char letter, std::string_view probeName);
 
   // The host directory of the current directory of the current drive.
   HostPath CurrentHostDir() const;
+  // Where the drives really are: every file the program writes is written
+  // only where this allows (links resolved).
+  const WritePlaces& Places() const { return *places_; }
 
   // Moves a file or directory within one host file system (a rename: no
   // data copied, whatever the size). A target that exists is refused (75),
@@ -159,6 +169,7 @@ class HostDos {
   char current_ = 'C';
   // The name tables of the directories looked at (see name_cache.h).
   std::unique_ptr<NameCache> names_;
+  std::unique_ptr<WritePlaces> places_;
   Drive* DriveOf(char letter);
   const Drive* DriveOf(char letter) const;
   Result<Located> Locate(std::string_view dosName) const;
@@ -170,12 +181,20 @@ class HostDos {
   // A directory that is, or holds, the current directory or the root of a
   // drive.
   bool InUseByADrive(const HostPath& dir) const;
+  // The program's own temporaries are left out of every listing: true (and
+  // the name kept in `own`) for such a name.
+  static bool OwnTemporary(const std::string& hostName, std::vector<std::string>& own);
+  // Removes those of `own`, entries of `dir`, that a process that is gone
+  // left behind, where the directory may be written.
+  void SweepOwnTemporaries(const HostPath& dir, const std::vector<std::string>& own) const;
 };
 
-// Copies one regular file, date and time kept, attributes not. A new
-// target appears only complete (an unnamed file named at the end, or a
-// temporary name renamed into place); a file that is replaced keeps its
-// old contents until the new ones are on the disk.
+// Copies one regular file, its date, time and permission bits kept (without
+// set-id and sticky bits, and always writable by its owner), attributes
+// not. A new target appears only complete (an unnamed file named at the
+// end, or a temporary name renamed into place); a file that is replaced
+// keeps its old contents until the new ones are on the disk; a link with
+// the target's name is replaced itself.
 // Failure codes: 53/76 source missing, 75 source not a regular file or the
 // same file as the target, 87 read-only target (nothing touched), 61 disk
 // full (old target intact, temporary removed), 70 read-only file system.

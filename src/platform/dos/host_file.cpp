@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/dos/own_temporaries.h"
+
 namespace tolv::platform {
 namespace {
 
@@ -22,6 +24,14 @@ Failure ErrnoFailure(int err, const HostPath& path) {
 
 bool OwnerMayWrite(const struct stat& st) { return (st.st_mode & S_IWUSR) != 0; }
 
+// The directory of a file to be written, opened and checked, and the
+// file's name in it.
+Result<DirHandle> OpenParent(const HostPath& path, const WritePlaces& places, std::string& name) {
+  name = path.filename().string();
+  if (name.empty() || name == "." || name == "..") return Failure{75};
+  return places.OpenForWriting(path.parent_path(), ErrorContext::FileStatement);
+}
+
 }  // namespace
 
 HostFile::HostFile(HostFile&& other) noexcept { *this = std::move(other); }
@@ -30,8 +40,14 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept {
   if (this != &other) {
     Abandon();
     fd_ = other.fd_;
+    kind_ = other.kind_;
     path_ = std::move(other.path_);
+    dir_ = std::move(other.dir_);
+    name_ = std::move(other.name_);
     temp_ = std::move(other.temp_);
+    anonymous_ = other.anonymous_;
+    existed_ = other.existed_;
+    mode_ = other.mode_;
     length_ = other.length_;
     other.fd_ = -1;
     other.temp_.clear();
@@ -44,7 +60,7 @@ HostFile::~HostFile() { Abandon(); }
 void HostFile::Abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (!temp_.empty()) ::unlinkat(dir_.fd(), temp_.c_str(), 0);
   temp_.clear();
 }
 
@@ -67,39 +83,54 @@ Result<HostFile> HostFile::OpenRead(const HostPath& path, bool followLink) {
   return file;
 }
 
-Result<HostFile> HostFile::OpenReplace(const HostPath& path) {
+Result<HostFile> HostFile::OpenReplace(const HostPath& path, const WritePlaces& places) {
+  HostFile file;
+  auto dir = OpenParent(path, places, file.name_);
+  if (!dir) return Failure{dir.code()};
+  file.dir_ = std::move(*dir);
   struct stat existing {};
-  const bool exists = ::lstat(path.c_str(), &existing) == 0;
-  if (exists && (S_ISDIR(existing.st_mode) || (S_ISREG(existing.st_mode) && !OwnerMayWrite(existing))))
+  file.existed_ = ::fstatat(file.dir_.fd(), file.name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (file.existed_ && (S_ISDIR(existing.st_mode) || (S_ISREG(existing.st_mode) && !OwnerMayWrite(existing))))
     return Failure{75};
-  if (!ParentExists(path)) return Failure{76};
-  std::string tmpl = (path.parent_path() / ".tolv-write-XXXXXX").string();
-  int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return ErrnoFailure(errno, path);
-  mode_t perms = 0666;
-  if (exists && S_ISREG(existing.st_mode)) {
-    perms = existing.st_mode & 07777;
+  if (file.existed_ && S_ISREG(existing.st_mode)) {
+    file.mode_ = existing.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
-    perms &= ~mask;
+    file.mode_ = 0666 & ~mask;
   }
-  ::fchmod(fd, perms);
-  HostFile file;
+  int fd = OpenAnonymous(file.dir_.fd());
+  file.anonymous_ = fd >= 0;
+  if (fd < 0) {
+    if (!AnonymousUnsupported(errno)) return ErrnoFailure(errno, path);
+    fd = CreateNamedTemporary(file.dir_.fd(), TempKind::Write, file.temp_);
+    if (fd < 0) return ErrnoFailure(errno, path);
+  }
   file.fd_ = fd;
+  file.kind_ = Kind::Replace;
   file.path_ = path;
-  file.temp_ = tmpl;
   return file;
 }
 
-Result<HostFile> HostFile::OpenAppend(const HostPath& path) {
-  struct stat existing {};
-  if (::lstat(path.c_str(), &existing) == 0 && (!S_ISREG(existing.st_mode) || !OwnerMayWrite(existing)))
-    return Failure{75};
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == ELOOP ? Failure{75} : ErrnoFailure(errno, path);
+Result<HostFile> HostFile::OpenAppend(const HostPath& path, const WritePlaces& places) {
   HostFile file;
+  auto dir = OpenParent(path, places, file.name_);
+  if (!dir) return Failure{dir.code()};
+  file.dir_ = std::move(*dir);
+  struct stat existing {};
+  if (::fstatat(file.dir_.fd(), file.name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+      (!S_ISREG(existing.st_mode) || !OwnerMayWrite(existing)))
+    return Failure{75};
+  int fd = ::openat(file.dir_.fd(), file.name_.c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == ELOOP ? Failure{75} : ErrnoFailure(errno, path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Failure{75};
+  }
   file.fd_ = fd;
+  file.kind_ = Kind::Append;
   file.path_ = path;
   return file;
 }
@@ -112,39 +143,72 @@ Result<std::size_t> HostFile::Read(char* data, std::size_t size) {
   }
 }
 
-Result<bool> HostFile::Write(std::string_view bytes) {
+int HostFile::WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ErrnoFailure(errno, path_);
+      return errno;
     }
-    if (n == 0) return ErrnoFailure(ENOSPC, path_);
+    if (n == 0) return ENOSPC;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return 0;
+}
+
+Result<bool> HostFile::Write(std::string_view bytes) {
+  // An append that fails is taken back to where the file ended before it,
+  // so that no torn line is left.
+  struct stat before {};
+  const bool appending = kind_ == Kind::Append && ::fstat(fd_, &before) == 0;
+  int err = WriteAll(bytes);
+  if (err == 0) return true;
+  if (appending && ::ftruncate(fd_, before.st_size) != 0) {
+    // Nothing more can be done: the error is reported all the same.
+  }
+  return ErrnoFailure(err, path_);
+}
+
+Result<bool> HostFile::PutInPlace() {
+  if (::fchmod(fd_, mode_) != 0) {
+    // The file keeps the permissions it was made with (owner only).
+  }
+  if (anonymous_) {
+    // A name nobody had: the file is named at once, never put over
+    // anything that took the name meanwhile.
+    if (!existed_) {
+      int err = NameAnonymous(fd_, dir_.fd(), name_);
+      if (err == 0) return true;
+      if (err != EEXIST) return ErrnoFailure(err, path_);
+    }
+    if (int err = NameAsTemporary(fd_, dir_.fd(), TempKind::Write, temp_)) {
+      temp_.clear();
+      return ErrnoFailure(err, path_);
+    }
+  }
+  if (::renameat(dir_.fd(), temp_.c_str(), dir_.fd(), name_.c_str()) != 0) return ErrnoFailure(errno, path_);
+  temp_.clear();
   return true;
 }
 
 Result<bool> HostFile::Close() {
   if (fd_ < 0) return true;
+  Result<bool> placed = kind_ == Kind::Replace ? PutInPlace() : Result<bool>(true);
   int err = ::close(fd_) == 0 ? 0 : errno;
   fd_ = -1;
-  if (temp_.empty()) {
-    if (err != 0) return ErrnoFailure(err, path_);
-    return true;
+  if (!placed) {
+    Abandon();
+    return placed;
   }
-  if (err == 0 && ::rename(temp_.c_str(), path_.c_str()) == 0) {
-    temp_.clear();
-    return true;
-  }
-  if (err == 0) err = errno;
-  ::unlink(temp_.c_str());
-  temp_.clear();
-  return ErrnoFailure(err, path_);
+  if (err != 0) return ErrnoFailure(err, path_);
+  return true;
 }
 
-Result<bool> RemoveHostFile(const HostPath& path) {
-  if (::unlink(path.c_str()) != 0) return ErrnoFailure(errno, path);
+Result<bool> RemoveHostFile(const HostPath& path, const WritePlaces& places) {
+  std::string name;
+  auto dir = OpenParent(path, places, name);
+  if (!dir) return Failure{dir.code()};
+  if (::unlinkat(dir->fd(), name.c_str(), 0) != 0) return ErrnoFailure(errno, path);
   return true;
 }
 

@@ -31,9 +31,11 @@ inline int ServiceCode(int err, bool pathComponent = false) {
   return FailureCodeForErrno(err, pathComponent, ErrorContext::FileService);
 }
 
-// CopyHostFile for a target whose name the caller has just found free
-// (`absent`): the target is then not looked at again before the copy.
-CopyOutcome CopyToName(const HostPath& source, const HostPath& target, std::size_t chunkSize, bool absent);
+// The copy into the entry `name` of the open directory `dir`. `absent`: the
+// caller has just found the name free, so it is not looked at again before
+// the copy.
+CopyOutcome CopyToName(const HostPath& source, int dir, const std::string& name, std::size_t chunkSize,
+                       bool absent);
 
 struct HostDos::Located {
   char drive = 'C';
@@ -46,6 +48,7 @@ struct HostDos::Located {
   bool exists = true;
   bool validNew = true;  // a missing last component can be created
   std::uint8_t attributes = attr::Directory;
+  bool symlink = false;  // the last component is a symbolic link
   HostPath Host() const { return Join(root, comps); }
   HostPath Parent() const {
     std::vector<std::string> up(comps.begin(), comps.end() - (comps.empty() ? 0 : 1));

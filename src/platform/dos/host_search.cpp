@@ -6,6 +6,8 @@
 #include "platform/dos/host_entries.h"
 #include "platform/dos/host_located.h"
 #include "platform/dos/name_cache.h"
+#include "platform/dos/own_temporaries.h"
+#include "platform/dos/real_place.h"
 
 namespace tolv::platform {
 
@@ -15,9 +17,25 @@ Result<std::vector<DosEntry>> HostDos::ListDirectory(const HostPath& hostDir) co
   listing->OpenForEntries();
   std::vector<DosEntry> entries;
   entries.reserve(listing->Size());
-  for (std::size_t i = 0; i < listing->Size(); ++i)
+  std::vector<std::string> own;
+  for (std::size_t i = 0; i < listing->Size(); ++i) {
+    if (OwnTemporary(listing->HostName(i), own)) continue;
     if (auto e = listing->Entry(i)) entries.push_back(std::move(*e));
+  }
+  SweepOwnTemporaries(hostDir, own);
   return entries;
+}
+
+bool HostDos::OwnTemporary(const std::string& hostName, std::vector<std::string>& own) {
+  if (hostName.empty() || hostName[0] != '.' || !IsOwnTemporaryName(hostName)) return false;
+  own.push_back(hostName);
+  return true;
+}
+
+void HostDos::SweepOwnTemporaries(const HostPath& dir, const std::vector<std::string>& own) const {
+  if (own.empty()) return;
+  auto place = places_->OpenForWriting(dir);
+  if (place && RemoveStaleTemporaries(place->fd(), own)) names_->Changed(dir);
 }
 
 Result<std::vector<DosEntry>> HostDos::Find(std::string_view spec, std::uint8_t mask) const {
@@ -45,7 +63,8 @@ static bool RuledOut(unsigned char hostType, std::uint8_t mask, bool directories
   }
 }
 
-Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const {
+Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_t mask,
+                                              bool directoriesOnly) const {
   if (spec.empty()) return Failure{64};
   std::size_t cut = spec.find_last_of("\\/");
   std::string_view dirPart, pattern;
@@ -97,10 +116,14 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
     listing->OpenForEntries();
     const bool everything = MatchesEverything(pattern);
     const bool wild = HasWildcards(pattern);
+    std::vector<std::string> own;
     for (std::size_t i = 0; i < listing->Size(); ++i) {
-      if (everything || MatchPattern(pattern, listing->Alias(i)) || (!wild && listing->HostName(i) == pattern))
+      if (OwnTemporary(listing->HostName(i), own)) continue;
+      if (everything || MatchPattern(pattern, listing->Alias(i)) ||
+          (!wild && listing->HostName(i) == pattern))
         take(i);
     }
+    SweepOwnTemporaries(host, own);
   }
   if (found.empty()) return Failure{53};
   return found;

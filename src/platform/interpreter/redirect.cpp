@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/dos/real_place.h"
+
 namespace tolv::platform {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
@@ -31,16 +33,20 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   Result<ResolvedName> name = dos.Resolve(target);
   if (!name) return Failure{name.code()};
   if (dos.IsWriteProtected(name->drive)) return Failure{70};
+  // Written only where its directory really may be, and relative to it.
+  auto dir = dos.Places().OpenForWriting(name->host.parent_path());
+  if (!dir) return Failure{dir.code()};
+  const std::string fileName = name->host.filename().string();
 
   // O_NOFOLLOW: a symbolic link as the last component fails (ELOOP) rather
   // than sending the output wherever it points. O_NONBLOCK: a FIFO without
   // a reader fails instead of hanging; the type check below refuses it anyway.
   constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   bool created = true;
-  int fd = open(name->host.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+  int fd = openat(dir->fd(), fileName.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
   if (fd < 0 && errno == EEXIST) {
     created = false;
-    fd = open(name->host.c_str(), kFlags);
+    fd = openat(dir->fd(), fileName.c_str(), kFlags);
   }
   if (fd < 0) {
     int err = errno;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "support/dos_fixture.h"
+#include "support/tmpfs_mount.h"
 
 namespace tolv::test {
 namespace {
@@ -60,11 +61,13 @@ TEST_F(CopyTest, CopiesDataAndDateButNotAttributes) {
 TEST_F(CopyTest, ReplacesAnOldTargetWhole) {
   fs::path src = tree.File("c/new.txt", "new contents");
   fs::path dst = tree.File("c/old.txt", "old contents that were longer");
-  ASSERT_EQ(chmod(dst.c_str(), 0640), 0);
+  ASSERT_EQ(chmod(src.c_str(), 0600), 0);
+  ASSERT_EQ(chmod(dst.c_str(), 0644), 0);
   auto out = CopyHostFile(src, dst, 4096);
   EXPECT_EQ(out.code, 0);
   EXPECT_EQ(tree.Read("c/old.txt"), "new contents");
-  EXPECT_EQ(fs::status(dst).permissions() & fs::perms::all, fs::perms(0640));
+  // The source's permissions, not the old target's: never more readable.
+  EXPECT_EQ(fs::status(dst).permissions() & fs::perms::all, fs::perms(0600));
   EXPECT_EQ(EntriesIn(tree.Path("c")), 2u);
 }
 
@@ -185,6 +188,51 @@ TEST_F(CopyTest, DosNamesKeepLongHostNames) {
   MakeReadOnly(tree.Path("c/out/plain.txt"));
   EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\OUT\\PLAIN.TXT", 4096).code, 87);
   EXPECT_EQ(host.CopyFile("C:\\NONE.TXT", "C:\\OUT\\X.TXT", 4096).stage, 1);
+}
+
+// A copy, and a move to another file system (a copy and a delete), keep
+// the source's permission bits without set-id and sticky bits, and its
+// date; the read-only attribute is not copied. The process's umask plays
+// no part.
+TEST_F(CopyTest, PermissionsTravelWithCopiesAndMovesAcrossFileSystems) {
+  TmpfsMount other(tree.Path("t"), "4m");
+  struct Case {
+    mode_t source, copy;
+  } cases[] = {{0600, 0600}, {0640, 0640}, {0750, 0750}, {0755, 0755},
+               {04755, 0755}, {02750, 0750}, {01644, 0644}, {0444, 0644}};
+  const mode_t savedMask = umask(077);
+  HostDos host({Drive('C', tree.Path("c")), Drive('T', tree.Path("t"))});
+  for (const auto& c : cases) {
+    const std::string label = std::to_string(c.source);
+    fs::path src = tree.File("c/src.bin", "data");
+    ASSERT_EQ(chmod(src.c_str(), c.source), 0);
+    SetMtime(src, Utc(2001, 2, 3, 4, 5, 6));
+    auto modeOf = [](const fs::path& p) {
+      struct stat st {};
+      EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
+      return std::pair<mode_t, std::time_t>(st.st_mode & 07777, st.st_mtim.tv_sec);
+    };
+    const std::pair<mode_t, std::time_t> expected(c.copy, Utc(2001, 2, 3, 4, 5, 6));
+    // A new file and one that replaces an older, more readable one.
+    for (const char* target : {"c/new.bin", "c/old.bin"}) {
+      if (std::string(target) == "c/old.bin") {
+        ASSERT_EQ(chmod(tree.File(target, "old").c_str(), 0666), 0);
+      }
+      EXPECT_EQ(CopyHostFile(src, tree.Path(target), 4096).code, 0) << label << target;
+      EXPECT_EQ(modeOf(tree.Path(target)), expected) << label << target;
+      fs::remove(tree.Path(target));
+    }
+    if (other.Mounted()) {
+      EXPECT_EQ(host.Rename("C:\\SRC.BIN", "T:\\SRC.BIN").code(), 74) << label;
+      EXPECT_EQ(host.CopyFile("C:\\SRC.BIN", "T:\\SRC.BIN", 4096).code, 0) << label;
+      EXPECT_EQ(modeOf(tree.Path("t/src.bin")), expected) << label;
+      fs::remove(tree.Path("t/src.bin"));
+    }
+    fs::permissions(src, fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(src);
+  }
+  umask(savedMask);
+  if (!other.Mounted()) GTEST_SKIP() << "moves to another file system need root (a tmpfs mount)";
 }
 
 TEST_F(CopyTest, MoveIsARename) {

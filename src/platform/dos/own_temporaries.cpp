@@ -1,0 +1,152 @@
+#include "platform/dos/own_temporaries.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace tolv::platform {
+
+namespace {
+
+constexpr std::string_view kPrefix = ".tolv-";
+constexpr std::size_t kRandomLength = 6;
+constexpr int kNameAttempts = 100;
+
+std::string_view KindText(TempKind kind) {
+  switch (kind) {
+    case TempKind::Copy:
+      return "copy";
+    case TempKind::Write:
+      return "write";
+    case TempKind::Probe:
+      return "probe";
+  }
+  return "copy";
+}
+
+std::string FreshName(TempKind kind) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string name(kPrefix);
+  name += KindText(kind);
+  name += '-';
+  name += std::to_string(getpid());
+  name += '-';
+  std::uint64_t v = rng();
+  for (std::size_t i = 0; i < kRandomLength; ++i, v /= 36) name += digits[v % 36];
+  return name;
+}
+
+bool AllDigits(std::string_view s) {
+  if (s.empty() || s.size() > 10) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The process id an own temporary name carries; 0 for any other name.
+pid_t PidOf(std::string_view name) {
+  if (name.substr(0, kPrefix.size()) != kPrefix) return 0;
+  name.remove_prefix(kPrefix.size());
+  std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos) return 0;
+  std::string_view kind = name.substr(0, dash);
+  if (kind != "copy" && kind != "write" && kind != "probe") return 0;
+  name.remove_prefix(dash + 1);
+  dash = name.find('-');
+  if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash))) return 0;
+  std::string_view tail = name.substr(dash + 1);
+  if (tail.size() != kRandomLength) return 0;
+  for (char c : tail)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return 0;
+  long long pid = std::stoll(std::string(name.substr(0, dash)));
+  return pid > 0 && pid <= 0x7fffffff ? static_cast<pid_t>(pid) : 0;
+}
+
+std::atomic<bool> gNamedOnly{false};
+
+}  // namespace
+
+void UseNamedTemporariesOnly(bool on) { gNamedOnly.store(on); }
+
+int OpenAnonymous(int dirFd) {
+  if (gNamedOnly.load()) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+bool AnonymousUnsupported(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
+
+int NameAnonymous(int fd, int dirFd, const std::string& name) {
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  if (linkat(AT_FDCWD, self, dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  int err = errno;
+  if (err != ENOENT) return err;
+  // No /proc: the descriptor itself, where the program may do that.
+  if (linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  return errno;
+}
+
+int NameAsTemporary(int fd, int dirFd, TempKind kind, std::string& name) {
+  // Locked first: the name shows the file as held from the moment it has one.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Not worth failing for: the process id in the name still guards it.
+  }
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = FreshName(kind);
+    int err = NameAnonymous(fd, dirFd, name);
+    if (err != EEXIST) return err;
+  }
+  return EEXIST;
+}
+
+int CreateNamedTemporary(int dirFd, TempKind kind, std::string& name) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = FreshName(kind);
+    int fd = openat(dirFd, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // As above: the name's process id still guards it.
+      }
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool IsOwnTemporaryName(std::string_view name) { return PidOf(name) != 0; }
+
+bool RemoveStaleTemporaries(int dirFd, const std::vector<std::string>& names) {
+  bool removed = false;
+  for (const std::string& name : names) {
+    const pid_t pid = PidOf(name);
+    if (pid == 0 || pid == getpid()) continue;
+    if (kill(pid, 0) == 0 || errno != ESRCH) continue;  // its process may still run
+    int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {};
+    struct stat named {};
+    const bool regular = fstat(fd, &held) == 0 && S_ISREG(held.st_mode);
+    if (regular && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino && unlinkat(dirFd, name.c_str(), 0) == 0) {
+      removed = true;
+    }
+    close(fd);
+  }
+  return removed;
+}
+
+}  // namespace tolv::platform

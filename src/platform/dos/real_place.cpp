@@ -1,0 +1,112 @@
+#include "platform/dos/real_place.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tolv::platform {
+
+DirHandle& DirHandle::operator=(DirHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+DirHandle::~DirHandle() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool PathWithin(std::string_view inner, std::string_view outer) {
+  if (outer.empty() || inner.size() < outer.size() || inner.compare(0, outer.size(), outer) != 0)
+    return false;
+  return inner.size() == outer.size() || outer.back() == '/' || inner[outer.size()] == '/';
+}
+
+WritePlaces::WritePlaces(const std::vector<DriveMapping>& drives) {
+  for (const auto& d : drives) {
+    if (d.root.empty()) continue;
+    Root r;
+    r.mapped = d.root;
+    r.readOnly = d.readOnly;
+    roots_.push_back(std::move(r));
+  }
+}
+
+const std::string& WritePlaces::RealRoot(const Root& root) const {
+  struct stat st {};
+  if (stat(root.mapped.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    root.real.clear();
+    root.dev = 0;
+    root.ino = 0;
+    return root.real;
+  }
+  if (root.real.empty() || st.st_dev != root.dev || st.st_ino != root.ino) {
+    char* real = realpath(root.mapped.c_str(), nullptr);
+    root.real = real ? real : "";
+    std::free(real);
+    root.dev = st.st_dev;
+    root.ino = st.st_ino;
+  }
+  return root.real;
+}
+
+std::string WritePlaces::RealPathOf(int fd, const HostPath& dir) {
+  struct stat own {};
+  if (fstat(fd, &own) != 0) return {};
+  auto same = [&](const std::string& path) {
+    struct stat st {};
+    return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && st.st_dev == own.st_dev &&
+           st.st_ino == own.st_ino;
+  };
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  char buffer[PATH_MAX + 1];
+  ssize_t n = readlink(self, buffer, PATH_MAX);
+  if (n > 0) {
+    std::string path(buffer, static_cast<std::size_t>(n));
+    // The kernel's word is taken only while that path still leads to this
+    // very directory (not for one removed meanwhile).
+    if (same(path)) return path;
+    return {};
+  }
+  // Without /proc: the path resolved now, when it leads to the directory
+  // that is open.
+  char* real = realpath(dir.c_str(), nullptr);
+  std::string path = real ? real : "";
+  std::free(real);
+  return same(path) ? path : std::string();
+}
+
+int WritePlaces::CheckOpen(int fd, const HostPath& dir) const {
+  const std::string real = RealPathOf(fd, dir);
+  if (real.empty()) return 76;
+  std::size_t best = 0;
+  bool found = false, readOnly = true;
+  for (const auto& r : roots_) {
+    const std::string& root = RealRoot(r);
+    if (root.empty() || !PathWithin(real, root)) continue;
+    if (found && root.size() <= best) continue;
+    found = true;
+    best = root.size();
+    readOnly = r.readOnly;
+  }
+  return found && !readOnly ? 0 : 70;
+}
+
+Result<DirHandle> WritePlaces::OpenForWriting(const HostPath& dir, ErrorContext context) const {
+  int fd = open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Failure{FailureCodeForErrno(errno, true, context)};
+  DirHandle handle(fd);
+  if (int code = CheckOpen(fd, dir)) return Failure{code};
+  return handle;
+}
+
+}  // namespace tolv::platform

@@ -1,0 +1,74 @@
+#pragma once
+// Where a directory really is, and whether the program may write there.
+//
+// A directory reached through links may lie on another drive, or outside
+// every drive. What may be written there is decided by its real place: the
+// directory is opened once, its real path is read from the open descriptor,
+// and the drive whose real root is the longest one containing that path
+// decides. A place on a write-protected drive, or outside the root of every
+// drive, is write-protected. Every change is then made relative to the
+// open descriptor (the *at calls, the last component never followed), so a
+// link swapped in after the check cannot lead the change elsewhere.
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/host_dos.h"
+#include "util/result.h"
+
+namespace tolv::platform {
+
+// An open directory (O_PATH: it needs no read permission), closed at the
+// end.
+class DirHandle {
+ public:
+  DirHandle() = default;
+  explicit DirHandle(int fd) : fd_(fd) {}
+  DirHandle(DirHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  DirHandle& operator=(DirHandle&& other) noexcept;
+  DirHandle(const DirHandle&) = delete;
+  DirHandle& operator=(const DirHandle&) = delete;
+  ~DirHandle();
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+class WritePlaces {
+ public:
+  explicit WritePlaces(const std::vector<DriveMapping>& drives);
+
+  // Opens the host directory `dir` (links on the way followed) and checks
+  // that its real place may be written: 70 where it may not, 76 when it is
+  // not there (or is no directory), the host's code when it cannot be
+  // reached.
+  Result<DirHandle> OpenForWriting(const HostPath& dir,
+                                   ErrorContext context = ErrorContext::FileService) const;
+  // The same check for a directory open as `fd`: 0 when it may be written.
+  int CheckOpen(int fd, const HostPath& dir) const;
+  // The real path of the directory open as `fd`, empty when it cannot be
+  // told (the directory was removed meanwhile).
+  static std::string RealPathOf(int fd, const HostPath& dir);
+
+ private:
+  struct Root {
+    HostPath mapped;
+    bool readOnly = false;
+    // The real root as last found, and the identity it was found for.
+    mutable std::string real;
+    mutable dev_t dev = 0;
+    mutable ino_t ino = 0;
+  };
+  std::vector<Root> roots_;
+  // The real root of a drive, found again when the directory its mapping
+  // names is no longer the one it was found for; empty without a disk.
+  const std::string& RealRoot(const Root& root) const;
+};
+
+// Whether `inner` is `outer` or lies below it (both real, absolute paths).
+bool PathWithin(std::string_view inner, std::string_view outer);
+
+}  // namespace tolv::platform

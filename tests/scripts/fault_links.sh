@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Fault suite: every writing command through a link in C: that leads into
+# the write-protected D:, outside every drive, or elsewhere in C:. Through
+# the first two nothing may change there (the tree is compared before and
+# after) and the command must end in a message or the error tone; through
+# the third the command does its work in the directory the link leads to.
+# Usage: bash fault_links.sh BUILD_DIR
+set -u
+BUILD=${1:?usage: fault_links.sh BUILD_DIR}
+[ -x "$BUILD/tolv-replay" ] || { echo "SKIP: $BUILD/tolv-replay not built"; exit 77; }
+. "$(dirname "$0")/lib/journey.sh"
+
+# Type, permissions, size and contents of everything under a directory.
+snapshot() { (cd "$1" && find . -printf '%y %m %s %p -> %l\n' | sort && find . -type f -exec md5sum {} + | sort); }
+
+# A tree whose C:\LINK leads to REAL, a directory holding f.txt, an empty
+# directory EMPTY and a directory ONLYLOG that holds only its log; C:
+# holds a.txt. REAL is D:\RODIR, $T/elsewhere/OUTDIR (outside every drive) or
+# C:\ZREAL.
+setup() {  # kind
+  new_tree "$1-$2"
+  case $1 in
+    ro) R="$T/d/RODIR" ;;
+    out) R="$T/elsewhere/OUTDIR" ;;
+    in) R="$T/c/ZREAL" ;;
+  esac
+  mkdir -p "$R/EMPTY" "$R/ONLYLOG"
+  printf 'precious\r\n' >"$R/f.txt"
+  printf ' 15 \r\n' >"$R/ONLYLOG/ONLYLOG.l@g"
+  printf 'a data\r\n' >"$T/c/a.txt"
+  ln -s "$R" "$T/c/LINK"
+  ln -s "$R/ONLYLOG" "$T/c/LOGLINK"
+}
+
+# The entries of C:\ sorted by name: [-A-] [-B-] [-D-] LINK LOGLINK (ZREAL)
+# a.txt; of C:\LINK: .. [-A-] [-B-] [-D-] EMPTY ONLYLOG, then the files.
+enter='{Down}{Down}{Down}{Enter}xx'
+mark_a() { local n=5; [ "$1" == in ] && n=6; printf '{F6}{Home}%s{Space}' "$(rep '{Down}' $n)"; }
+
+# name | keys (a function of the kind) | what must hold through C:'s own link
+cases=(
+  "enter|$enter|[ -f \"\$R/LINK.l@g\" ]"
+  "copy|@mark_a{F3}C:\\LINK{Enter}xxx|[ -f \"\$R/a.txt\" ] && [ -f \"\$T/c/a.txt\" ]"
+  "move|@mark_a{F4}C:\\LINK{Enter}xxx|[ -f \"\$R/a.txt\" ] && [ ! -e \"\$T/c/a.txt\" ]"
+  "delete|$enter{Alt-M}{Ctrl-F4}axx|[ ! -e \"\$R/f.txt\" ]"
+  "rmdir-below|{Alt-F4}C:\\LINK\\ONLYLOG{Enter}xx|[ ! -e \"\$R/ONLYLOG\" ]"
+  "rmdir-link|{Alt-F4}C:\\LOGLINK{Enter}xx|[ -f \"\$R/ONLYLOG/ONLYLOG.l@g\" ]"
+  "mkdir|{F2}C:\\LINK\\NEWDIR{Enter}xx|[ -d \"\$R/NEWDIR\" ]"
+  "edit|$enter{F9}abc{Ctrl-Enter}xx|grep -q 'abc' \"\$R/LINK.l@g\""
+  "colours|$enter{F10}xx|[ -f \"\$R/LINK.l@g\" ]"
+)
+
+for kind in ro out in; do
+  for c in "${cases[@]}"; do
+    IFS='|' read -r name keys check <<<"$c"
+    setup "$kind" "$name"
+    [ "${keys:0:7}" == "@mark_a" ] && keys="$(mark_a "$kind")${keys:7}"
+    before_d=$(snapshot "$T/d")
+    mkdir -p "$T/elsewhere"
+    before_out=$(snapshot "$T/elsewhere")
+    run --trace "$keys{Esc}Yx"
+    what="$name through a link ($kind)"
+    [ "$(snapshot "$T/d")" == "$before_d" ] || fail "$what changed D:"
+    [ "$(snapshot "$T/elsewhere")" == "$before_out" ] || fail "$what changed a place outside every drive"
+    if [ "$kind" == in ]; then
+      eval "$check" || fail "$what did not do its work where the link leads"
+    else
+      [ "$(tones)" -gt 0 ] || fail "$what ended without a message or tone"
+    fi
+    grep -q '^replay: exited with code 0$' "$T/err" || fail "$what: $(tail -n 1 "$T/err")"
+  done
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "fault_links: ok"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts in place: the program, the replay tool, their
+# manual pages and the documents, and nothing else (no test program, no
+# probe); the installed program runs.
+set -u
+BUILD=${1:?usage: $0 BUILD_DIR}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_eq() { [ "$2" == "$3" ] || { fail "$1"; printf '  expected: [%s]\n       got: [%s]\n' "$2" "$3"; }; }
+
+if ! DESTDIR="$WORK/root" cmake --install "$BUILD" --prefix /usr >"$WORK/log" 2>&1; then
+  fail "cmake --install failed"
+  cat "$WORK/log"
+fi
+# The manual pages are compressed when gzip was there at configure time.
+got=$(cd "$WORK/root" && find . -type f | sed 's/\.gz$//' | sort)
+expected=$(printf '%s\n' ./usr/bin/tolv ./usr/bin/tolv-replay ./usr/share/doc/tolv/LICENSE \
+  ./usr/share/doc/tolv/README.md ./usr/share/man/man1/tolv-replay.1 ./usr/share/man/man1/tolv.1 | sort)
+expect_eq "installed files" "$expected" "$got"
+expect_eq "installed tolv --version" "tolv 1.3" "$("$WORK/root/usr/bin/tolv" --version 2>&1)"
+"$WORK/root/usr/bin/tolv-replay" --attrs 2>"$WORK/err" >/dev/null
+expect_eq "installed tolv-replay without a script: exit code" 2 "$?"
+for page in tolv tolv-replay; do
+  f=$(ls "$WORK/root/usr/share/man/man1/$page.1"* 2>/dev/null)
+  [ -n "$f" ] && { zcat -f "$f" | grep -q "^\.TH ${page^^} 1"; } || fail "$page.1 is not the manual page of $page"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "install_tree: $failures check(s) failed"
+  exit 1
+fi
+echo "install_tree: all checks passed"
