@@ -15,6 +15,7 @@
 #include "fs/dos_services.h"
 #include "platform/dos/host_dos.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/interpreter/child_process.h"
 #include "platform/interpreter/interpreter.h"
 #include "platform/lpt/printer.h"
 
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!haveKeys) return UsageError("no key script");
+  // As in tolv: a failing write reports its error instead of ending the run.
+  tolv::platform::IgnoreWriteFailureSignals();
 
   tolv::KeyScript script = tolv::ParseKeyScript(options.keys);
   if (!script.error.empty()) {

@@ -9,9 +9,11 @@
 #include "console/console.h"
 #include "fs/dos_services.h"
 #include "platform/dos/host_dos.h"
+#include "platform/interpreter/child_process.h"
 #include "platform/interpreter/interpreter.h"
 #include "platform/lpt/printer.h"
 #include "platform/term/terminal_backend.h"
+#include "platform/term/terminal_guard.h"
 
 namespace {
 
@@ -63,6 +65,11 @@ int main(int argc, char** argv) {
     }
     return Usage("unknown argument '" + std::string(arg) + "'");
   }
+
+  // A failing write reports its error instead of ending the program, and a
+  // program started from here ends with it.
+  tolv::platform::IgnoreWriteFailureSignals();
+  tolv::platform::SetEndSignalHook(tolv::platform::ForwardToChildren);
 
   std::string whyNot;
   std::unique_ptr<tolv::platform::TerminalBackend> terminal = tolv::platform::TerminalBackend::Open(whyNot);

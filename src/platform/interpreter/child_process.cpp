@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 
@@ -12,8 +13,55 @@ extern char** environ;
 namespace tolv::platform {
 namespace {
 
-// Signals whose ignored disposition would survive the exec.
-constexpr int kResetSignals[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGTERM, SIGHUP};
+// The children started and not yet waited for, for ForwardToChildren.
+// Each leads a process group of its own; `terminal` is the terminal given
+// to that group for the child's run, or -1.
+struct RunningChild {
+  std::atomic<pid_t> pid{0};  // 0: a free slot
+  int terminal = -1;
+};
+constexpr int kChildSlots = 16;
+RunningChild runningChildren[kChildSlots];
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+void NoteRunning(pid_t pid, int terminal) {
+  for (auto& slot : runningChildren) {
+    pid_t free = 0;
+    if (slot.pid.compare_exchange_strong(free, -1)) {
+      slot.terminal = terminal;
+      slot.pid.store(pid);
+      return;
+    }
+  }
+}
+
+// The terminal the child was given (-1: none); frees its slot.
+int NoteEnded(pid_t pid) {
+  for (auto& slot : runningChildren) {
+    if (slot.pid.load() != pid) continue;
+    int terminal = slot.terminal;
+    slot.pid.store(0);
+    return terminal;
+  }
+  return -1;
+}
+
+int TerminalOf(pid_t pid) {
+  for (auto& slot : runningChildren)
+    if (slot.pid.load() == pid) return slot.terminal;
+  return -1;
+}
+
+// Makes `group` the terminal's foreground process group. From a background
+// group that needs SIGTTOU held back.
+void GiveTerminal(int terminal, pid_t group) {
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
+  tcsetpgrp(terminal, group);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 void CloseFrom(int first, int last) {
   if (first > last) return;
@@ -25,7 +73,7 @@ void CloseFrom(int first, int last) {
 
 // Runs in the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void ExecChild(const ChildSpec& spec, const char* program, char* const* argv,
-                            const char* workingDir, int reportFd) {
+                            const char* workingDir, int terminal, int reportFd) {
   auto fail = [&reportFd]() {
     int err = errno;
     ssize_t ignored = write(reportFd, &err, sizeof err);
@@ -41,14 +89,24 @@ void CloseFrom(int first, int last) {
   int out = fcntl(spec.stdoutFd, F_DUPFD, 3);
   int err = fcntl(spec.stderrFd, F_DUPFD, 3);
   if (in < 0 || out < 0 || err < 0) fail();
+  // A process group of its own, so that a signal passed on reaches every
+  // process of the program; with the terminal, as a shell gives it to a job
+  // (SIGTTOU is still held back here).
+  setpgid(0, 0);
+  if (terminal >= 0) tcsetpgrp(terminal, getpid());
   if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) fail();
   CloseFrom(3, reportFd - 1);
   CloseFrom(reportFd + 1, INT_MAX);
 
+  // Every disposition back to the default: an ignored one would survive
+  // the exec, and the parent's handlers must not run here meanwhile.
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
-  for (int sig : kResetSignals) sigaction(sig, &dfl, nullptr);
+  // (The C library keeps the signals between the standard and the real-time
+  // ones for itself.)
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sig != SIGKILL && sig != SIGSTOP && (sig < 32 || sig >= SIGRTMIN)) sigaction(sig, &dfl, nullptr);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -73,14 +131,28 @@ Result<pid_t> StartChild(const ChildSpec& spec) {
 
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return Failure{errno};
+  // The child gets the terminal when it reads from the one this process
+  // has in the foreground.
+  int terminal = isatty(spec.stdinFd) && tcgetpgrp(spec.stdinFd) == getpgrp() ? spec.stdinFd : -1;
+  // Signals wait until the child is noted, so that one ending the program
+  // meanwhile still reaches it; the child clears the mask before the exec.
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_SETMASK, &all, &before);
   pid_t pid = fork();
+  if (pid == 0)
+    ExecChild(spec, program.c_str(), argv.data(), dir.empty() ? nullptr : dir.c_str(), terminal, report[1]);
+  int forkErr = errno;
+  if (pid > 0) {
+    setpgid(pid, pid);  // also here, so that the group exists before it is signalled
+    NoteRunning(pid, terminal);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (pid < 0) {
-    int err = errno;
     close(report[0]);
     close(report[1]);
-    return Failure{err};
+    return Failure{forkErr};
   }
-  if (pid == 0) ExecChild(spec, program.c_str(), argv.data(), dir.empty() ? nullptr : dir.c_str(), report[1]);
 
   close(report[1]);
   int childErr = 0;
@@ -97,15 +169,42 @@ Result<pid_t> StartChild(const ChildSpec& spec) {
 }
 
 int WaitChild(pid_t pid) {
+  const int terminal = TerminalOf(pid);
   int status = 0;
   pid_t r;
-  do {
-    r = waitpid(pid, &status, 0);
-  } while (r < 0 && errno == EINTR);
+  for (;;) {
+    r = waitpid(pid, &status, terminal >= 0 ? WUNTRACED : 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 || !WIFSTOPPED(status)) break;
+    // The program was stopped (Ctrl-Z): stop with it, as one job, and give
+    // it the terminal again when continued.
+    GiveTerminal(terminal, getpgrp());
+    raise(SIGTSTP);
+    GiveTerminal(terminal, pid);
+    kill(-pid, SIGCONT);
+  }
+  NoteEnded(pid);
+  if (terminal >= 0) GiveTerminal(terminal, getpgrp());
   if (r < 0) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
+}
+
+void ForwardToChildren(int sig) {
+  if (sig != SIGHUP && sig != SIGTERM) return;
+  for (auto& slot : runningChildren) {
+    pid_t pid = slot.pid.load();
+    if (pid > 0 && kill(-pid, sig) != 0) kill(pid, sig);
+  }
+}
+
+void IgnoreWriteFailureSignals() {
+  struct sigaction ign {};
+  ign.sa_handler = SIG_IGN;
+  sigemptyset(&ign.sa_mask);
+  sigaction(SIGPIPE, &ign, nullptr);
+  sigaction(SIGXFSZ, &ign, nullptr);
 }
 
 InterruptsIgnored::InterruptsIgnored() {

@@ -1,8 +1,11 @@
 #pragma once
 // Starting and waiting for a host child process: fork + execve with the
 // exec failure reported back through a close-on-exec pipe, the standard
-// descriptors chosen by the caller, every other descriptor closed, the
-// signals a file manager may ignore reset to their defaults in the child.
+// descriptors chosen by the caller, every other descriptor closed, every
+// signal disposition back to its default and the signal mask cleared in the
+// child. Each child leads a process group of its own; one that reads from
+// the terminal this process has in the foreground gets the terminal for its
+// run, as a shell gives it to a job.
 #include <signal.h>
 #include <sys/types.h>
 
@@ -28,9 +31,21 @@ struct ChildSpec {
 // change of directory or the exec failed (the child is reaped then).
 Result<pid_t> StartChild(const ChildSpec& spec);
 
-// Waits for the child (retrying on EINTR). The exit status, or 128 + the
-// signal number for a child killed by a signal; -1 when the wait failed.
+// Waits for the child (retrying on EINTR) and takes the terminal back. A
+// child with the terminal that is stopped (Ctrl-Z) stops this process too;
+// both go on when it is continued. The exit status, or 128 + the signal
+// number for a child killed by a signal; -1 when the wait failed.
 int WaitChild(pid_t pid);
+
+// Passes SIGHUP and SIGTERM on to the process group of every child started
+// and not yet waited for, so that a program started from here ends with the
+// file manager; other signals are not passed on. Async-signal-safe.
+void ForwardToChildren(int sig);
+
+// Ignores SIGPIPE and SIGXFSZ for good: a write to a pipe nobody reads, or
+// past the file size limit, then fails with its error (EPIPE, EFBIG) for
+// the caller to report, instead of ending the process.
+void IgnoreWriteFailureSignals();
 
 // Ignores SIGINT and SIGQUIT for its lifetime, so that an interrupt typed
 // at a running child program stops the child and not the file manager.

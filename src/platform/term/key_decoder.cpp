@@ -58,9 +58,53 @@ int NavScanCode(Nav key, int mods) {
   return c.plain;
 }
 
-// A character key reported with modifiers (CSI u and xterm's
-// modifyOtherKeys): Ctrl-Enter is character 10.
+// What a plain terminal sends for Ctrl with a character key: the control
+// character of @ A-Z [ \ ] ^ _ (and of the small letters), the old
+// terminals' codes of the top row, the character itself otherwise.
+std::optional<KeyText> ControlKey(int code) {
+  int c;
+  if (code >= '@' && code <= '~') {
+    c = code & 0x1F;
+  } else if (code >= '3' && code <= '7') {
+    c = 27 + (code - '3');
+  } else if (code == '/') {
+    c = 31;
+  } else if (code == '8' || code == '?') {
+    c = key::Backspace;
+  } else if (code == ' ' || code == '2') {
+    c = 0;
+  } else {
+    c = Cp437FromUnicode(static_cast<char32_t>(code));
+  }
+  if (c <= 0) return std::nullopt;  // NUL is no key of its own
+  return KeyText(1, static_cast<char>(c));
+}
+
+// The keypad keys of the CSI u form, which have codes of their own: the
+// keypad's characters (ENTER with Ctrl is Ctrl-Enter) and its cursor keys.
+constexpr int kKeypadFirst = 57399, kKeypadLast = 57427;
+std::optional<KeyText> KeypadKey(int code, int mods) {
+  static constexpr std::string_view kChars = "0123456789./*-+\r=,";
+  static constexpr Nav kNav[] = {Nav::Left, Nav::Right, Nav::Up,  Nav::Down, Nav::PgUp,
+                                 Nav::PgDn, Nav::Home,  Nav::End, Nav::Ins,  Nav::Del};
+  auto at = static_cast<std::size_t>(code - kKeypadFirst);
+  if (at < kChars.size()) {
+    char c = kChars[at];
+    if (c == '\r' && (mods & kCtrl)) c = key::CtrlEnter;
+    return KeyText(1, c);
+  }
+  at -= kChars.size();
+  if (at < std::size(kNav)) return ExtendedKey(NavScanCode(kNav[at], mods));
+  return std::nullopt;  // the keypad's centre key
+}
+
+// A key reported with its modifiers (the CSI u form and xterm's
+// modifyOtherKeys), as the plain key would give it: Ctrl-Enter is
+// character 10, Alt with a letter or digit its Alt key, Ctrl with a letter
+// its control character.
 std::optional<KeyText> ModifiedCharacter(int code, int mods) {
+  mods &= kShift | kAlt | kCtrl | kMeta;  // lock keys add nothing
+  if (code >= kKeypadFirst && code <= kKeypadLast) return KeypadKey(code, mods);
   if (code == 13) return KeyText(1, (mods & kCtrl) ? key::CtrlEnter : key::Enter);
   if (code == 27) return KeyText(1, key::Esc);
   if (code == 9) return (mods & kShift) ? ExtendedKey(scan::ShiftTab) : KeyText(1, key::Tab);
@@ -71,8 +115,9 @@ std::optional<KeyText> ModifiedCharacter(int code, int mods) {
     if (s == 0) return std::nullopt;
     return ExtendedKey(s);
   }
-  if ((mods & kCtrl) && code < 128 && std::isalpha(code)) return KeyText(1, static_cast<char>(std::tolower(code) - 'a' + 1));
-  if (mods & kCtrl) return std::nullopt;
+  if (mods & kCtrl) return ControlKey(code);
+  // The report names the key; with Shift a letter is a capital.
+  if ((mods & kShift) && code >= 'a' && code <= 'z') code -= 'a' - 'A';
   int c = Cp437FromUnicode(static_cast<char32_t>(code));
   if (c <= 0) return std::nullopt;
   return KeyText(1, static_cast<char>(c));

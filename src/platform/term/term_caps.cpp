@@ -16,8 +16,10 @@ namespace {
 std::string Cap(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
+  return WithoutPadding(value);
 }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
@@ -43,6 +45,34 @@ bool LocaleIsUtf8() {
   }
   for (char& c : locale) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
+}
+
+std::string WithoutPadding(std::string_view cap) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < cap.size()) {
+    std::size_t start = cap.find("$<", at);
+    if (start == std::string_view::npos) break;
+    // $< digits, an optional decimal part, then * and / in any order, >.
+    std::size_t i = start + 2;
+    std::size_t digits = i;
+    while (i < cap.size() && IsDigit(cap[i])) ++i;
+    if (i < cap.size() && cap[i] == '.') {
+      ++i;
+      while (i < cap.size() && IsDigit(cap[i])) ++i;
+    }
+    bool number = i > digits && !(i == digits + 1 && cap[digits] == '.');
+    while (i < cap.size() && (cap[i] == '*' || cap[i] == '/')) ++i;
+    if (number && i < cap.size() && cap[i] == '>') {
+      out.append(cap.substr(at, start - at));
+      at = i + 1;
+    } else {
+      out.append(cap.substr(at, start + 2 - at));
+      at = start + 2;
+    }
+  }
+  out.append(cap.substr(at));
+  return out;
 }
 
 std::string ExpandCap(const std::string& cap, int first, int second) {
@@ -89,6 +119,12 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
   caps.acsOff = Cap("rmacs");
   caps.acsEnable = Cap("enacs");
   caps.acsChars = Cap("acsc");
+  // The Linux console has no such reports, and older ones show the
+  // sequences as text.
+  if (termType.rfind("linux", 0) != 0) {
+    caps.keyReportsOn = "\033[>4;1m\033[>1u";
+    caps.keyReportsOff = "\033[<u\033[>4m";
+  }
   caps.autoMargins = Flag("am");
   caps.lateWrap = Flag("xenl");
   caps.colours = ColourModeFor(tigetnum("colors"));

@@ -2,6 +2,7 @@
 // What the terminal in use can do, read once from its terminfo entry and the
 // environment. The only place that knows about terminfo.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct TermCaps {
   std::string acsOff;          // rmacs
   std::string acsEnable;       // enacs
   std::string acsChars;        // acsc pairs
+  // Turn on and off the terminal's extended key reports (xterm's
+  // modifyOtherKeys and the CSI u form), so that keys such as Ctrl-Enter
+  // arrive as keys of their own; empty where the terminal has none.
+  std::string keyReportsOn;
+  std::string keyReportsOff;
   bool autoMargins = true;     // am
   bool lateWrap = true;        // xenl: writing the last column does not wrap at once
   ColourMode colours = ColourMode::Sixteen;
@@ -50,6 +56,10 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
 // LC_ALL / LC_CTYPE / LANG) for a terminal with `colourCount` colours.
 ColourMode ColourModeFor(int colourCount);
 bool LocaleIsUtf8();
+
+// A capability string without its padding and delays ($<5>, $<2*/>): the
+// terminal gets its bytes, never the specification.
+std::string WithoutPadding(std::string_view cap);
 
 // Expands a terminfo template with one or two numbers.
 std::string ExpandCap(const std::string& cap, int first, int second = 0);

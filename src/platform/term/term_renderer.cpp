@@ -181,7 +181,7 @@ void TermRenderer::DrawNotice(std::string& out) {
 }
 
 void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
-  if (rows_ < kRows || columns_ < kColumns) {
+  if (!Fits()) {
     if (!noticeShown_) DrawNotice(out);
     noticeShown_ = true;
     valid_ = false;

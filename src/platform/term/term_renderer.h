@@ -20,6 +20,8 @@ class TermRenderer {
 
   // The terminal's size; a change redraws everything at the next frame.
   void SetSize(int rows, int columns);
+  // The terminal is large enough to show the screen (else a notice shows).
+  bool Fits() const { return rows_ >= ScreenModel::kRows && columns_ >= ScreenModel::kColumns; }
   // The next frame is drawn in full (after a resize or a hand-over).
   void Invalidate();
   // Appends to `out` what brings the terminal from the last frame to

@@ -60,11 +60,14 @@ TerminalBackend::TerminalBackend(int in, int out, TermCaps caps, const termios& 
 TerminalBackend::~TerminalBackend() { ReleaseTerminal(); }
 
 std::string TerminalBackend::EnterText() const {
-  return caps_.enterScreen + caps_.acsEnable + caps_.keypadOn + caps_.hideCursor + caps_.clearScreen;
+  // The key reports after the alternate screen, which may keep its own.
+  return caps_.enterScreen + caps_.acsEnable + caps_.keypadOn + caps_.keyReportsOn + caps_.hideCursor +
+         caps_.clearScreen;
 }
 
 std::string TerminalBackend::RestoreText() const {
-  return "\033[0m" + caps_.acsOff + caps_.cursorShapeReset + caps_.showCursor + caps_.keypadOff + caps_.exitScreen;
+  return caps_.keyReportsOff + "\033[0m" + caps_.acsOff + caps_.cursorShapeReset + caps_.showCursor +
+         caps_.keypadOff + caps_.exitScreen;
 }
 
 void TerminalBackend::UpdateSize() {
@@ -131,17 +134,26 @@ bool TerminalBackend::ReadInput(int milliseconds) {
 }
 
 void TerminalBackend::Collect(std::deque<KeyText>& buffer) {
+  std::deque<KeyText> keys;
   while (ReadInput(0)) {
   }
-  decoder_.Decode(buffer, false);
-  if (!decoder_.Pending()) return;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEscapeDelayMs);
-  while (decoder_.Pending()) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !ReadInput(static_cast<int>(left.count()))) break;
-    decoder_.Decode(buffer, false);
+  decoder_.Decode(keys, false);
+  if (decoder_.Pending()) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEscapeDelayMs);
+    while (decoder_.Pending()) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !ReadInput(static_cast<int>(left.count()))) break;
+      decoder_.Decode(keys, false);
+    }
+    decoder_.Decode(keys, true);
   }
-  decoder_.Decode(buffer, true);
+  HandleSignals();
+  if (!renderer_.Fits()) {
+    // The screen cannot be seen: nothing typed now may act unseen.
+    if (!keys.empty()) Write(caps_.bellText);
+    return;
+  }
+  buffer.insert(buffer.end(), keys.begin(), keys.end());
 }
 
 void TerminalBackend::Fill(KeyRequest request, const ScreenModel& screen, std::deque<KeyText>& buffer) {

@@ -56,7 +56,8 @@ class TerminalBackend : public ConsoleBackend {
   // what came. Returns true when bytes were read.
   bool ReadInput(int milliseconds);
   // Reads what is there, and decodes; an escape sequence still incomplete
-  // gets a short time to finish.
+  // gets a short time to finish. While the terminal is too small for the
+  // screen the keys are dropped with a bell, never acted on unseen.
   void Collect(std::deque<KeyText>& buffer);
   std::string EnterText() const;
   std::string RestoreText() const;

@@ -26,8 +26,15 @@ volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 int wakePipe[2] = {-1, -1};
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals whose default action ends the process: they come from outside
+// and are left alone when the caller chose to ignore them (nohup) ...
+constexpr int kOutsideSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
+                                   SIGVTALRM, SIGPROF, SIGIO,   SIGXCPU, SIGPWR,  SIGSTKFLT};
+// ... and those a fault raises, which always end it.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
 struct sigaction previous[NSIG];
+sigset_t endSignals;
+void (*endHook)(int) = nullptr;
 
 void WriteAll(const char* text, std::size_t length) {
   while (length > 0) {
@@ -61,17 +68,18 @@ void Enter() {
 
 void OnEndSignal(int sig) {
   int saved = errno;
+  if (endHook) endHook(sig);
   Restore();
-  // Die of the signal as the program would have without the handler.
+  // Die of the signal as the program would have without the handler: its
+  // previous action is the default, or a sanitizer's report of a crash.
   sigaction(sig, &previous[sig], nullptr);
-  if (previous[sig].sa_handler == SIG_IGN) {
-    errno = saved;
-    return;
-  }
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  // Still here: the previous action returned or ignored a fault.
+  signal(sig, SIG_DFL);
   raise(sig);
   errno = saved;
 }
@@ -128,16 +136,22 @@ void Install() {
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
-  for (int sig : kEndSignals) {
+  sigemptyset(&endSignals);
+  for (int sig : kOutsideSignals) sigaddset(&endSignals, sig);
+  for (int sig : kFaultSignals) sigaddset(&endSignals, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&endSignals, sig);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sigismember(&endSignals, sig) != 1 || sigaction(sig, nullptr, &previous[sig]) != 0) continue;
+    bool fault = false;
+    for (int f : kFaultSignals) fault = fault || f == sig;
+    // Keep ignoring what the caller chose to ignore.
+    if (previous[sig].sa_handler == SIG_IGN && !fault) continue;
     struct sigaction action{};
     action.sa_handler = OnEndSignal;
-    sigemptyset(&action.sa_mask);
+    // One ending at a time: a second signal waits until the first is done.
+    action.sa_mask = endSignals;
     action.sa_flags = SA_RESETHAND;
-    sigaction(sig, &action, &previous[sig]);
-    if (previous[sig].sa_handler == SIG_IGN && (sig == SIGHUP || sig == SIGINT || sig == SIGQUIT)) {
-      // Keep ignoring what the caller chose to ignore (nohup).
-      sigaction(sig, &previous[sig], nullptr);
-    }
+    sigaction(sig, &action, nullptr);
   }
   struct sigaction action{};
   sigemptyset(&action.sa_mask);
@@ -170,6 +184,8 @@ void GuardTerminal(int fd, const termios& saved, const termios& raw, const std::
 }
 
 void ReleaseTerminal() { Restore(); }
+
+void SetEndSignalHook(void (*hook)(int)) { endHook = hook; }
 
 void ReacquireTerminal() {
   if (!active && ttyFd >= 0) Enter();

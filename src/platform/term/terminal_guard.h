@@ -1,9 +1,11 @@
 #pragma once
 // Puts the terminal back in order on every way out: a normal end, exit(),
-// SIGTERM, SIGHUP, SIGINT, SIGQUIT, a crash (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT: restore, then die of the signal as before), and a stop
-// (SIGTSTP: restore, stop, take the terminal back on SIGCONT). Also notes
-// window size changes. Only async-signal-safe calls run in the handlers.
+// every signal whose default action ends the process (SIGTERM, SIGHUP,
+// SIGINT, SIGUSR1, the real-time signals, a crash such as SIGSEGV or
+// SIGABRT ...: restore, then die of the signal as before), and a stop
+// (SIGTSTP: restore, stop, take the terminal back on SIGCONT). A signal the
+// caller left ignored stays ignored. Also notes window size changes. Only
+// async-signal-safe calls run in the handlers.
 #include <termios.h>
 
 #include <string>
@@ -16,6 +18,9 @@ void GuardTerminal(int fd, const termios& saved, const termios& raw, const std::
                    const std::string& restore);
 // Restores the terminal now and stops guarding (normal end, hand-over).
 void ReleaseTerminal();
+// `hook` runs first when a signal ends the program, before the terminal is
+// restored; it must be async-signal-safe.
+void SetEndSignalHook(void (*hook)(int));
 // Guarding again after a hand-over, with the same settings.
 void ReacquireTerminal();
 // True once after the window size changed or the program was continued.

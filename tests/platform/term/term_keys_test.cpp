@@ -52,6 +52,47 @@ TEST(KeyDecoder, KnownSequences) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), std::vector<KeyText>{c.key}) << testing::PrintToString(c.bytes);
 }
 
+// The terminal's extended key reports (the CSI u form and xterm's
+// modifyOtherKeys) give what the plain key would: Ctrl-Enter is character
+// 10; lock keys and the event type add nothing.
+TEST(KeyDecoder, ExtendedKeyReports) {
+  struct Case {
+    std::string_view bytes;
+    std::vector<KeyText> keys;
+  };
+  const Case cases[] = {
+      // Enter with every modifier, lock keys and the event type
+      {"\033[13;5u", {C(10)}},         {"\033[27;5;13~", {C(10)}},    {"\033[13;7u", {C(10)}},
+      {"\033[13;6u", {C(10)}},         {"\033[13;5:1u", {C(10)}},     {"\033[13;133u", {C(10)}},
+      {"\033[13;69u", {C(10)}},        {"\033[13u", {C(13)}},         {"\033[13;2u", {C(13)}},
+      {"\033[13;3u", {C(13)}},         {"\033[27;2;13~", {C(13)}},    {"\033[57414;5u", {C(10)}},
+      {"\033[57414u", {C(13)}},
+      // Esc, Tab, Backspace, Space
+      {"\033[27u", {C(27)}},           {"\033[27;5u", {C(27)}},       {"\033[27;2;27~", {C(27)}},
+      {"\033[9;5u", {C(9)}},           {"\033[9;2u", {X(15)}},        {"\033[27;2;9~", {X(15)}},
+      {"\033[127;5u", {C(8)}},         {"\033[127;3u", {C(8)}},       {"\033[27;5;8~", {C(8)}},
+      {"\033[32;2u", {C(' ')}},
+      // Shift, Ctrl and Alt with characters
+      {"\033[27;2;65~", {C('A')}},     {"\033[97;2u", {C('A')}},      {"\033[65;6u", {C(1)}},
+      {"\033[27;6;65~", {C(1)}},       {"\033[27;5;122~", {C(26)}},   {"\033[91;5u", {C(27)}},
+      {"\033[92;5u", {C(28)}},         {"\033[51;5u", {C(27)}},       {"\033[55;5u", {C(31)}},
+      {"\033[56;5u", {C(8)}},          {"\033[47;5u", {C(31)}},       {"\033[49;5u", {C('1')}},
+      {"\033[27;3;120~", {X(97)}},     {"\033[109;3u", {X(50)}},      {"\033[49;3u", {X(59)}},
+      {"\033[99;7u", {X(46)}},         {"\033[233u", {C(130)}},       {"\033[27;1;233~", {C(130)}},
+      // the keypad's own codes
+      {"\033[57399u", {C('0')}},       {"\033[57413u", {C('+')}},     {"\033[57419u", {X(72)}},
+      {"\033[57426;5u", {X(147)}},
+      // keys after a report stay keys
+      {"\033[13;5ux\r", {C(10), C('x'), C(13)}},
+      // no key of its own: Ctrl-Space, Ctrl-2, Ctrl-`, the keypad's centre,
+      // a modifier key alone, F13, Alt with a character that has no Alt key
+      {"\033[32;5u", {}},              {"\033[50;5u", {}},            {"\033[96;5u", {}},
+      {"\033[57427u", {}},             {"\033[57441u", {}},           {"\033[57376u", {}},
+      {"\033[8364;3u", {}},            {"\033[27;5;1114112~", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+}
+
 TEST(KeyDecoder, UnknownAndBrokenInputIsDropped) {
   const std::vector<std::string_view> dropped = {
       "\033[99;99z", "\033[200~", "\033[?1;2c", "\033[1;5E", "\033O~", "\033[",   "\033[1;5",

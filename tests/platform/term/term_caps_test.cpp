@@ -1,0 +1,71 @@
+// What is read from the terminal description: padding and delays are never
+// passed on, and the extended key reports go on and off where the terminal
+// can have them.
+#include <gtest/gtest.h>
+
+#include "platform/term/term_caps.h"
+
+namespace tolv::test {
+namespace {
+
+using platform::TermCaps;
+using platform::WithoutPadding;
+
+TEST(TermCaps, PaddingIsRemoved) {
+  struct Case {
+    std::string_view cap, sent;
+  };
+  const Case cases[] = {
+      {"\033[H\033[J$<50>", "\033[H\033[J"},
+      {"\033[%i%p1%d;%p2%dH$<5>", "\033[%i%p1%d;%p2%dH"},
+      {"\033[?5h$<200/>\033[?5l", "\033[?5h\033[?5l"},
+      {"$<2*/>x$<1.5*>y$<3/*>", "xy"},
+      {"\033(B$<4>", "\033(B"},
+      {"$<5.>$<.5>", ""},
+      // not a delay: kept as it is
+      {"a$<b>", "a$<b>"},
+      {"$<>", "$<>"},
+      {"$<.>", "$<.>"},
+      {"$<5", "$<5"},
+      {"$<5x>", "$<5x>"},
+      {"cost $5 $", "cost $5 $"},
+      {"$$<5>", "$"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutPadding(c.cap), c.sent) << testing::PrintToString(c.cap);
+}
+
+TEST(TermCaps, TerminalsOfTheMatrix) {
+  struct Case {
+    const char* term;
+    bool keyReports;
+  };
+  for (Case c : {Case{"xterm-256color", true}, Case{"xterm", true}, Case{"screen-256color", true},
+                 Case{"tmux-256color", true}, Case{"vt100", true}, Case{"vt220", true},
+                 Case{"xterm-mono", true}, Case{"linux", false}}) {
+    SCOPED_TRACE(c.term);
+    TermCaps caps;
+    std::string whyNot;
+    if (!platform::LoadTermCaps(c.term, caps, whyNot)) {
+      ADD_FAILURE() << "no description: " << whyNot;
+      continue;
+    }
+    for (const std::string* cap :
+         {&caps.cursorAddress, &caps.enterScreen, &caps.exitScreen, &caps.keypadOn, &caps.keypadOff,
+          &caps.hideCursor, &caps.showCursor, &caps.cursorShape, &caps.cursorShapeReset, &caps.clearScreen,
+          &caps.bellText, &caps.acsOn, &caps.acsOff, &caps.acsEnable})
+      EXPECT_EQ(cap->find("$<"), std::string::npos) << testing::PrintToString(*cap);
+    for (const auto& [sequence, key] : caps.keys) EXPECT_EQ(sequence.find("$<"), std::string::npos);
+    EXPECT_EQ(!caps.keyReportsOn.empty(), c.keyReports);
+    EXPECT_EQ(!caps.keyReportsOff.empty(), c.keyReports);
+  }
+  // A delay after the cursor address no longer hides its ANSI form.
+  TermCaps vt100;
+  std::string whyNot;
+  ASSERT_TRUE(platform::LoadTermCaps("vt100", vt100, whyNot));
+  EXPECT_TRUE(vt100.ansiCursor);
+  EXPECT_EQ(vt100.clearScreen, "\033[H\033[J");
+}
+
+}  // namespace
+}  // namespace tolv::test
