@@ -67,18 +67,72 @@ AliasKey KeyOf(std::string_view host) {
   return key;
 }
 
-std::string MakeAlias(const AliasKey& key, unsigned n) {
-  const std::string number = std::to_string(n);
-  const std::size_t tail = number.size() + 1;
-  const std::size_t room = tail >= 8 ? 0 : 8 - tail;
-  std::string alias(key.stem, 0, std::min(room, key.stem.size()));
+// How many characters of the stem fit before "~N" in an 8-character base.
+std::size_t Room(unsigned n) {
+  std::size_t tail = 2;  // "~" and the first digit
+  for (unsigned rest = n / 10; rest != 0; rest /= 10) ++tail;
+  return tail >= 8 ? 0 : 8 - tail;
+}
+
+std::string MakeAlias(std::string_view stem, std::string_view ext, unsigned n) {
+  std::string alias(stem.substr(0, std::min(Room(n), stem.size())));
   alias.push_back('~');
-  alias.append(number);
-  if (!key.ext.empty()) {
+  alias.append(std::to_string(n));
+  if (!ext.empty()) {
     alias.push_back('.');
-    alias.append(key.ext);
+    alias.append(ext);
   }
   return alias;
+}
+
+// The numbers taken after one alias prefix: an alias is PREFIX~N[.EXT],
+// and the prefix and extension (joined by ".", which neither holds) name
+// the set its N belongs to. Each set answers "the first free number from
+// N on" by following links past the taken ones, shortened as they are
+// followed, so a run of taken numbers is crossed once, not once per name.
+class TakenNumbers {
+ public:
+  void Take(const std::string& key, unsigned n) { next_[key][n] = n + 1; }
+
+  unsigned FirstFree(const std::string& key, unsigned n) {
+    auto set = next_.find(key);
+    if (set == next_.end()) return n;
+    auto& links = set->second;
+    unsigned free = n;
+    for (auto it = links.find(free); it != links.end(); it = links.find(free)) free = it->second;
+    // Every taken number on the way now links straight to the free one.
+    for (auto it = links.find(n); it != links.end() && it->second != free; it = links.find(n)) {
+      n = it->second;
+      it->second = free;
+    }
+    return free;
+  }
+
+ private:
+  std::unordered_map<std::string, std::unordered_map<unsigned, unsigned>> next_;
+};
+
+std::string PrefixKey(std::string_view prefix, std::string_view ext) {
+  std::string key(prefix);
+  key.push_back('.');
+  key.append(ext);
+  return key;
+}
+
+// A kept name of the generated form PREFIX~N[.EXT] (N without a leading
+// zero) takes N from its prefix's set.
+void TakeKeptName(std::string_view upper, TakenNumbers& taken) {
+  const std::size_t dot = upper.find('.');
+  const std::string_view base = upper.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : upper.substr(dot + 1);
+  const std::size_t tilde = base.rfind('~');
+  if (tilde == std::string_view::npos || tilde + 1 == base.size() || base[tilde + 1] == '0') return;
+  unsigned n = 0;
+  for (char c : base.substr(tilde + 1)) {
+    if (c < '0' || c > '9') return;
+    n = n * 10 + static_cast<unsigned>(c - '0');
+  }
+  taken.Take(PrefixKey(base.substr(0, tilde), ext), n);
 }
 
 }  // namespace
@@ -89,7 +143,7 @@ std::vector<std::string> AssignAliases(const std::vector<std::string>& hostNames
   // Only valid 8.3 names can keep their name, and upper-casing keeps a name
   // valid or invalid, so only they need counting.
   std::vector<char> valid(n);
-  std::unordered_map<std::string, int> shared;  // upper-cased valid name -> entries with it
+  std::unordered_map<std::string_view, int> shared;  // upper-cased valid name -> entries with it
   shared.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     valid[i] = IsValid83(hostNames[i]);
@@ -98,47 +152,55 @@ std::vector<std::string> AssignAliases(const std::vector<std::string>& hostNames
       ++shared[aliases[i]];
     }
   }
-  std::unordered_set<std::string> taken;
-  taken.reserve(n);
-  std::vector<std::size_t> pending;
+  TakenNumbers taken;
+  struct Pending {
+    std::string key;  // stem "." extension
+    std::size_t index;
+  };
+  std::vector<Pending> pending;
   for (std::size_t i = 0; i < n; ++i) {
     if (valid[i] && shared[aliases[i]] == 1) {
-      taken.insert(aliases[i]);
+      TakeKeptName(aliases[i], taken);
     } else {
-      pending.push_back(i);
+      AliasKey key = KeyOf(hostNames[i]);
+      pending.push_back({PrefixKey(key.stem, key.ext), i});
     }
   }
+  shared = {};
   if (pending.empty()) return aliases;
 
-  // Group the others by stem and extension; groups in key order, members in
-  // byte order of their host names, so the result does not depend on the
-  // order in which the host lists the directory.
-  std::unordered_map<std::string, std::vector<std::size_t>> groups;
-  std::unordered_map<std::string, AliasKey> keys;
-  for (std::size_t i : pending) {
-    AliasKey key = KeyOf(hostNames[i]);
-    std::string joined = key.stem + '.' + key.ext;
-    auto [it, fresh] = groups.try_emplace(joined);
-    if (fresh) keys.emplace(joined, std::move(key));
-    it->second.push_back(i);
-  }
-  std::vector<const std::string*> order;
-  order.reserve(groups.size());
-  for (const auto& g : groups) order.push_back(&g.first);
-  std::sort(order.begin(), order.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-  for (const std::string* joined : order) {
-    std::vector<std::size_t>& members = groups[*joined];
-    const AliasKey& key = keys[*joined];
-    std::sort(members.begin(), members.end(),
-              [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
-    unsigned next = 1;
-    for (std::size_t i : members) {
-      std::string alias;
-      do alias = MakeAlias(key, next++);
-      while (taken.count(alias));
-      taken.insert(alias);
-      aliases[i] = std::move(alias);
+  // Groups of one stem and extension in key order, members in byte order
+  // of their host names, so the result does not depend on the order in
+  // which the host lists the directory. Within a group N counts on from 1,
+  // skipping the numbers taken by kept names and earlier groups.
+  std::sort(pending.begin(), pending.end(), [&](const Pending& a, const Pending& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return hostNames[a.index] < hostNames[b.index];
+  });
+  const std::string* group = nullptr;
+  unsigned next = 1;
+  for (const Pending& p : pending) {
+    if (!group || *group != p.key) {
+      group = &p.key;
+      next = 1;
     }
+    const std::size_t dot = p.key.find('.');
+    const std::string_view stem = std::string_view(p.key).substr(0, dot);
+    const std::string_view ext = std::string_view(p.key).substr(dot + 1);
+    // Every number skipped on the way to the free one has the same prefix
+    // as the one started from; a free number whose prefix is shorter is
+    // looked at again in its own set.
+    for (;;) {
+      const std::string key = PrefixKey(stem.substr(0, std::min(Room(next), stem.size())), ext);
+      const unsigned free = taken.FirstFree(key, next);
+      const bool samePrefix = std::min(Room(free), stem.size()) == std::min(Room(next), stem.size());
+      next = free;
+      if (samePrefix) {
+        taken.Take(key, free);
+        break;
+      }
+    }
+    aliases[p.index] = MakeAlias(stem, ext, next++);
   }
   return aliases;
 }

@@ -23,7 +23,8 @@ std::string UpperAscii(std::string_view text);
 // characters dropped) and up to three of the last extension. N counts from
 // 1 within the names sharing stem and extension, in byte order of the host
 // names, skipping names already taken; the stem gets shorter when N needs
-// more digits. Runs in O(n log n).
+// more digits. Runs in O(n log n): each group finds its next free number
+// without trying the taken ones one by one.
 std::vector<std::string> AssignAliases(const std::vector<std::string>& hostNames);
 
 // A name in the blank-padded 11-character form (8 base, 3 extension). For a
