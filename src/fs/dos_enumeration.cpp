@@ -26,20 +26,32 @@ std::optional<std::vector<platform::DosEntry>> DosServices::Search(std::string_v
   return std::move(*found);
 }
 
+std::optional<std::vector<platform::DosEntry>> DosServices::CountedOrSearch(std::string_view spec,
+                                                                            std::uint8_t mask,
+                                                                            bool directoriesOnly) {
+  std::optional<Counted> counted = std::move(counted_);
+  Clear();
+  if (counted && counted->spec == spec && counted->directoriesOnly == directoriesOnly)
+    return std::move(counted->entries);
+  return Search(spec, mask, true, directoriesOnly);
+}
+
 int DosServices::CountDirs(std::string_view spec) {
   Clear();
   auto found = Search(spec, kDirectoryMask, false, true);
   if (!found) return 0;
-  return static_cast<int>(std::count_if(found->begin(), found->end(), CountsAsDirectory));
+  const auto count = std::count_if(found->begin(), found->end(), CountsAsDirectory);
+  counted_ = Counted{std::string(spec), true, std::move(*found)};
+  return static_cast<int>(count);
 }
 
 void DosServices::ReadDirNames(std::span<std::string> elements) {
-  Clear();
   if (elements.empty()) {
+    Clear();
     Fail(64);
     return;
   }
-  auto found = Search(elements[0], kDirectoryMask, true, true);
+  auto found = CountedOrSearch(elements[0], kDirectoryMask, true);
   if (!found) return;
   std::size_t at = 0;
   bool any = false;
@@ -63,16 +75,18 @@ int DosServices::CountFiles(std::string_view spec) {
   Clear();
   auto found = Search(spec, kFileMask, false);
   if (!found) return 0;
-  return static_cast<int>(found->size());
+  const auto count = found->size();
+  counted_ = Counted{std::string(spec), false, std::move(*found)};
+  return static_cast<int>(count);
 }
 
 void DosServices::ReadFileEntries(std::span<std::string> elements) {
-  Clear();
   if (elements.empty()) {
+    Clear();
     Fail(64);
     return;
   }
-  auto found = Search(elements[0], kFileMask, true);
+  auto found = CountedOrSearch(elements[0], kFileMask, false);
   if (!found) return;
   std::size_t at = 0;
   for (const auto& e : *found) {

@@ -45,7 +45,10 @@ class DosServices {
   int DosErrorCode() const { return failureCode_; }
 
   // Directory enumeration and file facts. `elements[0]` holds the search
-  // specification; results go into elements 1 onwards.
+  // specification; results go into elements 1 onwards. A read that comes
+  // right after the count of the same specification (no other service in
+  // between) takes the entries that were counted: the count and the
+  // entries are one look at the directory, each entry examined once.
   int CountDirs(std::string_view spec);
   void ReadDirNames(std::span<std::string> elements);
   int CountFiles(std::string_view spec);
@@ -65,8 +68,22 @@ class DosServices {
  private:
   platform::HostDos& host_;
   int failureCode_ = 0;
-  // A service starts with a clear failure code and ends with its code.
-  void Clear() { failureCode_ = 0; }
+  // What the last count found, for the read that follows it.
+  struct Counted {
+    std::string spec;
+    bool directoriesOnly = false;
+    std::vector<platform::DosEntry> entries;
+  };
+  std::optional<Counted> counted_;
+  // A service starts with a clear failure code and ends with its code;
+  // what a count found is kept only for the very next service.
+  void Clear() {
+    failureCode_ = 0;
+    counted_.reset();
+  }
+  // The entries of the count just made of `spec`, else a search now.
+  std::optional<std::vector<platform::DosEntry>> CountedOrSearch(std::string_view spec, std::uint8_t mask,
+                                                                 bool directoriesOnly);
   void Fail(int code) { failureCode_ = code; }
   // The name conversion of every service: 1 to `limit` characters, else 64.
   bool NameAccepted(std::string_view name, std::size_t limit = kMaxNameLength);

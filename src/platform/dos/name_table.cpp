@@ -7,6 +7,7 @@ namespace tolv::platform {
 void NameTable::Append(std::string name, unsigned char type) {
   names_.push_back(std::move(name));
   types_.push_back(type);
+  ++readSize_;
   if (indexed_) IndexAdd(names_.size() - 1);
   DropAliases();
 }
@@ -19,7 +20,6 @@ void NameTable::Add(std::string_view name, unsigned char type) {
   names_.emplace_back(name);
   types_.push_back(type);
   IndexAdd(names_.size() - 1);
-  inHostOrder_ = false;
   DropAliases();
 }
 
@@ -28,16 +28,17 @@ void NameTable::Remove(std::string_view name) {
   if (!found) return;
   const std::size_t i = *found, last = names_.size() - 1;
   IndexRemove(i);
+  // Names added since the read all follow the read ones; the removal of a
+  // read one loses the host's order for good.
+  if (i < readSize_) removedRead_ = true;
   if (i != last) {
-    // The last name takes the hole: the order is no longer the host's, and
-    // the table says so.
+    // The last name takes the hole.
     names_[i] = std::move(names_[last]);
     types_[i] = types_[last];
     IndexMove(last, i);
   }
   names_.pop_back();
   types_.pop_back();
-  inHostOrder_ = false;
   DropAliases();
 }
 

@@ -24,9 +24,10 @@ class NameTable {
   void Add(std::string_view name, unsigned char type);
   // A name that went away since the table was read.
   void Remove(std::string_view name);
-  // No name was added or removed since the table was read: the names are
-  // in the order the host gave them.
-  bool InHostOrder() const { return inHostOrder_; }
+  // The names are the ones read, in the order the host gave them: none of
+  // them was removed, and every name added since was removed again (as a
+  // temporary file is).
+  bool InHostOrder() const { return !removedRead_ && names_.size() == readSize_; }
 
   std::size_t Size() const { return names_.size(); }
   const std::string& HostName(std::size_t i) const { return names_[i]; }
@@ -44,7 +45,8 @@ class NameTable {
  private:
   std::vector<std::string> names_;
   std::vector<unsigned char> types_;
-  bool inHostOrder_ = true;
+  std::size_t readSize_ = 0;  // names taken in by Append, at the front
+  bool removedRead_ = false;  // one of them was removed
 
   // Made by the first lookup and then kept up to date by Add and Remove:
   // each host name's index, and the valid 8.3 names by their upper-cased

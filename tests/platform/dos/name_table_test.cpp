@@ -77,5 +77,23 @@ TEST(NameTable, AddingANameTwiceKeepsOneAndTakesTheNewType) {
   EXPECT_EQ(table.AliasFor("other"), "OTHER");
 }
 
+// Names added and removed again (a temporary file) leave the names read
+// in the host's order; a read name removed does not.
+TEST(NameTable, HostOrderSurvivesOnlyAddedNamesGoingAgain) {
+  NameTable table;
+  for (const char* n : {"a", "b", "c"}) table.Append(n, 0);
+  table.Add("t1", 0);
+  table.Add("t2", 0);
+  table.Remove("t1");
+  EXPECT_FALSE(table.InHostOrder());
+  table.Remove("t2");
+  EXPECT_TRUE(table.InHostOrder());
+  EXPECT_EQ(table.HostName(2), "c");
+  table.Remove("a");
+  EXPECT_FALSE(table.InHostOrder());
+  table.Add("a", 0);
+  EXPECT_FALSE(table.InHostOrder());
+}
+
 }  // namespace
 }  // namespace tolv::test
