@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -98,6 +99,46 @@ TEST_F(EnumerationTest, CountFilesAndReadFileEntries) {
   dos.ReadFileEntries(none);
   EXPECT_EQ(dos.DosErrorCode(), 53);
   EXPECT_EQ(none[1], std::string(37, '#'));
+}
+
+// A read right after the count of the same specification gives what was
+// counted, even when the directory changed in between (the count and the
+// entries must agree); any other service, or another specification, in
+// between makes the read look again.
+TEST_F(EnumerationTest, ReadAfterCountTakesTheCountedEntries) {
+  tree.File("c/A.TXT");
+  tree.Dir("c/SUB1");
+  struct Case {
+    const char* what;
+    bool dirs;
+    const char* countSpec;
+    bool otherServiceBetween;
+    std::size_t wantRead;  // entries the read writes
+  } cases[] = {
+      {"files, straight after", false, "C:\\*.*", false, 1},
+      {"files, another service between", false, "C:\\*.*", true, 2},
+      {"files, another specification", false, "C:\\*.TXT", false, 2},
+      {"directories, straight after", true, "C:\\*.*", false, 1},
+      {"directories, another service between", true, "C:\\*.*", true, 2},
+  };
+  for (const Case& c : cases) {
+    fs::remove(tree.Path("c/B.TXT"));
+    fs::remove(tree.Path("c/SUB2"));
+    ASSERT_EQ(c.dirs ? dos.CountDirs(c.countSpec) : dos.CountFiles(c.countSpec), 1) << c.what;
+    tree.File("c/B.TXT");
+    tree.Dir("c/SUB2");
+    if (c.otherServiceBetween) dos.CurrentDir("C");
+    auto v = Elements("C:\\*.*", 2, 40);
+    if (c.dirs) {
+      dos.ReadDirNames(v);
+    } else {
+      dos.ReadFileEntries(v);
+    }
+    EXPECT_EQ(dos.DosErrorCode(), 0) << c.what;
+    const auto written = static_cast<std::size_t>(std::count_if(
+        v.begin() + 1, v.end(), [](const std::string& e) { return e != std::string(40, '#'); }));
+    EXPECT_EQ(written, c.wantRead) << c.what;
+  }
 }
 
 TEST_F(EnumerationTest, FileExistsAndFileSize) {
