@@ -26,7 +26,7 @@ namespace {
 
 std::atomic<std::int64_t> gDiskFullAfter{-1};
 
-constexpr std::size_t kMinimumChunk = 1 << 20;
+constexpr std::size_t kMinimumChunk = 256 << 10;
 
 int Code(int err, bool pathComponent) {
   return FailureCodeForErrno(err, pathComponent, ErrorContext::FileService);

@@ -198,8 +198,9 @@ class HostDos {
 // Failure codes: 53/76 source missing, 75 source not a regular file or the
 // same file as the target, 87 read-only target (nothing touched), 61 disk
 // full (old target intact, temporary removed), 70 read-only file system.
-// The data moves in kernel copies or chunks of at least 1 MiB: `chunkSize`
-// is the caller's buffer size and only raises that.
+// The data moves in kernel copies or chunks of at least 256 KiB, a size
+// that suits the page cache and pipes: `chunkSize` is the caller's buffer
+// size and only raises that.
 CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize);
 // For tests: make writes of file data fail with ENOSPC after this many bytes
 // (a negative value turns the fault off).

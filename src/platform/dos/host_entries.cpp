@@ -5,7 +5,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 namespace tolv::platform {
 
@@ -102,7 +105,7 @@ void HostListing::OpenForEntries() {
   if (fd_ < 0) fd_ = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
+HostListing::Facts HostListing::Look(std::size_t i) const {
   const std::string& name = table_->HostName(i);
   // Relative to the open directory, else by the full path.
   std::string full;
@@ -113,22 +116,77 @@ std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
     at = AT_FDCWD;
     path = full.c_str();
   }
-  struct stat own {};
-  if (fstatat(at, path, &own, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  Facts facts;
+  struct stat st {};
+  if (fstatat(at, path, &st, AT_SYMLINK_NOFOLLOW) != 0) return facts;
+  facts.found = true;
+  if (S_ISLNK(st.st_mode)) {
+    facts.symlink = true;
+    struct stat target {};
+    if (fstatat(at, path, &target, 0) == 0) st = target;
+  }
+  facts.mode = st.st_mode;
+  facts.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  facts.mtime = st.st_mtim.tv_sec;
+  return facts;
+}
+
+DosEntry HostListing::Describe(std::size_t i, const Facts& facts) const {
   DosEntry e;
   e.name = table_->Alias(i);
-  e.hostName = name;
-  struct stat target {};
-  bool haveTarget = false;
-  if (S_ISLNK(own.st_mode)) {
-    e.symlink = true;
-    haveTarget = fstatat(at, path, &target, 0) == 0;
-  }
-  const struct stat& st = haveTarget ? target : own;
-  e.attributes = AttributesOf(name, own, haveTarget ? &target : nullptr);
-  e.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
-  SetDosTime(e, st.st_mtim.tv_sec);
+  e.hostName = table_->HostName(i);
+  e.symlink = facts.symlink;
+  struct stat st {};
+  st.st_mode = facts.mode;
+  e.attributes = AttributesOf(e.hostName, st, nullptr);
+  e.size = facts.size;
+  SetDosTime(e, facts.mtime);
   return e;
+}
+
+std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
+  const Facts facts = Look(i);
+  if (!facts.found) return std::nullopt;
+  return Describe(i, facts);
+}
+
+std::vector<DosEntry> HostListing::Entries(const std::vector<std::size_t>& which) const {
+  // Below a few thousand entries a thread costs more than it saves; above,
+  // the stats (nearly all of a listing's time) share out over a few
+  // threads, each taking every n-th entry of one block in turn.
+  constexpr std::size_t kParallelFrom = 4096;
+  constexpr std::size_t kMaxThreads = 4;
+  constexpr std::size_t kBlock = 256;
+  std::vector<Facts> facts(which.size());
+  const std::size_t threads =
+      which.size() < kParallelFrom ? 1 : std::min<std::size_t>(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
+  auto work = [&](std::size_t first) {
+    for (std::size_t start = first * kBlock; start < which.size(); start += threads * kBlock) {
+      const std::size_t end = std::min(which.size(), start + kBlock);
+      for (std::size_t k = start; k < end; ++k) facts[k] = Look(which[k]);
+    }
+  };
+  if (threads > 1) {
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    try {
+      for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work, t);
+    } catch (const std::system_error&) {
+      // No thread to be had: the blocks left over are looked at here.
+    }
+    work(0);
+    for (std::thread& h : helpers) h.join();
+    for (std::size_t t = helpers.size() + 1; t < threads; ++t) work(t);
+  } else {
+    work(0);
+  }
+  std::vector<DosEntry> entries;
+  std::size_t found = 0;
+  for (const Facts& f : facts) found += f.found;
+  entries.reserve(found);
+  for (std::size_t k = 0; k < which.size(); ++k)
+    if (facts[k].found) entries.push_back(Describe(which[k], facts[k]));
+  return entries;
 }
 
 }  // namespace tolv::platform

@@ -67,6 +67,10 @@ class HostListing {
   // The full entry, from the host now; empty when it vanished since the
   // names were read.
   std::optional<DosEntry> Entry(std::size_t i) const;
+  // The entries `which` (indices, in the order wanted), each looked at
+  // once; those that vanished are left out, the others keep their order.
+  // A large directory is looked at on a few threads at once.
+  std::vector<DosEntry> Entries(const std::vector<std::size_t>& which) const;
   // Opens the directory, when it is not open, so that the entries of a
   // whole listing are each looked at relative to it.
   void OpenForEntries();
@@ -75,6 +79,19 @@ class HostListing {
   std::shared_ptr<const NameTable> table_;
   HostPath dir_;
   int fd_ = -1;
+
+  // What one look at an entry found: the host facts a DOS entry is made
+  // of (the target's, for a link whose target exists).
+  struct Facts {
+    bool found = false;
+    bool symlink = false;
+    mode_t mode = 0;
+    std::uint64_t size = 0;
+    std::time_t mtime = 0;
+  };
+  // Only stats: safe on several threads at once.
+  Facts Look(std::size_t i) const;
+  DosEntry Describe(std::size_t i, const Facts& facts) const;
 };
 
 }  // namespace tolv::platform

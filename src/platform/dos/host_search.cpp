@@ -15,15 +15,13 @@ Result<std::vector<DosEntry>> HostDos::ListDirectory(const HostPath& hostDir) co
   auto listing = names_->Listing(hostDir, true);
   if (!listing) return Failure{listing.code()};
   listing->OpenForEntries();
-  std::vector<DosEntry> entries;
-  entries.reserve(listing->Size());
+  std::vector<std::size_t> all;
+  all.reserve(listing->Size());
   std::vector<std::string> own;
-  for (std::size_t i = 0; i < listing->Size(); ++i) {
-    if (OwnTemporary(listing->HostName(i), own)) continue;
-    if (auto e = listing->Entry(i)) entries.push_back(std::move(*e));
-  }
+  for (std::size_t i = 0; i < listing->Size(); ++i)
+    if (!OwnTemporary(listing->HostName(i), own)) all.push_back(i);
   SweepOwnTemporaries(hostDir, own);
-  return entries;
+  return listing->Entries(all);
 }
 
 bool HostDos::OwnTemporary(const std::string& hostName, std::vector<std::string>& own) {
@@ -102,16 +100,15 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
   auto listing = names_->Listing(host, !oneName);
   if (!listing) return Failure{listing.code()};
   const std::uint8_t hiding = attr::Hidden | attr::System | attr::Directory;
-  auto take = [&](std::size_t i) {
-    if (RuledOut(listing->HostType(i), mask, directoriesOnly)) return;
-    std::optional<DosEntry> e = listing->Entry(i);
-    if (!e || (e->attributes & hiding & ~mask)) return;
-    if (directoriesOnly && !e->IsDirectory()) return;
-    found.push_back(std::move(*e));
+  // The entries whose name matches and whose host type does not already
+  // rule them out, in host order; each is looked at once.
+  std::vector<std::size_t> candidates;
+  auto consider = [&](std::size_t i) {
+    if (!RuledOut(listing->HostType(i), mask, directoriesOnly)) candidates.push_back(i);
   };
   if (oneName) {
     // At most one entry has it.
-    if (auto i = listing->Lookup(pattern)) take(*i);
+    if (auto i = listing->Lookup(pattern)) consider(*i);
   } else {
     listing->OpenForEntries();
     const bool everything = MatchesEverything(pattern);
@@ -121,9 +118,16 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
       if (OwnTemporary(listing->HostName(i), own)) continue;
       if (everything || MatchPattern(pattern, listing->Alias(i)) ||
           (!wild && listing->HostName(i) == pattern))
-        take(i);
+        consider(i);
     }
     SweepOwnTemporaries(host, own);
+  }
+  std::vector<DosEntry> looked = listing->Entries(candidates);
+  found.reserve(looked.size());
+  for (DosEntry& e : looked) {
+    if (e.attributes & hiding & ~mask) continue;
+    if (directoriesOnly && !e.IsDirectory()) continue;
+    found.push_back(std::move(e));
   }
   if (found.empty()) return Failure{53};
   return found;

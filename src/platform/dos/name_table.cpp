@@ -13,6 +13,7 @@ void NameTable::Append(std::string name, unsigned char type) {
 }
 
 void NameTable::Add(std::string_view name, unsigned char type) {
+  Index();  // a table that changes keeps its index current
   if (auto i = IndexOfHostName(name)) {
     types_[*i] = type;
     return;
@@ -24,6 +25,7 @@ void NameTable::Add(std::string_view name, unsigned char type) {
 }
 
 void NameTable::Remove(std::string_view name) {
+  Index();
   auto found = IndexOfHostName(name);
   if (!found) return;
   const std::size_t i = *found, last = names_.size() - 1;
@@ -83,11 +85,32 @@ void NameTable::IndexMove(std::size_t from, std::size_t to) const {
   if (it != kept_.end() && it->second.index == from) it->second.index = to;
 }
 
+int NameTable::SharedCount(const std::string& upper, std::size_t& first) const {
+  if (!Scanning()) {
+    Index();
+    auto it = kept_.find(upper);
+    if (it == kept_.end()) return 0;
+    first = it->second.index;
+    return it->second.count;
+  }
+  int count = 0;
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    const std::string& n = names_[i];
+    if (n.size() != upper.size() || !IsValid83(n)) continue;
+    bool same = true;
+    for (std::size_t k = 0; same && k < n.size(); ++k) {
+      const char c = n[k] >= 'a' && n[k] <= 'z' ? static_cast<char>(n[k] - 'a' + 'A') : n[k];
+      same = c == upper[k];
+    }
+    if (same && count++ == 0) first = i;
+  }
+  return count;
+}
+
 std::optional<std::size_t> NameTable::KeptName(const std::string& upper) const {
-  Index();
-  auto it = kept_.find(upper);
-  if (it == kept_.end() || it->second.count != 1) return std::nullopt;
-  return it->second.index;
+  std::size_t first = 0;
+  if (SharedCount(upper, first) != 1) return std::nullopt;
+  return first;
 }
 
 void NameTable::MakeAliases() const {
@@ -138,6 +161,11 @@ std::optional<std::size_t> NameTable::Lookup(std::string_view dosName) const {
 }
 
 std::optional<std::size_t> NameTable::IndexOfHostName(std::string_view hostName) const {
+  if (Scanning()) {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+      if (names_[i] == hostName) return i;
+    return std::nullopt;
+  }
   Index();
   auto it = byName_.find(std::string(hostName));
   if (it == byName_.end()) return std::nullopt;
@@ -148,7 +176,8 @@ std::string NameTable::AliasFor(std::string_view hostName) const {
   if (auto present = IndexOfHostName(hostName)) return Alias(*present);
   if (IsValid83(hostName)) {
     std::string upper = UpperAscii(hostName);
-    if (!kept_.count(upper)) return upper;  // no other name shares it
+    std::size_t first = 0;
+    if (SharedCount(upper, first) == 0) return upper;  // no other name shares it
   }
   std::vector<std::string> names = names_;
   names.emplace_back(hostName);

@@ -56,6 +56,15 @@ class NameTable {
     int count = 0;          // how many have it
   };
   mutable bool indexed_ = false;
+  // Lookups answered by going through the names: a listing asks for a
+  // name or two, which costs less than indexing a large directory; from
+  // the next lookup on, the table is indexed.
+  static constexpr unsigned kScansBeforeIndex = 4;
+  mutable unsigned scans_ = 0;
+  bool Scanning() const { return !indexed_ && scans_ < kScansBeforeIndex && ++scans_; }
+  // How many valid 8.3 names have the upper-cased form `upper`, and the
+  // first of them.
+  int SharedCount(const std::string& upper, std::size_t& first) const;
   mutable std::unordered_map<std::string, std::size_t> byName_;
   mutable std::unordered_map<std::string, Kept> kept_;
   void Index() const;

@@ -1,0 +1,172 @@
+// Listing a directory of 100,000 and of 300,000 files (LoadDirectory: the
+// names, one look at each entry, the aliases and the log merged) against
+// the floor of any listing: one thread reading the directory with
+// getdents64 and calling fstatat once per entry, over the same directory
+// in the same run. Also the growth from 100,000 to 300,000 entries and the
+// peak memory of the real program listing 100,000 entries.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "best_times.h"
+#include "console/console.h"
+#include "fs/dos_services.h"
+#include "model/load_directory.h"
+#include "platform/dos/host_dos.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/lpt/printer.h"
+#include "platform/shell/interpreter.h"
+#include "shell/program_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path gRoot;
+std::string gReplay;  // the real program's replay tool, for the memory figure
+
+std::string DirName(int files) { return "D" + std::to_string(files); }
+
+// `files` empty-ish files with spread-out times; one name in ten is long
+// (an alias), the others are plain 8.3 names.
+void MakeDirectory(int files) {
+  const fs::path dir = gRoot / DirName(files);
+  fs::create_directories(dir);
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  std::mt19937 random(static_cast<unsigned>(files));
+  const time_t now = time(nullptr);
+  static const char* kExt[] = {"TXT", "DAT", "C", "H", "DOC", "EXE"};
+  for (int i = 0; i < files; ++i) {
+    char name[64];
+    if (i % 10 == 0) {
+      std::snprintf(name, sizeof name, "%06x holiday picture %d.jpeg", static_cast<unsigned>(random() & 0xFFFFFF), i);
+    } else {
+      std::snprintf(name, sizeof name, "F%d.%s", i, kExt[i % 6]);
+    }
+    const int fd = openat(dirFd, name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) continue;
+    const std::string body(static_cast<std::size_t>(random() % 64), 'x');
+    if (write(fd, body.data(), body.size()) < 0) std::perror("listing_scale: write");
+    const time_t when = now - static_cast<time_t>(random() % 30000000);
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    futimens(fd, times);
+    close(fd);
+  }
+  close(dirFd);
+}
+
+double LoadOnce(int files) {
+  std::ostringstream screens, log;
+  tolv::HeadlessBackend backend({}, screens, log);
+  tolv::Console console(backend);
+  tolv::platform::HostDos host({tolv::platform::DriveMapping{'C', gRoot, false}});
+  host.SelectDrive('C');
+  tolv::DosServices dos(host);
+  tolv::platform::Interpreter interpreter(host);
+  auto printer = tolv::platform::MakePrinter((gRoot / "LPT1.PRN").string());
+  tolv::ProgramState state(tolv::Platform{console, dos, interpreter, *printer});
+  std::string spec = "C:\\" + DirName(files) + "\\*.*";
+  tolv::EntryCount dirCount = 0, fileCount = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  tolv::LoadDirectory(state, dos.LastDrive(), spec, dirCount, fileCount);
+  const auto t1 = std::chrono::steady_clock::now();
+  if (state.errorCode != 0 || fileCount < files)
+    std::fprintf(stderr, "listing_scale: error %d, %lld files of %d\n", state.errorCode,
+                 static_cast<long long>(fileCount), files);
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// The floor: getdents64 and one fstatat per entry, on one thread.
+double FloorOnce(int files) {
+  const fs::path dir = gRoot / DirName(files);
+  const auto t0 = std::chrono::steady_clock::now();
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  alignas(8) static char buffer[64 * 1024];
+  long seen = 0;
+  for (;;) {
+    const long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    for (long at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const struct dirent64*>(buffer + at);
+      at += e->d_reclen;
+      struct stat st {};
+      if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) ++seen;
+    }
+  }
+  close(fd);
+  const auto t1 = std::chrono::steady_clock::now();
+  if (seen < files) std::fprintf(stderr, "listing_scale: floor saw %ld of %d\n", seen, files);
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+double Load100k() { return LoadOnce(100000); }
+double Load300k() { return LoadOnce(300000); }
+double Floor100k() { return FloorOnce(100000); }
+
+// The peak resident size of the real program (the replay tool) listing the
+// 100,000 files and waiting for a key, in MB.
+double PeakMegabytes() {
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string dir = (gRoot / DirName(100000)).string();
+    const std::string drives = "TOLV_DRIVES=C=" + gRoot.string();
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    putenv(const_cast<char*>(drives.c_str()));
+    execl(gReplay.c_str(), gReplay.c_str(), "", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "listing_scale: %s did not list the directory\n", gReplay.c_str());
+    return 0;
+  }
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gReplay = (fs::canonical("/proc/self/exe").parent_path() / "tolv-replay").string();
+  std::string tmpl = (fs::temp_directory_path() / "tolv-bench-scale-XXXXXX").string();
+  gRoot = mkdtemp(tmpl.data());
+  for (int files : {100000, 300000}) {
+    MakeDirectory(files);
+    LoadOnce(files);  // creates the log; the timed loads merge it
+    FloorOnce(files);  // the same warm cache for both sides
+  }
+  tolv::bench::RegisterTimed("list_100k/tolv", "tolv100k", Load100k, 5);
+  tolv::bench::RegisterTimed("list_100k/floor", "floor100k", Floor100k, 5);
+  tolv::bench::RegisterTimed("list_300k/tolv", "tolv300k", Load300k, 3);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  auto& best = tolv::bench::BestSeconds();
+  const double tolv = best["tolv100k"], floor = best["floor100k"], large = best["tolv300k"];
+  std::printf("bench: list_100k ratio %.2f (tolv %.3f s, floor %.3f s)\n", floor > 0 ? tolv / floor : 0.0, tolv,
+              floor);
+  std::printf("bench: list_growth_100k_to_300k value %.2f x\n", tolv > 0 ? large / tolv : 0.0);
+  std::printf("bench: list_100k_peak_memory value %.1f MB\n", PeakMegabytes());
+
+  std::error_code ec;
+  fs::current_path(fs::temp_directory_path(), ec);
+  fs::remove_all(gRoot, ec);
+  return 0;
+}
