@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include "fs/host_queries.h"
@@ -116,14 +116,43 @@ std::string DescriptionOf(std::string_view line) {
 
 // The merge of the log's entry lines into the list; the first entry with a
 // name wins a name that occurs twice in the list.
+// The entries of the list by their name field: an open-addressed table of
+// entry numbers, hashed on the 12 characters themselves, so that neither
+// filling it nor looking up a log line allocates per name. The name field
+// of an entry never changes while the table is used.
+class EntriesByName {
+ public:
+  EntriesByName(const EntryList& list, int entries) : list_(list) {
+    std::size_t size = 16;
+    while (size < static_cast<std::size_t>(entries) * 2) size *= 2;
+    slots_.assign(size, 0);
+    for (int i = 1; i <= entries; ++i) {
+      std::string_view name = NameField(list_[static_cast<std::size_t>(i)]);
+      if (name.empty()) continue;
+      std::size_t at = Slot(name);
+      if (slots_[at] == 0) slots_[at] = i;  // the first entry of a name wins
+    }
+  }
+  // The entry with this name field, else 0.
+  int Find(std::string_view name) const { return slots_[Slot(name)]; }
+
+ private:
+  const EntryList& list_;
+  std::vector<int> slots_;  // 0 free, else an entry number
+  std::size_t Slot(std::string_view name) const {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & mask;; at = (at + 1) & mask) {
+      const int i = slots_[at];
+      if (i == 0 || NameField(list_[static_cast<std::size_t>(i)]) == name) return at;
+    }
+  }
+};
+
 bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
   EntryList& list = state.entryList;
-  std::unordered_map<std::string, int> byName;
-  byName.reserve(static_cast<std::size_t>(entries) * 2);
-  for (int i = 1; i <= entries; ++i) {
-    std::string_view name = NameField(list[static_cast<std::size_t>(i)]);
-    if (!name.empty()) byName.emplace(std::string(name), i);
-  }
+  const EntriesByName byName(list, entries);
   std::string line;
   while (!file.AtEnd()) {
     bool read = false;
@@ -131,9 +160,9 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
     if (!read) break;
     std::string_view name = NameField(line);
     if (name.empty()) continue;
-    auto found = byName.find(std::string(name));
-    if (found == byName.end()) continue;
-    std::string& entry = list[static_cast<std::size_t>(found->second)];
+    const int found = byName.Find(name);
+    if (found == 0) continue;
+    std::string& entry = list[static_cast<std::size_t>(found)];
     std::string merged = entry.substr(0, entryWidth);
     merged.resize(entryWidth, ' ');
     merged += ' ';
@@ -146,12 +175,47 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
 // Writes the colour line and the first 78 characters of every entry; an
 // entry without a description gets the default one first. The lines go out
 // in blocks rather than one write per line.
-void WriteWholeLog(ProgramState& state, int entries) {
-  bool skipped = false;
-  ProgramFile out = OpenForRewrite(state, skipped);
-  if (!out.IsOpen()) return;
-  constexpr std::size_t kBlock = 64 * 1024;
+constexpr std::size_t kLogBlock = 64 * 1024;
+
+// Calls `take` with the whole log's text in blocks of about kLogBlock
+// bytes; stops when it returns false.
+template <class Take>
+void LogBlocks(ProgramState& state, int entries, Take&& take) {
   std::string block = ColourLine(state.colours) + "\r\n";
+  const EntryList& list = state.entryList;
+  for (int i = 1; i <= entries; ++i) {
+    block.append(list[static_cast<std::size_t>(i)], 0, logLineLimit);
+    block += "\r\n";
+    if (block.size() >= kLogBlock) {
+      if (!take(block)) return;
+      block.clear();
+    }
+  }
+  if (!block.empty()) take(block);
+}
+
+// The log already holds, byte for byte, what would be written.
+bool LogHolds(ProgramState& state, int entries) {
+  bool ok = false;
+  ProgramFile in = Open(state, state.logName, FileMode::Input, ok);
+  if (!ok) return false;
+  bool same = true;
+  std::string have;
+  LogBlocks(state, entries, [&](const std::string& block) {
+    while (have.size() < block.size() && !in.AtEnd()) {
+      bool read = false;
+      if (!Succeeds(state, [&] { read = ReadBytes(state, in, have, kLogBlock); }) || !read) break;
+    }
+    same = have.compare(0, block.size(), block) == 0 && have.size() >= block.size();
+    if (same) have.erase(0, block.size());
+    return same;
+  });
+  same = same && have.empty() && in.AtEnd();
+  Close(state, in);
+  return same;
+}
+
+void WriteWholeLog(ProgramState& state, int entries) {
   EntryList& list = state.entryList;
   for (int i = 1; i <= entries; ++i) {
     std::string& entry = list[static_cast<std::size_t>(i)];
@@ -159,16 +223,16 @@ void WriteWholeLog(ProgramState& state, int entries) {
       entry += ' ';
       entry += noDescription;
     }
-    block.append(entry, 0, logLineLimit);
-    block += "\r\n";
-    if (block.size() >= kBlock) {
-      // A failed write drops the temporary: the previous log stays.
-      if (!Write(state, out, block, false)) return;
-      block.clear();
-    }
   }
-  if (!block.empty() && !Write(state, out, block, false)) return;
-  Close(state, out);
+  // A log that already says all this is left as it is.
+  if (LogHolds(state, entries)) return;
+  bool skipped = false;
+  ProgramFile out = OpenForRewrite(state, skipped);
+  if (!out.IsOpen()) return;
+  bool written = true;
+  // A failed write drops the temporary: the previous log stays.
+  LogBlocks(state, entries, [&](const std::string& block) { return written = Write(state, out, block, false); });
+  if (written) Close(state, out);
 }
 
 // The log exists and is long enough to count.

@@ -1,5 +1,7 @@
 // The directory log: its name, the colour line, and its creation, merge,
 // rewrite and colour saving on temporary trees.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -180,6 +182,43 @@ TEST_F(LogTest, AListingWithAnotherMaskMergesButDoesNotRewrite) {
   Load(env, "C:\\WORK\\*.TXT");
   EXPECT_EQ(Description("readme.txt"), "mine");
   EXPECT_EQ(Log(), log);
+}
+
+// A log that already says what the listing would write is left as it is
+// (the same file, not a copy renamed over it); one that differs is
+// rewritten.
+TEST_F(LogTest, AnUnchangedLogIsNotRewritten) {
+  auto inode = [&] {
+    struct stat st {};
+    EXPECT_EQ(stat(tree.Path("c/WORK/WORK.l@g").c_str(), &st), 0);
+    return st.st_ino;
+  };
+  TestEnv& env = Env();
+  // The first load writes the log, which then lists itself with its new
+  // size: the second load settles it.
+  Load(env, "C:\\WORK\\*.*");
+  Load(env, "C:\\WORK\\*.*");
+  const std::string written = Log();
+  const ino_t settled = inode();
+  Load(env, "C:\\WORK\\*.*");
+  EXPECT_EQ(inode(), settled);
+  EXPECT_EQ(Log(), written);
+  // A byte changed at the end (same size), and a byte more (the log's own
+  // line then shows another size).
+  for (const bool sameSize : {true, false}) {
+    std::string changed = written;
+    if (sameSize) {
+      changed.back() = 'x';
+    } else {
+      changed.push_back('x');
+    }
+    tree.File("c/WORK/WORK.l@g", changed);
+    const ino_t before = inode();
+    Load(env, "C:\\WORK\\*.*");
+    EXPECT_NE(inode(), before);
+    if (sameSize) EXPECT_EQ(Log(), written);
+    EXPECT_NE(Log(), changed);
+  }
 }
 
 TEST_F(LogTest, AShortLogIsReplacedByAFreshOne) {
