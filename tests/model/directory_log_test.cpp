@@ -216,7 +216,9 @@ TEST_F(LogTest, AnUnchangedLogIsNotRewritten) {
     const ino_t before = inode();
     Load(env, "C:\\WORK\\*.*");
     EXPECT_NE(inode(), before);
-    if (sameSize) EXPECT_EQ(Log(), written);
+    if (sameSize) {
+      EXPECT_EQ(Log(), written);
+    }
     EXPECT_NE(Log(), changed);
   }
 }

@@ -113,6 +113,10 @@ class HostDos {
   // Entries of the host directory (aliases assigned over the whole
   // directory), in host order, "." and ".." not included.
   Result<std::vector<DosEntry>> ListDirectory(const HostPath& hostDir) const;
+  // As ListDirectory, but only the entries that may be directories: those
+  // the host already reports as files, pipes, sockets or devices are left
+  // out without being looked at.
+  Result<std::vector<DosEntry>> ListSubdirectories(const HostPath& hostDir) const;
   // Find-first/next over a DOS search specification ("C:\DOS\*.*",
   // "*.TXT", "DOS"): the entries whose DOS name matches the pattern, filtered
   // by the attribute mask as DOS does (entries with hidden, system or

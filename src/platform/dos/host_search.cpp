@@ -36,6 +36,29 @@ void HostDos::SweepOwnTemporaries(const HostPath& dir, const std::vector<std::st
   if (place && RemoveStaleTemporaries(place->fd(), own)) names_->Changed(dir);
 }
 
+Result<std::vector<DosEntry>> HostDos::ListSubdirectories(const HostPath& hostDir) const {
+  auto listing = names_->Listing(hostDir, true);
+  if (!listing) return Failure{listing.code()};
+  listing->OpenForEntries();
+  std::vector<std::size_t> maybe;
+  std::vector<std::string> own;
+  for (std::size_t i = 0; i < listing->Size(); ++i) {
+    if (OwnTemporary(listing->HostName(i), own)) continue;
+    switch (listing->HostType(i)) {
+      case DT_REG:
+      case DT_FIFO:
+      case DT_SOCK:
+      case DT_CHR:
+      case DT_BLK:
+        break;
+      default:
+        maybe.push_back(i);  // directories, links and unknown types
+    }
+  }
+  SweepOwnTemporaries(hostDir, own);
+  return listing->Entries(maybe);
+}
+
 Result<std::vector<DosEntry>> HostDos::Find(std::string_view spec, std::uint8_t mask) const {
   return Search(spec, mask, false);
 }

@@ -56,10 +56,11 @@ class NameTable {
     int count = 0;          // how many have it
   };
   mutable bool indexed_ = false;
-  // Lookups answered by going through the names: a listing asks for a
-  // name or two, which costs less than indexing a large directory; from
-  // the next lookup on, the table is indexed.
-  static constexpr unsigned kScansBeforeIndex = 4;
+  // The first lookups are answered by going through the names: a listing
+  // asks for its log and little else, and a few passes over even a large
+  // directory cost less time and memory than indexing it. A table asked
+  // more often than that (a copy of many files) is indexed.
+  static constexpr unsigned kScansBeforeIndex = 32;
   mutable unsigned scans_ = 0;
   bool Scanning() const { return !indexed_ && scans_ < kScansBeforeIndex && ++scans_; }
   // How many valid 8.3 names have the upper-cased form `upper`, and the

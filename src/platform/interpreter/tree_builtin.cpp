@@ -30,7 +30,8 @@ std::string TreeCommand(const HostDos& dos, std::string_view arguments) {
   if (!dir || !dir->IsDirectory())
     return out + Line("Invalid path - " + (dir ? dir->dosPath : start));
   DirectoryLister lister = [&dos](const HostPath& host) -> std::optional<std::vector<DosEntry>> {
-    Result<std::vector<DosEntry>> entries = dos.ListDirectory(host);
+    // The tree shows directories only: plain files are never looked at.
+    Result<std::vector<DosEntry>> entries = dos.ListSubdirectories(host);
     if (!entries) return std::nullopt;
     return std::move(*entries);
   };

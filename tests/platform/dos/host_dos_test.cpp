@@ -203,6 +203,16 @@ TEST_F(HostDosTest, FindPatternsAndAttributes) {
       EXPECT_TRUE(e.symlink);
     }
   }
+  // The directories among them, link included, in the same order and with
+  // the same facts; files and the pipe are left out.
+  auto dirs = host.ListSubdirectories(tree.Path("c"));
+  ASSERT_TRUE(dirs);
+  std::vector<std::string> want, got;
+  for (const auto& e : *all)
+    if (e.IsDirectory()) want.push_back(e.name + (e.symlink ? " link" : "") + " " + std::to_string(e.attributes));
+  for (const auto& e : *dirs) got.push_back(e.name + (e.symlink ? " link" : "") + " " + std::to_string(e.attributes));
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(want.size(), 4u);  // DOS, Documents, .git, dlink
 }
 
 TEST_F(HostDosTest, AwkwardHostEntries) {
