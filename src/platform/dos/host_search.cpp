@@ -145,13 +145,11 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
     }
     SweepOwnTemporaries(host, own);
   }
-  std::vector<DosEntry> looked = listing->Entries(candidates);
-  found.reserve(looked.size());
-  for (DosEntry& e : looked) {
-    if (e.attributes & hiding & ~mask) continue;
-    if (directoriesOnly && !e.IsDirectory()) continue;
-    found.push_back(std::move(e));
-  }
+  candidates.shrink_to_fit();
+  found = listing->Entries(candidates);
+  std::erase_if(found, [&](const DosEntry& e) {
+    return (e.attributes & hiding & ~mask) || (directoriesOnly && !e.IsDirectory());
+  });
   if (found.empty()) return Failure{53};
   return found;
 }

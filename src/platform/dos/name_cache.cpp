@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <iterator>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
@@ -300,7 +301,27 @@ void NameCache::DropAll() {
 }
 
 void NameCache::Trim() {
-  while ((entries_.size() > kMaxDirectories || names_ > kMaxNames) && entries_.size() > 1) Drop(recent_.back());
+  // The largest table does not count against the bound on names, and is
+  // dropped only for the bound on directories: reading a few small
+  // directories on the way to a huge one must not push the huge one out,
+  // nor the huge one every directory on the way to it.
+  for (;;) {
+    if (entries_.size() <= 1) return;
+    auto largest = entries_.begin();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->second.table->Size() > largest->second.table->Size()) largest = it;
+    const std::size_t others = names_ - largest->second.table->Size();
+    if (entries_.size() <= kMaxDirectories && others <= maxNames_) return;
+    // The least recently used table but the last one used, and but the
+    // largest unless there are too many directories.
+    auto victim = std::prev(recent_.end());
+    if (entries_.size() <= kMaxDirectories && *victim == largest->first) {
+      if (victim == recent_.begin()) return;
+      --victim;
+    }
+    if (victim == recent_.begin()) return;
+    Drop(*victim);
+  }
 }
 
 }  // namespace tolv::platform

@@ -37,14 +37,17 @@ namespace tolv::platform {
 class NameCache {
  public:
   // The bound on what is kept: this many directories, and about this many
-  // names over all of them (the directory used last is always kept).
+  // names over all of them besides the largest (the directory used last is
+  // always kept, and so is the largest while the directories are few).
   static constexpr std::size_t kMaxDirectories = 256;
   static constexpr std::size_t kMaxNames = 300000;
 
   // `watch` false keeps every table unwatched (as where inotify is not to
   // be had); `settleSeconds` is how much older than a read an unwatched
   // directory's times must be for the table to be trusted.
-  explicit NameCache(bool watch = true, time_t settleSeconds = 2) : watch_(watch), settleSeconds_(settleSeconds) {}
+  // `maxNames` replaces kMaxNames (for tests).
+  explicit NameCache(bool watch = true, time_t settleSeconds = 2, std::size_t maxNames = kMaxNames)
+      : maxNames_(maxNames), watch_(watch), settleSeconds_(settleSeconds) {}
   ~NameCache();
   NameCache(const NameCache&) = delete;
   NameCache& operator=(const NameCache&) = delete;
@@ -105,6 +108,7 @@ class NameCache {
   std::unordered_map<int, Key> byWatch_;
   std::unordered_map<std::string, Key> byPath_;
   std::size_t names_ = 0;
+  std::size_t maxNames_ = kMaxNames;
   bool watch_ = true;
   time_t settleSeconds_ = 2;
   int inotify_ = -1;

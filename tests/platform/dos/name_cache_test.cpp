@@ -214,5 +214,29 @@ TEST_F(NameCacheTest, TheCacheIsBounded) {
   EXPECT_EQ(Names(*first), (std::set<std::string>{"late"}));
 }
 
+// Past the bound on names, the largest directory stays while small ones
+// come and go around it: walking to it and listing it again reads neither
+// it nor the directory last used again.
+TEST_F(NameCacheTest, TheLargestTableOutlastsTheBoundOnNames) {
+  for (int i = 0; i < 30; ++i) tree.File("c/BIG/f" + std::to_string(i));
+  for (const char* d : {"c/S1", "c/S2", "c/S3"}) {
+    tree.File(std::string(d) + "/a");
+    tree.File(std::string(d) + "/b");
+  }
+  // Unwatched tables, trusted at once.
+  NameCache cache(false, 0, 5);
+  auto big = cache.Listing(tree.Path("c/BIG"), true);
+  ASSERT_TRUE(big);
+  for (const char* d : {"c", "c/S1", "c/S2", "c/S3"}) ASSERT_TRUE(cache.Listing(tree.Path(d), false)) << d;
+  auto again = cache.Listing(tree.Path("c/BIG"), true);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Names(), big->Names());  // the same table, not a new read
+  auto last = cache.Listing(tree.Path("c/S3"), false);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(Names(*last), (std::set<std::string>{"a", "b"}));
+  // 30 + 2 + 2 + 2 + 2 names: only what fits in 5 beside the largest stays.
+  EXPECT_LE(cache.Directories(), 3u);
+}
+
 }  // namespace
 }  // namespace tolv::test
