@@ -398,5 +398,33 @@ TEST_F(HostDosTest, DiskFreeOfDrives) {
   EXPECT_EQ(host.DiskFree('Q').code(), 77);
 }
 
+// A directory large enough to be looked at on several threads gives the
+// entries one look at a time would give, in host order, without the ones
+// that vanished after its names were read.
+TEST_F(HostDosTest, LargeDirectoriesAreLookedAtInHostOrder) {
+  const fs::path dir = tree.Dir("c/many");
+  for (int i = 0; i < 5000; ++i) {
+    const std::string name = (i % 3 ? "file" : "Long name ") + std::to_string(i) + (i % 5 ? ".txt" : "");
+    tree.File("c/many/" + name, std::string(static_cast<std::size_t>(i % 17), 'x'));
+  }
+  fs::create_directory(dir / "subdir");
+  auto listing = platform::HostListing::Open(dir);
+  ASSERT_TRUE(listing);
+  listing->OpenForEntries();
+  for (std::size_t i = 0; i < listing->Size(); i += 7) fs::remove(dir / listing->HostName(i));
+  std::vector<std::size_t> all(listing->Size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  const std::vector<platform::DosEntry> looked = listing->Entries(all);
+  std::vector<std::string> want, got;
+  for (std::size_t i = 0; i < listing->Size(); ++i) {
+    if (auto e = listing->Entry(i))
+      want.push_back(e->name + "|" + e->hostName + "|" + std::to_string(e->size) + "|" + std::to_string(e->attributes));
+  }
+  for (const platform::DosEntry& e : looked)
+    got.push_back(e.name + "|" + e.hostName + "|" + std::to_string(e.size) + "|" + std::to_string(e.attributes));
+  EXPECT_EQ(got, want);
+  EXPECT_LT(got.size(), listing->Size());
+}
+
 }  // namespace
 }  // namespace tolv::test
