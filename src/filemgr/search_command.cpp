@@ -60,8 +60,12 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
   if (name.empty() || name.find('.') == std::string::npos) return Next::Rebuild;
 
   const SearchPattern prepared = PrepareSearchPattern(name);
-  SearchFiles(state, startDir, depth, prepared.pattern, prepared.nameWild, prepared.extWild, resultRow,
-              foundCount);
+  {
+    // The walk asks the same drive facts in every directory.
+    const platform::HostDos::DriveFactsHold hold(state.dos.Host());
+    SearchFiles(state, startDir, depth, prepared.pattern, prepared.nameWild, prepared.extWild, resultRow,
+                foundCount);
+  }
   // After a failed search, which has reported its error, the listing
   // files go without another message. Only the search's own files are
   // removed: a file of the user's named like one stays.

@@ -108,10 +108,12 @@ Result<std::uint64_t> HostDos::DiskFree(char letter) const {
   const Drive* d = DriveOf(letter);
   if (!d) return Failure{77};
   if (!IsReady(letter)) return Failure{71};
-  struct statvfs vfs {};
-  HostPath dir = Join(d->mapping.root, ValidCurrent(*d));
-  if (statvfs(dir.c_str(), &vfs) != 0) return Failure{ServiceCode(errno, true)};
-  return static_cast<std::uint64_t>(vfs.f_bavail) * static_cast<std::uint64_t>(vfs.f_frsize);
+  return Held(&HeldFacts::freeBytes, d->mapping.letter, [&]() -> Result<std::uint64_t> {
+    struct statvfs vfs {};
+    HostPath dir = Join(d->mapping.root, ValidCurrent(*d));
+    if (statvfs(dir.c_str(), &vfs) != 0) return Failure{ServiceCode(errno, true)};
+    return static_cast<std::uint64_t>(vfs.f_bavail) * static_cast<std::uint64_t>(vfs.f_frsize);
+  });
 }
 
 Result<bool> HostDos::WriteTest(char letter, std::string_view probeName) {

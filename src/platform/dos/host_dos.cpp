@@ -105,15 +105,17 @@ bool HostDos::IsMapped(char letter) const { return DriveOf(letter) != nullptr; }
 bool HostDos::IsReady(char letter) const {
   const Drive* d = DriveOf(letter);
   if (!d || d->mapping.root.empty()) return false;
-  return names_->Searchable(d->mapping.root);
+  return Held(&HeldFacts::ready, d->mapping.letter, [&] { return names_->Searchable(d->mapping.root); });
 }
 
 bool HostDos::IsWriteProtected(char letter) const {
   const Drive* d = DriveOf(letter);
   if (!d) return false;
   if (d->mapping.readOnly) return true;
-  struct statvfs vfs {};
-  return !d->mapping.root.empty() && statvfs(d->mapping.root.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+  return Held(&HeldFacts::writeProtected, d->mapping.letter, [&] {
+    struct statvfs vfs {};
+    return !d->mapping.root.empty() && statvfs(d->mapping.root.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+  });
 }
 
 char HostDos::CurrentDrive() const { return current_; }

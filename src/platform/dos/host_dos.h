@@ -149,6 +149,21 @@ class HostDos {
   // only where this allows (links resolved).
   const WritePlaces& Places() const { return *places_; }
 
+  // While a walk over a whole tree runs, the facts of a drive that it asks
+  // for in every directory (the drive is ready, its volume is mounted
+  // read-only, its free bytes) are taken from the host once and reused
+  // until the hold ends.
+  class DriveFactsHold {
+   public:
+    explicit DriveFactsHold(const HostDos& dos) : dos_(dos) { dos_.held_ = HeldFacts{}; }
+    ~DriveFactsHold() { dos_.held_.reset(); }
+    DriveFactsHold(const DriveFactsHold&) = delete;
+    DriveFactsHold& operator=(const DriveFactsHold&) = delete;
+
+   private:
+    const HostDos& dos_;
+  };
+
   // Moves a file or directory within one host file system (a rename: no
   // data copied, whatever the size). A target that exists is refused (75),
   // so nothing is ever replaced, and so is a directory in use as a drive's
@@ -174,6 +189,21 @@ class HostDos {
   // The name tables of the directories looked at (see name_cache.h).
   std::unique_ptr<NameCache> names_;
   std::unique_ptr<WritePlaces> places_;
+  // What a DriveFactsHold keeps, by drive letter.
+  struct HeldFacts {
+    std::optional<bool> ready[26];
+    std::optional<bool> writeProtected[26];
+    std::optional<Result<std::uint64_t>> freeBytes[26];
+  };
+  mutable std::optional<HeldFacts> held_;
+  // The held answer for the drive, else `ask()` (kept when held).
+  template <class T, class Ask>
+  T Held(std::optional<T> (HeldFacts::*field)[26], char letter, Ask&& ask) const {
+    if (!held_ || letter < 'A' || letter > 'Z') return ask();
+    std::optional<T>& slot = ((*held_).*field)[letter - 'A'];
+    if (!slot) slot = ask();
+    return *slot;
+  }
   Drive* DriveOf(char letter);
   const Drive* DriveOf(char letter) const;
   Result<Located> Locate(std::string_view dosName) const;
