@@ -89,3 +89,38 @@ echo "bench: move_1gib_file ratio $(ratio "$t" "$p") (tolv $t s, mv $p s)"
 # moving 1 KiB costs.
 s=$(best_of_two tiny move tolv_move)
 echo "bench: move_1gib_over_1kib ratio $(ratio "$t" "$s") (tolv $t s, tolv-1kib $s s)"
+
+# 1 GiB from this file system onto another one (a tmpfs as drive D), where
+# no kernel copy between the two is to be had and the data goes through the
+# copy loop's buffer.
+if [ "$(id -u)" != 0 ]; then
+  echo "copy_move: SKIPPED copy_1gib_across_file_systems (needs root to mount a tmpfs)"
+  exit 0
+fi
+mkdir -p "$work/other"
+if ! mount -t tmpfs -o size=1100m tmpfs "$work/other"; then
+  echo "copy_move: SKIPPED copy_1gib_across_file_systems (no tmpfs could be mounted)"
+  exit 0
+fi
+trap 'umount "$work/other" 2>/dev/null; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+tolv_across() {
+  (cd "$work/c/SRC" && TOLV_DRIVES="C=$work/c;D=$work/other" "$replay" "{Alt-M}{F3}D:\\{Enter}" >/dev/null 2>&1)
+}
+peer_across() { cp "$work/c/SRC/big.dat" "$work/other/"; }
+across() {  # $1 = command; the best of two, the target emptied before each
+  local best="" t0 t1 t
+  for _ in 1 2; do
+    rm -rf "$work/other/"*
+    t0=$(now)
+    "$1"
+    t1=$(now)
+    [ -f "$work/other/big.dat" ] || echo "copy_move: big.dat did not arrive on the other file system ($1)"
+    t=$(elapsed "$t0" "$t1")
+    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+  done
+  echo "$best"
+}
+reset_dirs big
+(cd "$work/c/SRC" && TOLV_DRIVES="C=$work/c" "$replay" "" >/dev/null 2>&1)
+t=$(across tolv_across); p=$(across peer_across)
+echo "bench: copy_1gib_across_file_systems ratio $(ratio "$t" "$p") (tolv $t s, cp $p s)"

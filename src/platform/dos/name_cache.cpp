@@ -306,7 +306,7 @@ void NameCache::Trim() {
   // directories on the way to a huge one must not push the huge one out,
   // nor the huge one every directory on the way to it.
   for (;;) {
-    if (entries_.size() <= 1) return;
+    if (entries_.size() <= 1 || (entries_.size() <= kMaxDirectories && names_ <= maxNames_)) return;
     auto largest = entries_.begin();
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
       if (it->second.table->Size() > largest->second.table->Size()) largest = it;
