@@ -28,8 +28,8 @@
 #include "platform/dos/host_dos.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/lpt/printer.h"
-#include "platform/shell/interpreter.h"
-#include "shell/program_state.h"
+#include "platform/interpreter/interpreter.h"
+#include "program/program_state.h"
 
 namespace fs = std::filesystem;
 
