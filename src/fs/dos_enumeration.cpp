@@ -41,7 +41,7 @@ int DosServices::CountDirs(std::string_view spec) {
   auto found = Search(spec, kDirectoryMask, false, true);
   if (!found) return 0;
   const auto count = std::count_if(found->begin(), found->end(), CountsAsDirectory);
-  counted_ = Counted{std::string(spec), true, std::move(*found)};
+  counted_ = Counted{std::string(spec), true, std::move(*found), {}};
   return static_cast<int>(count);
 }
 
@@ -76,7 +76,11 @@ int DosServices::CountFiles(std::string_view spec) {
   auto found = Search(spec, kFileMask, false);
   if (!found) return 0;
   const auto count = found->size();
-  counted_ = Counted{std::string(spec), false, std::move(*found)};
+  std::string lines;
+  lines.reserve(count * kFileLineWidth);
+  for (const auto& e : *found) lines += FormatFileLine(e);
+  found.reset();
+  counted_ = Counted{std::string(spec), false, {}, std::move(lines)};
   return static_cast<int>(count);
 }
 
@@ -86,17 +90,26 @@ void DosServices::ReadFileEntries(std::span<std::string> elements) {
     Fail(64);
     return;
   }
-  auto found = CountedOrSearch(elements[0], kFileMask, false);
-  if (!found) return;
+  std::optional<Counted> counted = std::move(counted_);
+  Clear();
+  std::string lines;
+  if (counted && counted->spec == elements[0] && !counted->directoriesOnly) {
+    lines = std::move(counted->fileLines);
+  } else {
+    counted.reset();
+    auto found = Search(elements[0], kFileMask, true);
+    if (!found) return;
+    for (const auto& e : *found) lines += FormatFileLine(e);
+  }
   std::size_t at = 0;
-  for (const auto& e : *found) {
+  for (std::size_t from = 0; from < lines.size(); from += kFileLineWidth) {
     if (++at >= elements.size()) break;
     std::string& element = elements[at];
     if (element.size() < kFileLineWidth) {
       Fail(83);
       return;
     }
-    element.replace(0, kFileLineWidth, FormatFileLine(e));
+    element.replace(0, kFileLineWidth, lines, from, kFileLineWidth);
   }
 }
 

@@ -69,10 +69,14 @@ class DosServices {
   platform::HostDos& host_;
   int failureCode_ = 0;
   // What the last count found, for the read that follows it.
+  // Counted files are kept as their file lines, one after the other
+  // (kFileLineWidth characters each), which is all the read writes and a
+  // fraction of the entries' size.
   struct Counted {
     std::string spec;
     bool directoriesOnly = false;
-    std::vector<platform::DosEntry> entries;
+    std::vector<platform::DosEntry> entries;  // directories
+    std::string fileLines;                    // files
   };
   std::optional<Counted> counted_;
   // A service starts with a clear failure code and ends with its code;

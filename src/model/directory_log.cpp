@@ -163,10 +163,14 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
     const int found = byName.Find(name);
     if (found == 0) continue;
     std::string& entry = list[static_cast<std::size_t>(found)];
-    std::string merged = entry.substr(0, entryWidth);
+    const std::string description = DescriptionOf(line);
+    // Sized to what it holds: a list of a large directory keeps every line.
+    std::string merged;
+    merged.reserve(static_cast<std::size_t>(entryWidth) + 1 + description.size());
+    merged.append(entry, 0, entryWidth);
     merged.resize(entryWidth, ' ');
     merged += ' ';
-    merged += DescriptionOf(line);
+    merged += description;
     entry = std::move(merged);
   }
   return true;
@@ -220,6 +224,7 @@ void WriteWholeLog(ProgramState& state, int entries) {
   for (int i = 1; i <= entries; ++i) {
     std::string& entry = list[static_cast<std::size_t>(i)];
     if (entry.size() == static_cast<std::size_t>(entryWidth)) {
+      entry.reserve(entry.size() + 1 + noDescription.size());
       entry += ' ';
       entry += noDescription;
     }
