@@ -8,14 +8,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -117,27 +116,23 @@ double Load300k() { return LoadOnce(300000); }
 double Floor100k() { return FloorOnce(100000); }
 
 // The peak resident size of the real program (the replay tool) listing the
-// 100,000 files and waiting for a key, in MB.
+// 100,000 files and waiting for a key, in MB, as /usr/bin/time reports it:
+// the tool is started by that small process, not forked from this large
+// one, whose pages a forked child would count as its own.
 double PeakMegabytes() {
-  const pid_t child = fork();
-  if (child == 0) {
-    const std::string dir = (gRoot / DirName(100000)).string();
-    const std::string drives = "TOLV_DRIVES=C=" + gRoot.string();
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    putenv(const_cast<char*>(drives.c_str()));
-    execl(gReplay.c_str(), gReplay.c_str(), "", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "listing_scale: %s did not list the directory\n", gReplay.c_str());
+  const std::string report = (gRoot / "peak.txt").string();
+  const std::string line = "cd '" + (gRoot / DirName(100000)).string() + "' && TOLV_DRIVES='C=" + gRoot.string() +
+                           "' /usr/bin/time -f %M -o '" + report + "' '" + gReplay + "' '' > /dev/null 2>&1";
+  if (access("/usr/bin/time", X_OK) != 0 || std::system(line.c_str()) != 0) {
+    std::fprintf(stderr, "listing_scale: the peak memory needs /usr/bin/time and the replay tool\n");
     return 0;
   }
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  long kilobytes = 0;
+  if (FILE* f = std::fopen(report.c_str(), "r")) {
+    if (std::fscanf(f, "%ld", &kilobytes) != 1) kilobytes = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(kilobytes) / 1024.0;
 }
 
 }  // namespace
