@@ -114,6 +114,7 @@ double FloorOnce(int files) {
 double Load100k() { return LoadOnce(100000); }
 double Load300k() { return LoadOnce(300000); }
 double Floor100k() { return FloorOnce(100000); }
+double Floor300k() { return FloorOnce(300000); }
 
 // The peak resident size of the real program (the replay tool) listing the
 // 100,000 files and waiting for a key, in MB, as /usr/bin/time reports it:
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
   tolv::bench::RegisterTimed("list_100k/tolv", "tolv100k", Load100k, 5);
   tolv::bench::RegisterTimed("list_100k/floor", "floor100k", Floor100k, 5);
   tolv::bench::RegisterTimed("list_300k/tolv", "tolv300k", Load300k, 3);
+  tolv::bench::RegisterTimed("list_300k/floor", "floor300k", Floor300k, 3);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -158,6 +160,9 @@ int main(int argc, char** argv) {
   std::printf("bench: list_100k ratio %.2f (tolv %.3f s, floor %.3f s)\n", floor > 0 ? tolv / floor : 0.0, tolv,
               floor);
   std::printf("bench: list_growth_100k_to_300k value %.2f x\n", tolv > 0 ? large / tolv : 0.0);
+  // The floor's own growth on the same directories, for comparison.
+  const double floorLarge = best["floor300k"];
+  std::printf("bench: list_floor_growth_100k_to_300k value %.2f x\n", floor > 0 ? floorLarge / floor : 0.0);
   std::printf("bench: list_100k_peak_memory value %.1f MB\n", PeakMegabytes());
 
   std::error_code ec;

@@ -1,6 +1,7 @@
 #include "platform/dos/dos_names.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -142,16 +143,34 @@ std::vector<std::string> AssignAliases(const std::vector<std::string>& hostNames
   std::vector<std::string> aliases(n);
   // Only valid 8.3 names can keep their name, and upper-casing keeps a name
   // valid or invalid, so only they need counting.
+  // An open-addressed table of the upper-cased forms (each slot the index
+  // of the first name with that form, plus one) counts them without a node
+  // per name; `first[i]` is the first name with name i's form.
   std::vector<char> valid(n);
-  std::unordered_map<std::string_view, int> shared;  // upper-cased valid name -> entries with it
-  shared.reserve(n);
+  std::size_t size = 16;
+  while (size < 2 * n) size *= 2;
+  std::vector<std::uint32_t> slots(size, 0);
+  std::vector<std::uint32_t> first(n), shared(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
     valid[i] = IsValid83(hostNames[i]);
-    if (valid[i]) {
-      aliases[i] = UpperAscii(hostNames[i]);
-      ++shared[aliases[i]];
+    if (!valid[i]) continue;
+    aliases[i] = UpperAscii(hostNames[i]);
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : aliases[i]) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    for (std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & (size - 1);; at = (at + 1) & (size - 1)) {
+      if (slots[at] == 0) {
+        slots[at] = static_cast<std::uint32_t>(i + 1);
+        first[i] = static_cast<std::uint32_t>(i);
+        break;
+      }
+      if (aliases[slots[at] - 1] == aliases[i]) {
+        first[i] = slots[at] - 1;
+        break;
+      }
     }
+    ++shared[first[i]];
   }
+  slots = {};
   TakenNumbers taken;
   struct Pending {
     std::string key;  // stem "." extension
@@ -159,13 +178,14 @@ std::vector<std::string> AssignAliases(const std::vector<std::string>& hostNames
   };
   std::vector<Pending> pending;
   for (std::size_t i = 0; i < n; ++i) {
-    if (valid[i] && shared[aliases[i]] == 1) {
+    if (valid[i] && shared[first[i]] == 1) {
       TakeKeptName(aliases[i], taken);
     } else {
       AliasKey key = KeyOf(hostNames[i]);
       pending.push_back({PrefixKey(key.stem, key.ext), i});
     }
   }
+  first = {};
   shared = {};
   if (pending.empty()) return aliases;
 
