@@ -29,11 +29,13 @@ int Copy(ProgramState& state, std::string_view source, std::string_view target) 
 // A move by renaming, when the target does not exist and the source is an
 // ordinary writable file: nothing is copied and nothing can be half-done.
 // Returns nothing when the move has to copy instead (another file system,
-// a target to be replaced, a read-only source, which stays where it is).
+// a target to be replaced, a read-only source, which stays where it is, or
+// a source that is a link: renamed into another directory, a relative link
+// would lead nowhere, so its data is copied and only the link removed).
 std::optional<int> MoveByRenaming(ProgramState& state, std::string_view source, std::string_view target) {
   auto from = ResolveName(state.dos, source);
   auto to = ResolveName(state.dos, target);
-  if (!from || !to || !from->exists || to->exists) return std::nullopt;
+  if (!from || !to || !from->exists || to->exists || from->symlink) return std::nullopt;
   if (from->attributes & (platform::attr::ReadOnly | platform::attr::Directory | platform::attr::System)) {
     return std::nullopt;
   }

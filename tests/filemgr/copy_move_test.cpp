@@ -322,6 +322,32 @@ TEST_F(CopyMoveTest, MoveCarriesDescriptionsAndReloads) {
   EXPECT_NE(S().entryList[Entry("b.txt")].find("Second, with a comma"), std::string::npos);
 }
 
+// A file that is a relative link (into the write-protected D: or elsewhere
+// in C:) moved to another directory arrives there as its data, as a copy
+// and a delete give it; renaming the link would leave one that leads
+// nowhere. Only the link goes from the source; what it led to stays.
+TEST_F(CopyMoveTest, MoveOfALinkedFileBringsItsData) {
+  MakeTree();
+  tree->File("d/far.txt", "far data");
+  tree->File("c/KEEP/near.txt", "near data");
+  tree->Dir("c/DEST/IN");
+  std::filesystem::create_symlink("../../d/far.txt", tree->Path("c/WORK/far.txt"));
+  std::filesystem::create_symlink("../KEEP/near.txt", tree->Path("c/WORK/near.txt"));
+  Start("C:\\DEST\\IN{Enter}");
+  Load("C:\\WORK\\*.*");
+  Mark("far.txt");
+  Mark("near.txt");
+  EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Continue);
+  for (const std::string name : {"far.txt", "near.txt"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(tree->Path("c/DEST/IN/" + name))) << name;
+    EXPECT_FALSE(tree->Exists("c/WORK/" + name)) << name;
+  }
+  EXPECT_EQ(tree->Read("c/DEST/IN/far.txt"), "far data");
+  EXPECT_EQ(tree->Read("c/DEST/IN/near.txt"), "near data");
+  EXPECT_EQ(tree->Read("d/far.txt"), "far data");
+  EXPECT_EQ(tree->Read("c/KEEP/near.txt"), "near data");
+}
+
 // The move deletes the source after copying it; a read-only source cannot
 // be deleted and stays, the copy arrives.
 TEST_F(CopyMoveTest, MoveOfAReadOnlyFileKeepsTheSource) {
