@@ -187,7 +187,7 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   // A directory in use as some drive's current directory or root stays.
   if ((src->attributes & attr::Directory) && InUseByADrive(from)) return Failure{75};
   // A target named with the source's alias keeps the source's host name.
-  if (dst->dosComps.back() == src->dosComps.back() && dst->FreeInParent(src->comps.back())) {
+  if (dst->dosComps.back() == src->dosComps.back() && dst->KeepsHostName(src->comps.back())) {
     dst->comps.back() = src->comps.back();
   }
   // Both directories are written: each where it really is.
@@ -229,7 +229,7 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
   // read-only refuses the new file itself (EROFS, the same 70), so the
   // mount need not be asked about before every file.
   if (DriveOf(dst->drive)->mapping.readOnly) return {70, 2};
-  if (!dst->exists && dst->dosComps.back() == src->dosComps.back() && dst->FreeInParent(src->comps.back())) {
+  if (!dst->exists && dst->dosComps.back() == src->dosComps.back() && dst->KeepsHostName(src->comps.back())) {
     dst->comps.back() = src->comps.back();
   }
   auto dir = places_->OpenForWriting(dst->Parent());

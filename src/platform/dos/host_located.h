@@ -61,6 +61,14 @@ struct HostDos::Located {
     struct stat st {};
     return lstat((Parent() / hostName).c_str(), &st) != 0 && errno == ENOENT;
   }
+  // Whether an absent last component may be made under `hostName` (the
+  // source's host name for a target named with the source's alias): no
+  // entry has that host name, it would have the DOS name asked for, and no
+  // entry of the directory would change its DOS name.
+  bool KeepsHostName(const std::string& hostName) const {
+    if (parentNames) return parentNames->AddsAs(hostName, dosComps.back());
+    return FreeInParent(hostName);
+  }
   std::string DosPath() const {
     std::string s(1, drive);
     s += ":\\";

@@ -184,4 +184,23 @@ std::string NameTable::AliasFor(std::string_view hostName) const {
   return AssignAliases(names).back();
 }
 
+bool NameTable::AddsAs(std::string_view hostName, std::string_view dosName) const {
+  if (IndexOfHostName(hostName)) return false;
+  if (IsValid83(hostName) && hostName.find('~') == std::string_view::npos) {
+    // A valid name without a "~" is its own DOS name unless another shares
+    // it, and no alias (each has a "~") can be it: the others keep theirs.
+    const std::string upper = UpperAscii(hostName);
+    std::size_t first = 0;
+    return upper == dosName && SharedCount(upper, first) == 0;
+  }
+  std::vector<std::string> names = names_;
+  names.emplace_back(hostName);
+  const std::vector<std::string> after = AssignAliases(names);
+  if (after.back() != dosName) return false;
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (after[i] != Alias(i)) return false;
+  }
+  return true;
+}
+
 }  // namespace tolv::platform

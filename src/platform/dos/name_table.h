@@ -41,6 +41,9 @@ class NameTable {
   std::optional<std::size_t> IndexOfHostName(std::string_view hostName) const;
   // The DOS name a host name has here, or would get if it were added.
   std::string AliasFor(std::string_view hostName) const;
+  // Whether adding the absent `hostName` would give it the DOS name
+  // `dosName` (upper case) and leave every entry here its own DOS name.
+  bool AddsAs(std::string_view hostName, std::string_view dosName) const;
 
  private:
   std::vector<std::string> names_;

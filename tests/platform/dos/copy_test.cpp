@@ -190,6 +190,56 @@ TEST_F(CopyTest, DosNamesKeepLongHostNames) {
   EXPECT_EQ(host.CopyFile("C:\\NONE.TXT", "C:\\OUT\\X.TXT", 4096).stage, 1);
 }
 
+// The source's host name is kept for an alias target only where it would
+// be that alias in the target and leave every other entry there its DOS
+// name; otherwise a file already there would change its name (and lose
+// its description), so the target is made under the DOS name as given.
+TEST_F(CopyTest, AnAliasTargetNeverChangesTheNamesOfTheFilesThere) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> sources;  // in c/src
+    const char* there;                 // the one file already in c/dst
+    const char* thereDos;              // its DOS name, before and after
+    const char* from;                  // DOS name of the source in C:\SRC
+    const char* made;                  // the host name the target gets
+  } cases[] = {
+      {"a name differing only in case", {"A.TXT", "a.txt"}, "a.txt", "A.TXT", "A~1.TXT", "A~1.TXT"},
+      {"a long name sorting before one there", {"Documents-a", "Documents-b"}, "Documents-c", "DOCUME~1",
+       "DOCUME~2", "DOCUME~2"},
+      {"a long name that keeps its alias", {"Documents-a", "Documents-b"}, "other.txt", "OTHER.TXT", "DOCUME~1",
+       "Documents-a"},
+  };
+  for (bool move : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(move ? "move: " : "copy: ") + c.what;
+      fs::remove_all(tree.Path("c"));
+      for (const char* name : c.sources) tree.File(std::string("c/src/") + name, name);
+      tree.File(std::string("c/dst/") + c.there, "already there");
+      const std::string source = std::string("C:\\SRC\\") + c.from;
+      const std::string target = std::string("C:\\DST\\") + c.from;
+      {
+        HostDos host = Host();
+        if (move) {
+          EXPECT_TRUE(host.Rename(source, target)) << what;
+        } else {
+          EXPECT_EQ(host.CopyFile(source, target, 4096).code, 0) << what;
+        }
+      }
+      EXPECT_EQ(tree.Read(std::string("c/dst/") + c.there), "already there") << what;
+      EXPECT_EQ(EntriesIn(tree.Path("c/dst")), 2u) << what;
+      // Seen afresh: the file that was there keeps its DOS name, the new
+      // one has the name it was given.
+      HostDos fresh = Host();
+      auto old = fresh.Resolve(std::string("C:\\DST\\") + c.thereDos);
+      ASSERT_TRUE(old) << what;
+      EXPECT_EQ(old->host.filename(), c.there) << what;
+      auto made = fresh.Resolve(target);
+      ASSERT_TRUE(made) << what;
+      EXPECT_EQ(made->host.filename(), c.made) << what;
+    }
+  }
+}
+
 // A copy, and a move to another file system (a copy and a delete), keep
 // the source's permission bits without set-id and sticky bits, and its
 // date; the read-only attribute is not copied. The process's umask plays
