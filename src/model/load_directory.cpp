@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "fs/host_queries.h"
 #include "model/directory_log.h"
 #include "model/sort.h"
 #include "model/text_routines.h"
@@ -86,8 +87,16 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
   const char currentLetter = static_cast<char>(dos.CurrentDrive());
   const std::string drive{currentLetter, ':'};
 
+  // On a drive that is write-protected as a whole the write test decides
+  // once for the drive, before the directory changes. A drive that may be
+  // written can still hold places that may not (a link into a
+  // write-protected drive, a directory the user may not write): there the
+  // test decides for the listed directory, after the change into it, so
+  // that leaving such a place makes the drive writable again.
   CheckDrive(state, drive, 0);
-  CheckDrive(state, drive, -1);
+  const bool testsEachDirectory =
+      dos.DriveReady(drive) != 0 && !DriveIsWriteProtected(dos, currentLetter);
+  if (!testsEachDirectory) CheckDrive(state, drive, -1);
 
   // Split into the directory part (up to the last "\") and the mask.
   std::size_t split = prefix;
@@ -117,6 +126,11 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
     } else {
       state.Acknowledge(" " + dirPart + " DOES NOT EXIST - " + "PRESS ANY KEY TO CONTINUE ");
     }
+  }
+
+  if (testsEachDirectory) {
+    state.diskWritable = -1;
+    CheckDrive(state, drive, -1);
   }
 
   cwd = dos.CurrentDir("");

@@ -317,13 +317,24 @@ TEST_F(LogTest, AFailedWriteTestReadsTheLogUnlessTheDriveIsWriteProtected) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     tree.File("c/WORK/WORK.l@g", log);
-    TestEnv& env = Env("", c.protectedDrive);
-    env.S().diskWritable = 0;  // as after the write test's warning
+    if (!c.protectedDrive) {
+      // WORK really lies outside every drive: the write test of the listed
+      // directory fails and warns, on a drive that may be written.
+      fs::rename(tree.Path("c/WORK"), tree.Path("outside"));
+      fs::create_directory_symlink(tree.Path("outside"), tree.Path("c/WORK"));
+    }
+    TestEnv& env = Env(c.protectedDrive ? "" : " ", c.protectedDrive);
+    if (c.protectedDrive) env.S().diskWritable = 0;  // as after the write test's warning
     Load(env, "C:\\WORK\\*.*");
+    EXPECT_EQ(env.S().diskWritable, 0);
     EXPECT_EQ(env.S().errorCode, 0);
     EXPECT_EQ(Description("readme.txt"), c.protectedDrive ? "<none>" : "described");
     EXPECT_EQ(env.S().colours.listColour.value, c.protectedDrive ? 15 : 23);
     EXPECT_EQ(Log(), log);
+    if (!c.protectedDrive) {
+      fs::remove(tree.Path("c/WORK"));
+      fs::rename(tree.Path("outside"), tree.Path("c/WORK"));
+    }
   }
 }
 

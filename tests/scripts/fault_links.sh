@@ -71,5 +71,14 @@ for kind in ro out in; do
   done
 done
 
+# Leaving the place a link leads into D: makes C: writable again: the write
+# test decides for each listed directory of a drive that may be written, so
+# the warning shows inside, and back in C:\ a description can be written.
+setup ro leave
+run --trace "$enter{Enter}{F9}back in c{Ctrl-Enter}{Esc}Yx"
+grep -q 'WARNING: DISK WRITE PROTECTED' "$T/out" || fail "entering the link did not warn"
+grep -q 'DOS ERROR' "$T/out" && fail "entering the link ended in a DOS error"
+grep -q 'back in c' "$T/c/C.l@g" || fail "C: stayed write-protected after leaving the link"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "fault_links: ok"
