@@ -13,8 +13,10 @@ inline constexpr std::size_t kMaxCommandLine = 124;
 
 // Returns 0, or the number for the program's error trap: 5 when the line is
 // longer than 124 characters (nothing is run) or the interpreter cannot be
-// started, 7 when memory was short.
+// started, 7 when memory was short. `exitStatus`, where given, receives the
+// command's own exit status when it ran.
 int RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
-                          const std::function<void()>& suspend, const std::function<void()>& resume);
+                          const std::function<void()>& suspend, const std::function<void()>& resume,
+                          int* exitStatus = nullptr);
 
 }  // namespace tolv

@@ -55,10 +55,12 @@ int ProgramState::Acknowledge(std::string_view message) {
   return key;
 }
 
-void ProgramState::RunCommand(std::string_view line) {
+bool ProgramState::RunCommand(std::string_view line) {
+  int exitStatus = 0;
   int code = RunCommandInterpreter(
-      platform.interpreter, line, [this] { console.Suspend(); }, [this] { console.Resume(); });
+      platform.interpreter, line, [this] { console.Suspend(); }, [this] { console.Resume(); }, &exitStatus);
   if (code != 0) ErrorTrap(code);
+  return code == 0 && exitStatus == 0;
 }
 
 }  // namespace tolv

@@ -83,8 +83,9 @@ class ProgramState {
   // one key, banner back. Returns the key (WaitKey's character).
   int Acknowledge(std::string_view message);
   // Runs a line through the command interpreter (the terminal handed over
-  // around a child program); a failure enters the error trap.
-  void RunCommand(std::string_view line);
+  // around a child program); a failure enters the error trap. True when
+  // the command ran and reported success.
+  bool RunCommand(std::string_view line);
 };
 
 // The idle text of the status line: 79 characters.

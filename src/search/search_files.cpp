@@ -138,15 +138,20 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
   const std::string commandLine = DirCommandLine(startDir, *tempName);
   if (!IsRunnableDirCommand(startDir, commandLine)) return;
 
-  // A listing left from an earlier directory of this level must never be
-  // read as this one's: the old file goes first, and a file that cannot be
-  // replaced (read-only, a directory that cannot be written) is an error.
-  if (const int code = state.temporaries.Remove(state.dos, *tempName); code != 0 && code != kFileNotFound) {
-    state.ErrorTrap(code);
-    return;
+  // The level's file from the directory before is written over. A listing
+  // left from an earlier directory must never be read as this one's: where
+  // the DIR could not write it, the old file goes first and DIR runs again
+  // into a new one, and a file that cannot be replaced (read-only, a
+  // directory that cannot be written) is an error.
+  if (!state.RunCommand(commandLine)) {
+    if (state.errorCode != 0) return;
+    if (const int code = state.temporaries.Remove(state.dos, *tempName); code != 0 && code != kFileNotFound) {
+      state.ErrorTrap(code);
+      return;
+    }
+    state.RunCommand(commandLine);
+    if (state.errorCode != 0) return;
   }
-  state.RunCommand(commandLine);
-  if (state.errorCode != 0) return;
 
   // The captured listing is never read through a symbolic link.
   ProgramFile listing = OpenFile(state, *tempName, FileMode::Input, /*followLink=*/false);

@@ -34,10 +34,17 @@ std::optional<DosEntry> DotEntry(std::string name, const HostPath& host) {
 
 std::string Line(std::string_view text) { return std::string(text) + std::string(kLineEnd); }
 
-}  // namespace
-
-std::string DirCommand(const HostDos& dos, std::string_view arguments) {
+// The search specification DIR lists and the DOS name of its directory, as
+// DIR reads them from its arguments.
+struct DirTarget {
   std::string spec;
+  std::string dirPart;
+  char drive = 0;
+};
+
+DirTarget ReadDirTarget(const HostDos& dos, std::string_view arguments) {
+  DirTarget t;
+  std::string& spec = t.spec;
   for (const std::string& w : Words(arguments)) {
     if (w.front() != '/') {
       spec = w;
@@ -53,10 +60,9 @@ std::string DirCommand(const HostDos& dos, std::string_view arguments) {
     if (named && named->IsDirectory()) spec += "\\*.*";
   }
 
-  std::string dirPart(DirectoryPart(spec));
-  char drive = dirPart.size() >= 2 && dirPart[1] == ':' ? static_cast<char>(dirPart[0] & ~0x20) : dos.CurrentDrive();
-  if (!dos.IsMapped(drive)) return Line(DirFailureMessage(77, drive));
-  if (!dos.IsReady(drive)) return Line(DirFailureMessage(71, drive));
+  std::string& dirPart = t.dirPart;
+  dirPart = std::string(DirectoryPart(spec));
+  t.drive = dirPart.size() >= 2 && dirPart[1] == ':' ? static_cast<char>(dirPart[0] & ~0x20) : dos.CurrentDrive();
   // "C:" alone names the drive's current directory.
   if (dirPart.empty()) {
     dirPart = ".";
@@ -65,6 +71,26 @@ std::string DirCommand(const HostDos& dos, std::string_view arguments) {
   } else if (dirPart.size() > 1 && dirPart.back() == '\\' && dirPart != std::string(1, dirPart[0]) + ":\\") {
     dirPart.pop_back();  // "C:\UTIL\" names the directory C:\UTIL
   }
+  return t;
+}
+
+}  // namespace
+
+std::optional<HostPath> DirListedDirectory(const HostDos& dos, std::string_view arguments) {
+  const DirTarget t = ReadDirTarget(dos, arguments);
+  if (!dos.IsMapped(t.drive) || !dos.IsReady(t.drive)) return std::nullopt;
+  Result<ResolvedName> dir = dos.Resolve(t.dirPart);
+  if (!dir || !dir->exists) return std::nullopt;
+  return dir->host;
+}
+
+std::string DirCommand(const HostDos& dos, std::string_view arguments) {
+  const DirTarget t = ReadDirTarget(dos, arguments);
+  const std::string& spec = t.spec;
+  const std::string& dirPart = t.dirPart;
+  const char drive = t.drive;
+  if (!dos.IsMapped(drive)) return Line(DirFailureMessage(77, drive));
+  if (!dos.IsReady(drive)) return Line(DirFailureMessage(71, drive));
   Result<ResolvedName> dir = dos.Resolve(dirPart);
   if (!dir) return Line(DirFailureMessage(dir.code(), drive));
   if (!dir->exists) return Line(DirFailureMessage(76, drive));

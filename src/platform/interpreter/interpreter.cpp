@@ -1,5 +1,7 @@
 #include "platform/interpreter/interpreter.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 
 #include "platform/interpreter/builtin_commands.h"
@@ -79,6 +81,29 @@ void Interpreter::ShowOnTerminal(std::string_view cp437, const std::function<voi
   WriteAll(terminalOut_, TerminalText(cp437, TerminalIsUtf8()));
 }
 
+namespace {
+
+bool SameDirectory(const HostPath& a, const HostPath& b) {
+  struct stat sa {};
+  struct stat sb {};
+  return stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0 ||
+         (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
+}
+
+// Whether DIR's output may replace the redirection file's old contents
+// after it is written, rather than emptying the file first: only where DIR
+// does not list the directory holding that file, whose size and time it
+// would otherwise show from before. (Unknown counts as the same.)
+bool DirMayTrimAfterWriting(const HostDos& dos, std::string_view arguments, const Redirection& redirection) {
+  if (redirection.append) return false;
+  std::optional<HostPath> listed = DirListedDirectory(dos, arguments);
+  if (!listed) return false;
+  Result<ResolvedName> target = dos.Resolve(redirection.target);
+  return target && !SameDirectory(*listed, target->host.parent_path());
+}
+
+}  // namespace
+
 InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::function<void()>& suspend,
                                        const std::function<void()>& resume) {
   const std::string first = SplitCommandWord(commandLine).word;
@@ -89,8 +114,10 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
   bool isTree = EqualsIgnoreCase(command.word, "TREE");
 
   UniqueFd output;
+  bool trimAfterWriting = false;
   if (split.redirection) {
-    Result<UniqueFd> opened = OpenRedirection(dos_, *split.redirection);
+    trimAfterWriting = isDir && DirMayTrimAfterWriting(dos_, command.rest, *split.redirection);
+    Result<UniqueFd> opened = OpenRedirection(dos_, *split.redirection, trimAfterWriting);
     if (!opened) {
       // The output has nowhere to go: nothing runs. A program would leave
       // the file manager's screen, so the user is told on the terminal.
@@ -107,6 +134,8 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
     std::string text = isDir ? DirCommand(dos_, command.rest) : TreeCommand(dos_, command.rest);
     if (output.get() >= 0) {
       bool written = WriteAll(output.get(), text);
+      // A failed write leaves no old contents behind its new start.
+      if (trimAfterWriting) written = TrimToWritten(output.get(), written ? text.size() : 0) && written;
       NoteOutputActivity();
       return InterpreterRun{true, written ? 0 : 1};
     }

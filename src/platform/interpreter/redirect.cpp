@@ -22,7 +22,7 @@ UniqueFd::~UniqueFd() {
   if (fd_ >= 0) close(fd_);
 }
 
-Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection) {
+Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection, bool trimAfterWriting) {
   const std::string& target = redirection.target;
   if (target.empty()) return Failure{53};
   if (EqualsIgnoreCase(target, "NUL") || EqualsIgnoreCase(target, "NUL:")) {
@@ -65,9 +65,13 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   // A file made just now is empty already. (Truncating it anyway costs: a
   // file system may then write its data out at close, as for a file whose
   // old contents were replaced.)
-  if (!redirection.append && !created && ftruncate(fd, 0) != 0)
+  if (!redirection.append && !created && !trimAfterWriting && ftruncate(fd, 0) != 0)
     return Failure{FailureCodeForErrno(errno, false, ErrorContext::FileService)};
   return file;
+}
+
+bool TrimToWritten(int fd, std::size_t written) {
+  return ftruncate(fd, static_cast<off_t>(written)) == 0;
 }
 
 }  // namespace tolv::platform

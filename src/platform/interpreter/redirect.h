@@ -34,6 +34,14 @@ class UniqueFd {
 // write-protected drive, for a symbolic link in the last component (never
 // followed), for anything but a regular file, and for a read-only file.
 // The device name NUL discards the output.
-Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection);
+// With `trimAfterWriting`, a file that exists keeps its contents for now:
+// the caller writes from its start and then cuts it to what it wrote
+// (TrimToWritten), which spares the file system the flush that emptying a
+// file and writing it again would cost at close.
+Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection,
+                                 bool trimAfterWriting = false);
+// Cuts a file opened with `trimAfterWriting` to the `written` bytes just
+// written from its start. False where that fails.
+bool TrimToWritten(int fd, std::size_t written);
 
 }  // namespace tolv::platform

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ctime>
 #include <set>
+#include <sstream>
 
 #include "support/interpreter_fixture.h"
 
@@ -143,6 +144,39 @@ TEST(RedirectionTest, NewFilesKeepTheCaseGivenAndLinksAreNeverFollowed) {
   fs::permissions(f.tree.Path("RO.TXT"), fs::perms::owner_read);
   EXPECT_NE(f.Run("DIR > RO.TXT").exitStatus, 0);
   EXPECT_EQ(f.tree.Read("RO.TXT"), "old");
+}
+
+// An existing file written again holds exactly the new listing, whatever
+// it held before; where DIR lists the file's own directory, the file shows
+// as emptied, as a new one would.
+TEST(RedirectionTest, AnExistingFileIsReplacedWholeAndShowsEmptyInItsOwnListing) {
+  InterpreterFixture f;
+  f.tree.File("SUB/INNER.C", "int x;");
+  const std::string old(5000, 'z');
+  f.tree.File("OUT.TXT", old);
+  // Everything but the free space, which the shared disk changes meanwhile.
+  auto withoutFreeSpace = [&f](std::string_view name) {
+    std::string text = f.tree.Read(name);
+    return text.substr(0, text.rfind("\r\n", text.size() - 3));
+  };
+  f.Run("DIR C:\\SUB > FRESH.TXT");
+  for (int run = 0; run < 2; ++run) {  // over the long old text, then over a listing
+    ASSERT_EQ(f.Run("DIR C:\\SUB > OUT.TXT").exitStatus, 0);
+    EXPECT_EQ(f.tree.Read("OUT.TXT").find('z'), std::string::npos);
+    EXPECT_EQ(withoutFreeSpace("OUT.TXT"), withoutFreeSpace("FRESH.TXT"));
+  }
+
+  f.tree.File("OUT.TXT", old);
+  ASSERT_EQ(f.Run("DIR C:\\*.* > OUT.TXT").exitStatus, 0);
+  const std::string text = f.tree.Read("OUT.TXT");
+  EXPECT_EQ(text.find('z'), std::string::npos);
+  std::string size;
+  for (const std::string& line : Lines(text)) {
+    std::istringstream words(line);
+    std::string name, ext;
+    if (words >> name >> ext && name == "OUT" && ext == "TXT") words >> size;
+  }
+  EXPECT_EQ(size, "0");
 }
 
 TEST(RedirectionTest, WriteProtectedDriveLosesTheOutputAndWritesNothing) {
