@@ -64,6 +64,11 @@ class Console {
   // --- keys
   KeyText ReadKey();
   int WaitKey();
+  // ReadKey as a Key: nothing when no key is waiting.
+  std::optional<Key> PollKey();
+  // The key typed ahead, else one waited for (WaitKey's NUL and scan code of
+  // an extended key taken together).
+  Key NextKey();
   int KeyWaiting();
   // Drops every key typed ahead (ReadKey until nothing is left).
   void FlushKeys();

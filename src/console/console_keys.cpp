@@ -37,6 +37,19 @@ int Console::WaitKey() {
   return key.empty() ? 0 : static_cast<unsigned char>(key[0]);
 }
 
+std::optional<Key> Console::PollKey() {
+  const KeyText key = ReadKey();
+  if (key.empty()) return std::nullopt;
+  return Key::FromText(key);
+}
+
+Key Console::NextKey() {
+  if (std::optional<Key> key = PollKey()) return *key;
+  const int first = WaitKey();
+  if (first != 0) return Key::Char(static_cast<unsigned char>(first));
+  return Key::Scan(WaitKey());
+}
+
 int Console::KeyWaiting() {
   if (pendingScan_ >= 0) return pendingScan_;
   FillKeys(KeyRequest::Peek);

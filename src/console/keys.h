@@ -1,6 +1,7 @@
 #pragma once
-// Keys as the program receives them: `keyText` is one character, or NUL
-// followed by the PC keyboard scan code of an extended key.
+// Keys as the program receives them. At the console boundary a key is its
+// `keyText`: one character, or NUL followed by the PC keyboard scan code of
+// an extended key. Above the console a key is a `Key` value.
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,42 @@ inline bool IsExtended(std::string_view k) { return k.size() == 2 && k[0] == '\0
 inline int ScanCodeOf(std::string_view k) {
   return IsExtended(k) ? static_cast<unsigned char>(k[1]) : 0;
 }
+
+// One key: a character (code 0-255) or an extended key with its scan code.
+class Key {
+ public:
+  static constexpr Key Char(unsigned char code) { return Key(false, code); }
+  static constexpr Key Scan(int scanCode) { return Key(true, scanCode); }
+  static constexpr Key Enter() { return Char(key::Enter); }
+  static constexpr Key Esc() { return Char(key::Esc); }
+  static constexpr Key Space() { return Char(key::Space); }
+  static constexpr Key Backspace() { return Char(key::Backspace); }
+  static constexpr Key Tab() { return Char(key::Tab); }
+  static constexpr Key CtrlEnter() { return Char(key::CtrlEnter); }
+  // A non-empty keyText: one character is a character key, anything else an
+  // extended key (with scan code 0 unless it is NUL and a scan code).
+  static Key FromText(std::string_view keyText) {
+    if (keyText.size() == 1) return Char(static_cast<unsigned char>(keyText[0]));
+    return Scan(ScanCodeOf(keyText));
+  }
+
+  constexpr bool IsChar() const { return !extended_; }
+  constexpr bool IsScan() const { return extended_; }
+  // The character code (0 for an extended key).
+  constexpr unsigned char Char() const { return extended_ ? 0 : static_cast<unsigned char>(code_); }
+  // The scan code (0 for a character key).
+  constexpr int Scan() const { return extended_ ? code_ : 0; }
+  // The key as its keyText.
+  KeyText Text() const {
+    return extended_ ? ExtendedKey(code_) : KeyText(1, static_cast<char>(code_));
+  }
+
+  friend constexpr bool operator==(Key, Key) = default;
+
+ private:
+  constexpr Key(bool extended, int code) : extended_(extended), code_(code) {}
+  bool extended_;
+  int code_;
+};
 
 }  // namespace tolv

@@ -58,16 +58,17 @@ void EditLine(Console& console, Attribute attr, int row, int column, std::string
     // The cursor never goes past column 80, even while a long proposed text
     // reaches beyond it.
     console.MoveCursor(CursorArgs{row, std::clamp(insertion, 1, kLastColumn), true, 6, 7});
-    KeyText key;
-    while ((key = console.ReadKey()).empty()) {
+    std::optional<Key> polled;
+    while (!(polled = console.PollKey())) {
     }
-    if (key.size() == 1 && key[0] == key::Enter) break;
-    if (key.size() == 1 && key[0] == key::Esc) {
+    const Key key = *polled;
+    if (key == Key::Enter()) break;
+    if (key == Key::Esc()) {
       PrintInRow(console, row, insertion, " ");
       escaped = 1;
       return;
     }
-    bool erase = (key == KeyText(1, key::Backspace) || key == ExtendedKey(scan::Left)) && maximumLength >= 1;
+    bool erase = (key == Key::Backspace() || key == Key::Scan(scan::Left)) && maximumLength >= 1;
     if (erase) {
       if (insertion > base) {
         --insertion;
@@ -80,12 +81,13 @@ void EditLine(Console& console, Attribute attr, int row, int column, std::string
       ++editCount;
       continue;
     }
-    if (key.size() != 1) continue;  // other extended keys
+    if (!key.IsChar()) continue;  // other extended keys
+    const std::string typed(1, static_cast<char>(key.Char()));
     if (!text.empty() && editCount == 0 && !replaced) {
       // The first key replaces an untouched proposed text.
       if (base + 1 > kLastColumn) continue;
       replaced = true;
-      text = key;
+      text = typed;
       insertion = base + 1;
       PrintInRow(console, row, column, std::string(prompt) + text);
       BlankRestOfField(console, row);
@@ -94,8 +96,8 @@ void EditLine(Console& console, Attribute attr, int row, int column, std::string
     // A character that would put the insertion column past column 80 is not
     // taken: the line must stay in its row.
     if (insertion + 1 > kLastColumn) continue;
-    PrintInRow(console, row, insertion, key);
-    text += key;
+    PrintInRow(console, row, insertion, typed);
+    text += typed;
     ++insertion;
     ++editCount;
     if (static_cast<long long>(text.size()) > maximumLength) break;

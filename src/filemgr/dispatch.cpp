@@ -26,7 +26,7 @@ Next EnterWithMarks(ProgramState& state, FileManagerState& fm) {
     fm.currentEntry = entryBefore;
     fm.reloadList = false;
     fm.sortRequest = 0;
-    fm.keyText.clear();
+    fm.key.reset();
     fm.listMode = 2;
   }
   state.ShowBanner();
@@ -37,7 +37,7 @@ Next EnterWithMarks(ProgramState& state, FileManagerState& fm) {
 Next QuitWithMarks(ProgramState& state, FileManagerState& fm) {
   const bool quit = ConfirmDroppingMarks(state);
   if (!quit) {
-    fm.keyText.clear();
+    fm.key.reset();
     fm.listMode = 2;
   }
   state.ShowBanner();
@@ -69,13 +69,13 @@ bool ConfirmDroppingMarks(ProgramState& state) {
 }
 
 Next DispatchKey(ProgramState& state, FileManagerState& fm) {
-  fm.scanCode = ScanCodeOf(fm.keyText);
-  if (fm.keyText.size() == 1) {
-    if (fm.keyText[0] == key::Enter) return EnterWithMarks(state, fm);
-    if (fm.keyText[0] == key::Esc) return QuitWithMarks(state, fm);
+  if (!fm.key) return Next::Continue;
+  if (fm.key->IsChar()) {
+    if (*fm.key == Key::Enter()) return EnterWithMarks(state, fm);
+    if (*fm.key == Key::Esc()) return QuitWithMarks(state, fm);
     return Next::Continue;
   }
-  switch (fm.scanCode) {
+  switch (fm.key->Scan()) {
     case scan::F1: {
       state.functionBoxShown = true;
       int row = 0;

@@ -93,18 +93,18 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
     state.console.MoveCursor({.row = ProgramState::listTop, .column = ProgramState::listLeft});
     state.listShown = true;
     ListWindow(state, state.entryList, fm.currentEntry, FileManagerState::listWidth, state.statusRow - 2,
-               fm.keyText, fm.listMode);
+               fm.key, fm.listMode);
     if (fm.refreshMarked) ShowMarkedSize(state, fm);
 
-    const bool enter = fm.keyText.size() == 1 && fm.keyText[0] == key::Enter;
-    const bool space = fm.keyText.size() == 1 && fm.keyText[0] == key::Space;
-    const bool esc = fm.keyText.size() == 1 && fm.keyText[0] == key::Esc;
+    const bool enter = fm.key == Key::Enter();
+    const bool space = fm.key == Key::Space();
+    const bool esc = fm.key == Key::Esc();
     if (enter && OnFileEntry(fm)) return RunOrView(state, fm);
     if (space && OnFileEntry(fm)) {
       ToggleMark(state, fm);
       fm.listMode = 2;
     }
-    if (fm.listMode != 4 && fm.keyText.size() <= 1 && !esc) continue;
+    if (fm.listMode != 4 && (!fm.key || fm.key->IsChar()) && !esc) continue;
     if (esc && fm.markedSize == 0) return Next::Leave;
     return DispatchKey(state, fm);
   }

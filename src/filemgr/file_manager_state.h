@@ -1,6 +1,7 @@
 #pragma once
 // The state of one call of FileManager.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/keys.h"
@@ -20,8 +21,7 @@ struct FileManagerState {
   int lastSort = 0;
   std::int64_t markedSize = 0;
   bool refreshMarked = false;
-  KeyText keyText;
-  int scanCode = 0;
+  std::optional<Key> key;  // the key that ended the list window
   std::string savedPath;
   std::string copyTarget;
   std::string commandLine;  // last arguments typed for a program

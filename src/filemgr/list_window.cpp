@@ -206,20 +206,17 @@ class Window {
   }
 };
 
-// ReadKey, or with `wait` a key that is waited for (the console shows the
-// screen first): WaitKey gives an extended key as NUL and then its scan code.
-KeyText TakeKey(Console& console, bool wait) {
-  KeyText k = console.ReadKey();
-  if (!k.empty() || !wait) return k;
-  const int c = console.WaitKey();
-  if (c == 0) return ExtendedKey(console.WaitKey());
-  return KeyText(1, static_cast<char>(static_cast<unsigned char>(c)));
+// The key typed ahead, or with `wait` a key that is waited for (the console
+// shows the screen first).
+std::optional<Key> TakeKey(Console& console, bool wait) {
+  if (wait) return console.NextKey();
+  return console.PollKey();
 }
 
 }  // namespace
 
 void ListWindow(ProgramState& state, EntryList& list, int& currentEntry, int width, int rows,
-                KeyText& keyText, int& listMode) {
+                std::optional<Key>& key, int& listMode) {
   Window window(state, list, currentEntry);
   if (listMode == 4) listMode = 1;
   if (listMode != 0 && listMode != 1 && window.NeverDrawn()) listMode = 1;
@@ -235,10 +232,10 @@ void ListWindow(ProgramState& state, EntryList& list, int& currentEntry, int wid
   if (listMode != 0) listMode = 3;
 
   while (true) {
-    keyText = TakeKey(state.console, listMode == 0 || !drew);
-    if (keyText.empty()) return;
-    if (keyText.size() == 1) {
-      const unsigned char c = static_cast<unsigned char>(keyText[0]);
+    key = TakeKey(state.console, listMode == 0 || !drew);
+    if (!key) return;
+    if (key->IsChar()) {
+      const unsigned char c = key->Char();
       if (c == key::Enter || c == key::Esc) {
         if (listMode != 0) listMode = 4;
         state.console.MoveCursor({.visible = false});
@@ -251,7 +248,7 @@ void ListWindow(ProgramState& state, EntryList& list, int& currentEntry, int wid
         window.PaintHighlight();
       }
     } else {
-      window.Move(ScanCodeOf(keyText));
+      window.Move(key->Scan());
       window.RedrawRows();
       window.PaintHighlight();
     }

@@ -98,10 +98,10 @@ void TypeCharacter(Console& console, Viewer& viewer, char c) {
 
 }  // namespace
 
-KeyOutcome EditKey(ProgramState& state, Viewer& viewer, const KeyText& key) {
+KeyOutcome EditKey(ProgramState& state, Viewer& viewer, Key key) {
   Console& console = state.console;
-  if (key.size() == 1) {
-    const auto code = static_cast<unsigned char>(key[0]);
+  if (key.IsChar()) {
+    const unsigned char code = key.Char();
     switch (code) {
       case key::Esc:
         return KeyOutcome::Leave;
@@ -117,13 +117,11 @@ KeyOutcome EditKey(ProgramState& state, Viewer& viewer, const KeyText& key) {
         RubOut(console, viewer);
         return KeyOutcome::Stay;
       default:
-        if (code >= 32) TypeCharacter(console, viewer, key[0]);
+        if (code >= 32) TypeCharacter(console, viewer, static_cast<char>(code));
         return KeyOutcome::Stay;
     }
   }
-  if (!IsExtended(key)) return KeyOutcome::Stay;
-
-  const int scanCode = ScanCodeOf(key);
+  const int scanCode = key.Scan();
   if (scanCode == scan::F3) {
     SearchCommand(state, viewer);
     return KeyOutcome::Stay;

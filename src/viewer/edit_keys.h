@@ -7,7 +7,7 @@
 
 namespace tolv {
 
-KeyOutcome EditKey(ProgramState& state, Viewer& viewer, const KeyText& key);
+KeyOutcome EditKey(ProgramState& state, Viewer& viewer, Key key);
 
 // Rewrites the log (viewer.fileName): a fresh colour line from the current
 // ColourScheme, then the lines as they stand, each with CR LF. The log is

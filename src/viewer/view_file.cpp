@@ -11,20 +11,6 @@
 
 namespace tolv {
 
-namespace {
-
-// The next key: what is typed ahead, else the wait for one (an extended key
-// comes from WaitKey as NUL and then its scan code).
-KeyText NextKey(Console& console) {
-  KeyText key = console.ReadKey();
-  if (!key.empty()) return key;
-  const int first = console.WaitKey();
-  if (first != 0) return KeyText(1, static_cast<char>(static_cast<unsigned char>(first)));
-  return ExtendedKey(console.WaitKey());
-}
-
-}  // namespace
-
 void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, int viewMode) {
   Console& console = state.console;
   fileName = UpperCase(fileName);
@@ -60,7 +46,7 @@ void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, 
     } else {
       console.MoveCursor(CursorArgs{viewer.cursorRow, viewer.cursorColumn, false, {}, {}});
     }
-    const KeyText key = NextKey(console);
+    const Key key = console.NextKey();
     const KeyOutcome outcome =
         viewer.EditMode() ? EditKey(state, viewer, key) : ViewKey(state, viewer, key);
     if (outcome == KeyOutcome::Save) {

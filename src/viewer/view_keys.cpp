@@ -48,17 +48,17 @@ bool IsWindowKey(int scanCode) {
   }
 }
 
-KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, const KeyText& key) {
+KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, Key key) {
   Console& console = state.console;
-  if (key == KeyText(1, key::Esc)) return KeyOutcome::Leave;
-  if (key == KeyText(1, key::Enter)) {
+  if (key == Key::Esc()) return KeyOutcome::Leave;
+  if (key == Key::Enter()) {
     viewer.searchOffset = 0;
     ScrollDown(console, viewer);
     return KeyOutcome::Stay;
   }
-  if (!IsExtended(key)) return KeyOutcome::Stay;
+  if (!key.IsScan()) return KeyOutcome::Stay;
 
-  const int code = ScanCodeOf(key);
+  const int code = key.Scan();
   if (code == scan::F3) {
     SearchCommand(state, viewer);
     return KeyOutcome::Stay;

@@ -12,7 +12,7 @@ enum class KeyOutcome {
   Save,   // CTRL-ENTER in edit mode
 };
 
-KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, const KeyText& key);
+KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, Key key);
 // The extended keys of both key tables that move the window or print; each
 // first resets where a repeated search resumes.
 bool IsWindowKey(int scanCode);

@@ -57,7 +57,7 @@ class PrintJob {
 
 bool EscapeWaiting(Console& console) {
   if (console.KeyWaiting() == 0) return false;
-  return console.ReadKey() == KeyText(1, key::Esc);  // any other key is dropped
+  return console.PollKey() == Key::Esc();  // any other key is dropped
 }
 
 }  // namespace

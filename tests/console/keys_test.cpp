@@ -21,6 +21,39 @@ TEST(ConsoleKeys, ExtendedKeysAsKeyTextWaitKeyAndKeyWaiting) {
   EXPECT_EQ(k, ExtendedKey(scan::AltC));
 }
 
+TEST(ConsoleKeys, PollKeyAndNextKeyGiveWholeKeys) {
+  ConsoleFixture f("{Ahead}{F1}x{/Ahead}{Enter}{Alt-C}");
+  EXPECT_EQ(f.console.PollKey(), Key::Scan(scan::F1));
+  EXPECT_EQ(f.console.PollKey(), Key::Char('x'));
+  EXPECT_EQ(f.console.PollKey(), std::nullopt);  // the rest is typed only while the program waits
+  EXPECT_EQ(f.console.NextKey(), Key::Enter());
+  EXPECT_EQ(f.console.NextKey(), Key::Scan(scan::AltC));  // WaitKey's NUL and 46 as one key
+}
+
+TEST(ConsoleKeys, HalfTakenExtendedKeyAndKeyTextRoundTrip) {
+  ConsoleFixture f("{F2}");
+  EXPECT_EQ(f.console.WaitKey(), 0);
+  EXPECT_EQ(f.console.NextKey(), Key::Char(scan::F2));  // the waiting scan code comes as it is
+  struct Case {
+    Key key;
+    KeyText text;
+    bool isChar;
+  };
+  const Case cases[] = {{Key::Enter(), "\r", true},
+                        {Key::Char(130), "\x82", true},
+                        {Key::Char(0), std::string(1, '\0'), true},
+                        {Key::Scan(scan::F12), ExtendedKey(134), false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.key.Text(), c.text);
+    EXPECT_EQ(Key::FromText(c.text), c.key);
+    EXPECT_EQ(c.key.IsChar(), c.isChar);
+    EXPECT_EQ(c.key.IsScan(), !c.isChar);
+  }
+  EXPECT_EQ(Key::Scan(scan::Up).Char(), 0);
+  EXPECT_EQ(Key::Char('a').Scan(), 0);
+  EXPECT_NE(Key::Char(72), Key::Scan(72));
+}
+
 TEST(ConsoleKeys, KeyWaitingLeavesTheKeyInTheBuffer) {
   ConsoleFixture f("{Ahead}{F1}x{/Ahead}");
   EXPECT_EQ(f.console.KeyWaiting(), -59);

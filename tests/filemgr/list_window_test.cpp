@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,12 @@ class ListFixture {
     list.push_back("");
   }
   // Calls ListWindow as FileManager does until it hands back a key.
-  KeyText NextKey() {
+  Key NextKey() {
     do {
       env_.console.MoveCursor({.row = 3, .column = 1});
       ListWindow(env_.S(), list, current, 78, 23, key, mode);
-    } while (key.empty());
-    return key;
+    } while (!key);
+    return *key;
   }
   // Takes every key of the script.
   void TakeAll(int keys) {
@@ -64,7 +65,7 @@ class ListFixture {
   EntryList list;
   int current = 0;
   int mode = 1;
-  KeyText key;
+  std::optional<Key> key;
 
  private:
   TempTree tree_;
@@ -110,10 +111,10 @@ TEST(ListWindow, EnterAndEscEndWithMode4AndTheRowsRedrawn) {
 TEST(ListWindow, PlainKeysOutsideTheSearchRangeChangeNothing) {
   ListFixture f("{Space}{{}", Numbered(5));
   f.NextKey();
-  EXPECT_EQ(f.key, " ");
+  EXPECT_EQ(f.key, Key::Space());
   EXPECT_EQ(f.mode, 3);
   f.NextKey();
-  EXPECT_EQ(f.key, "{");
+  EXPECT_EQ(f.key, Key::Char('{'));
   EXPECT_EQ(f.current, 1);
   EXPECT_EQ(f.BarRows(), (std::vector<int>{4}));
 }
