@@ -25,7 +25,7 @@ Next StepColours(ProgramState& state, FileManagerState& fm, bool foreground) {
   SaveColours(state);
   if (state.errorCode != 0) return Next::Leave;
   ShowHeader(state, fm);
-  fm.listMode = 1;
+  fm.listMode = Redraw::Full;
   return Next::Continue;
 }
 

@@ -191,7 +191,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
   state.ShowBanner();
   fm.currentPath = FullListingPath(fm.currentPath);
   DrawListTitle(state, fm.currentPath);
-  fm.listMode = 1;
+  fm.listMode = Redraw::Full;
   if (move) {
     fm.reloadList = true;
     fm.sortRequest = fm.lastSort;

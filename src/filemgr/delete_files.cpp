@@ -40,7 +40,7 @@ Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
   state.console.MoveCursor({.visible = false});
   fm.currentPath = FullListingPath(fm.currentPath);
   DrawListTitle(state, fm.currentPath);
-  fm.listMode = 1;
+  fm.listMode = Redraw::Full;
   fm.currentEntry = 1;
   fm.reloadList = true;
   fm.sortRequest = fm.lastSort;

@@ -21,7 +21,7 @@ namespace {
 // The end of a command that changed the directory or the listed path.
 void AskReload(FileManagerState& fm) {
   fm.markedSize = 0;
-  fm.listMode = 1;
+  fm.listMode = Redraw::Full;
   fm.reloadList = true;
   fm.sortRequest = fm.lastSort;
 }
@@ -118,7 +118,7 @@ Next EnterEntry(ProgramState& state, FileManagerState& fm) {
     fm.currentPath = name + "\\" + fileSpec;
   }
   fm.currentEntry = 1;
-  fm.listMode = 1;
+  fm.listMode = Redraw::Full;
   fm.reloadList = true;
   fm.sortRequest = fm.lastSort;
   return Next::Continue;

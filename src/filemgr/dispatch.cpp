@@ -27,7 +27,7 @@ Next EnterWithMarks(ProgramState& state, FileManagerState& fm) {
     fm.reloadList = false;
     fm.sortRequest = 0;
     fm.key.reset();
-    fm.listMode = 2;
+    fm.listMode = Redraw::Rows;
   }
   state.ShowBanner();
   return Next::Continue;
@@ -38,7 +38,7 @@ Next QuitWithMarks(ProgramState& state, FileManagerState& fm) {
   const bool quit = ConfirmDroppingMarks(state);
   if (!quit) {
     fm.key.reset();
-    fm.listMode = 2;
+    fm.listMode = Redraw::Rows;
   }
   state.ShowBanner();
   return quit ? Next::Leave : Next::Continue;
@@ -47,7 +47,7 @@ Next QuitWithMarks(ProgramState& state, FileManagerState& fm) {
 Next SortBy(ProgramState& state, FileManagerState& fm, int request) {
   state.functionBoxShown = false;
   fm.sortRequest = request;
-  fm.listMode = 2;
+  fm.listMode = Redraw::Rows;
   return Next::Continue;
 }
 

@@ -34,7 +34,7 @@ void RebuildScreen(ProgramState& state) {
 // Asks for a fresh load and a full redraw.
 void ReloadStep(ProgramState& state, FileManagerState& fm) {
   fm.lastDrive = state.dos.LastDrive();
-  fm.listMode = 1;
+  fm.listMode = Redraw::Full;
   fm.reloadList = true;
 }
 
@@ -89,11 +89,13 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
   }
   if (fm.markedSize != 0) fm.refreshMarked = true;
   while (true) {
-    if (fm.listMode == 1) fm.refreshMarked = true;
+    if (fm.listMode == Redraw::Full) fm.refreshMarked = true;
     state.console.MoveCursor({.row = ProgramState::listTop, .column = ProgramState::listLeft});
     state.listShown = true;
-    ListWindow(state, state.entryList, fm.currentEntry, FileManagerState::listWidth, state.statusRow - 2,
-               fm.key, fm.listMode);
+    fm.key = ListWindow(state, state.entryList, fm.currentEntry, FileManagerState::listWidth,
+                        state.statusRow - 2, fm.listMode.value_or(Redraw::Full));
+    const bool closed = ClosesList(fm.key);
+    fm.listMode = closed ? std::nullopt : std::optional(Redraw::None);
     if (fm.refreshMarked) ShowMarkedSize(state, fm);
 
     const bool enter = fm.key == Key::Enter();
@@ -102,9 +104,9 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
     if (enter && OnFileEntry(fm)) return RunOrView(state, fm);
     if (space && OnFileEntry(fm)) {
       ToggleMark(state, fm);
-      fm.listMode = 2;
+      fm.listMode = Redraw::Rows;
     }
-    if (fm.listMode != 4 && (!fm.key || fm.key->IsChar()) && !esc) continue;
+    if (!closed && (!fm.key || fm.key->IsChar())) continue;
     if (esc && fm.markedSize == 0) return Next::Leave;
     return DispatchKey(state, fm);
   }

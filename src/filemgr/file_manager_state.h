@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "filemgr/list_window.h"
 #include "program/entry_list.h"
 
 namespace tolv {
@@ -15,7 +16,10 @@ struct FileManagerState {
   EntryCount dirCount = 0;
   EntryCount fileCount = 0;
   int currentEntry = 0;
-  int listMode = 0;
+  // What the list window draws at its next call; nothing after ENTER or ESC
+  // closed it, when it is drawn in full (and the marked total is not shown
+  // again unless marks are set).
+  std::optional<Redraw> listMode = Redraw::Full;
   bool reloadList = false;
   int sortRequest = 0;
   int lastSort = 0;

@@ -32,7 +32,7 @@ class Window {
 
   bool NeverDrawn() const { return w_.top == 0; }
 
-  // listMode 1 (and 0): frame, entry rows, blank rows, highlight.
+  // A full redraw: frame, entry rows, blank rows, highlight.
   void DrawAll(int width, int rows) {
     if (rows == 0) rows = 24;
     rows = MinInt(rows, 24);
@@ -69,7 +69,7 @@ class Window {
     PaintHighlight();
   }
 
-  // listMode 2, and after every moving key: the entry rows again (which
+  // Redraw::Rows, and after every moving key: the entry rows again (which
   // also covers the function box).
   void RedrawRows() {
     if (current_ <= w_.offset) w_.offset = current_ - 1;
@@ -215,45 +215,38 @@ std::optional<Key> TakeKey(Console& console, bool wait) {
 
 }  // namespace
 
-void ListWindow(ProgramState& state, EntryList& list, int& currentEntry, int width, int rows,
-                std::optional<Key>& key, int& listMode) {
+std::optional<Key> ListWindow(ProgramState& state, EntryList& list, int& currentEntry, int width, int rows,
+                              Redraw redraw) {
   Window window(state, list, currentEntry);
-  if (listMode == 4) listMode = 1;
-  if (listMode != 0 && listMode != 1 && window.NeverDrawn()) listMode = 1;
-  // A call that draws returns at once when no key is waiting, so that its
-  // caller can finish the screen; a call that draws nothing waits for the key.
-  const bool drew = listMode == 0 || listMode == 1 || listMode == 2;
-  if (listMode == 0 || listMode == 1) {
+  if (window.NeverDrawn()) redraw = Redraw::Full;
+  if (redraw == Redraw::Full) {
     window.DrawAll(width, rows);
-  } else if (listMode == 2) {
+  } else if (redraw == Redraw::Rows) {
     window.RedrawRows();
     window.PaintHighlight();
   }
-  if (listMode != 0) listMode = 3;
-
-  while (true) {
-    key = TakeKey(state.console, listMode == 0 || !drew);
-    if (!key) return;
-    if (key->IsChar()) {
-      const unsigned char c = key->Char();
-      if (c == key::Enter || c == key::Esc) {
-        if (listMode != 0) listMode = 4;
-        state.console.MoveCursor({.visible = false});
-        window.RedrawRows();
-        return;
-      }
-      if (c >= 33 && c <= 122) {
-        window.FirstLetter(c);
-        window.RedrawRows();
-        window.PaintHighlight();
-      }
-    } else {
-      window.Move(key->Scan());
+  // A call that draws returns at once when no key is waiting, so that its
+  // caller can finish the screen; a call that draws nothing waits for the key.
+  const std::optional<Key> key = TakeKey(state.console, redraw == Redraw::None);
+  if (!key) return key;
+  if (ClosesList(key)) {
+    state.console.MoveCursor({.visible = false});
+    window.RedrawRows();
+    return key;
+  }
+  if (key->IsChar()) {
+    const unsigned char c = key->Char();
+    if (c >= 33 && c <= 122) {
+      window.FirstLetter(c);
       window.RedrawRows();
       window.PaintHighlight();
     }
-    if (listMode != 0) return;
+  } else {
+    window.Move(key->Scan());
+    window.RedrawRows();
+    window.PaintHighlight();
   }
+  return key;
 }
 
 }  // namespace tolv

@@ -8,11 +8,21 @@
 
 namespace tolv {
 
-// Draws (listMode 1/0 all, 2 rows, 3 nothing), takes one key and handles the
-// moving keys; every key is handed back in `key` (nothing when a call that
-// draws found no key waiting). listMode 4 on return:
-// ENTER or ESC. The cursor must stand at the window's top-left corner.
-void ListWindow(ProgramState& state, EntryList& list, int& currentEntry, int width, int rows,
-                std::optional<Key>& key, int& listMode);
+// What ListWindow draws before it takes a key.
+enum class Redraw {
+  Full,  // the frame, every row and the highlight
+  Rows,  // the entry rows and the highlight
+  None,  // nothing: the call waits for a key
+};
+
+// Draws (a list never drawn is drawn in full), takes one key and handles the
+// moving keys. Returns the key, every key (nothing when a call that drew
+// found no key waiting); ENTER and ESC close the list: its highlight is
+// removed. The cursor must stand at the window's top-left corner.
+std::optional<Key> ListWindow(ProgramState& state, EntryList& list, int& currentEntry, int width, int rows,
+                              Redraw redraw);
+
+// ENTER and ESC end the list window.
+inline bool ClosesList(const std::optional<Key>& key) { return key == Key::Enter() || key == Key::Esc(); }
 
 }  // namespace tolv

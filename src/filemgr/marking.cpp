@@ -99,7 +99,7 @@ void ToggleMark(ProgramState& state, FileManagerState& fm) {
 
 void MarkAll(ProgramState& state, FileManagerState& fm) {
   state.functionBoxShown = false;
-  fm.listMode = 2;
+  fm.listMode = Redraw::Rows;
   // Only a full listing ("\*.*") is marked as a whole. In any other listing
   // the marks and their total stay as they are, so that the total always
   // matches the marks on the screen.
@@ -133,7 +133,7 @@ void ClearAllMarks(ProgramState& state, FileManagerState& fm) {
     line[kMarkIndex] = ' ';
   }
   fm.refreshMarked = true;
-  fm.listMode = 2;
+  fm.listMode = Redraw::Rows;
 }
 
 }  // namespace tolv

@@ -52,7 +52,7 @@ void PauseTree(ProgramState& state) {
 
 Next ShowTree(ProgramState& state, FileManagerState& fm) {
   state.functionBoxShown = false;
-  fm.listMode = 2;
+  fm.listMode = Redraw::Rows;
   if (state.diskWritable != -1) return Refuse(state, fm);
 
   Console& console = state.console;

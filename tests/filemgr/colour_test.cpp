@@ -119,7 +119,7 @@ TEST(StepColours, BackgroundStepsGoThroughSixBackgroundsThenBackToTheDefaults) {
     EXPECT_EQ(state.colours.boxColour.value, step == 1 ? 79 : 31) << "step " << step;
     EXPECT_EQ(state.colours.statusColour.value, 116);
     EXPECT_EQ(state.screenBg, step);
-    EXPECT_EQ(f.fm.listMode, 1);
+    EXPECT_EQ(f.fm.listMode, Redraw::Full);
     EXPECT_EQ(f.LogColourLine(), ColourLine(state.colours)) << "step " << step;
   }
   ASSERT_EQ(StepColours(state, f.fm, false), Next::Continue);

@@ -59,7 +59,7 @@ TEST_F(CopyMoveTest, CopyCarriesDescriptionsIntoANewLog) {
   EXPECT_EQ(MarkedCount(), 0);
   EXPECT_EQ(fm.markedSize, 0);
   EXPECT_FALSE(fm.reloadList);
-  EXPECT_EQ(fm.listMode, 1);
+  EXPECT_EQ(fm.listMode, Redraw::Full);
   EXPECT_EQ(fm.copyTarget, "C:\\DEST");
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\*.*");
   EXPECT_EQ(StatusRow(), TrimTrailingBlanks(S().bannerText));

@@ -53,7 +53,7 @@ TEST_P(DeleteAnswersTest, Answer) {
   EXPECT_EQ(fm.currentEntry, 1);
   EXPECT_TRUE(fm.reloadList);
   EXPECT_EQ(fm.sortRequest, 4);
-  EXPECT_EQ(fm.listMode, 1);
+  EXPECT_EQ(fm.listMode, Redraw::Full);
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\*.*");
 }
 

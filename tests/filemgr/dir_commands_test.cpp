@@ -23,7 +23,7 @@ TEST_F(DirCommandsTest, EnterSubdirectoryParentAndDrive) {
   EXPECT_EQ(fm.currentPath, "SUB\\*.*");
   EXPECT_EQ(fm.savedPath, "C:\\WORK\\*.*");
   EXPECT_EQ(fm.currentEntry, 1);
-  EXPECT_EQ(fm.listMode, 1);
+  EXPECT_EQ(fm.listMode, Redraw::Full);
   EXPECT_TRUE(fm.reloadList);
   EXPECT_EQ(fm.sortRequest, 2);
   Load(fm.currentPath);
@@ -100,7 +100,7 @@ TEST_P(ChangeDirTest, Runs) {
   if (*c.listed) {
     EXPECT_TRUE(fm.reloadList) << c.label;
     EXPECT_EQ(fm.sortRequest, 4) << c.label;
-    EXPECT_EQ(fm.listMode, 1) << c.label;
+    EXPECT_EQ(fm.listMode, Redraw::Full) << c.label;
     Load(fm.currentPath);
     EXPECT_EQ(fm.currentPath, c.listed) << c.label;
   }

@@ -41,7 +41,7 @@ class FindingTest : public ::testing::Test {
     ASSERT_TRUE(env->host.SelectDrive('C'));
     ASSERT_TRUE(env->host.ChangeDir(dir));
     fm.currentPath = dir + (dir.back() == '\\' ? "" : "\\") + "*.*";
-    fm.listMode = 3;
+    fm.listMode = Redraw::None;
   }
   // Runs a command; nullopt when the key script ran out while it waited
   // (the screen then shows that wait).

@@ -42,7 +42,8 @@ class ListFixture {
   Key NextKey() {
     do {
       env_.console.MoveCursor({.row = 3, .column = 1});
-      ListWindow(env_.S(), list, current, 78, 23, key, mode);
+      key = ListWindow(env_.S(), list, current, 78, 23, mode);
+      mode = ClosesList(key) ? Redraw::Full : Redraw::None;
     } while (!key);
     return *key;
   }
@@ -64,7 +65,7 @@ class ListFixture {
 
   EntryList list;
   int current = 0;
-  int mode = 1;
+  Redraw mode = Redraw::Full;
   std::optional<Key> key;
 
  private:
@@ -97,12 +98,12 @@ TEST(ListWindow, DrawsTheFramedListWithTheHighlightOnTheFirstEntry) {
   EXPECT_EQ(f.Attr(5, 2), 15);
 }
 
-TEST(ListWindow, EnterAndEscEndWithMode4AndTheRowsRedrawn) {
+TEST(ListWindow, EnterAndEscCloseTheListWithTheRowsRedrawn) {
   for (const char* k : {"{Enter}", "{Esc}"}) {
     ListFixture f(k, Numbered(5));
     f.current = 3;
     f.NextKey();
-    EXPECT_EQ(f.mode, 4) << k;
+    EXPECT_TRUE(ClosesList(f.key)) << k;
     EXPECT_EQ(f.current, 3) << k;
     EXPECT_TRUE(f.BarRows().empty()) << k;
   }
@@ -112,7 +113,7 @@ TEST(ListWindow, PlainKeysOutsideTheSearchRangeChangeNothing) {
   ListFixture f("{Space}{{}", Numbered(5));
   f.NextKey();
   EXPECT_EQ(f.key, Key::Space());
-  EXPECT_EQ(f.mode, 3);
+  EXPECT_FALSE(ClosesList(f.key));
   f.NextKey();
   EXPECT_EQ(f.key, Key::Char('{'));
   EXPECT_EQ(f.current, 1);
@@ -159,7 +160,7 @@ TEST(ListWindow, MovingKeys) {
     f.TakeAll(c.keyCount);
     EXPECT_EQ(f.current, c.current) << c.name;
     EXPECT_EQ(f.Offset(), c.offset) << c.name;
-    EXPECT_EQ(f.mode, 3) << c.name;
+    EXPECT_FALSE(ClosesList(f.key)) << c.name;
     const int row = c.current - c.offset + 3;
     EXPECT_EQ(f.BarRows(), (std::vector<int>{row})) << c.name;
     EXPECT_EQ(f.Row(row).substr(2, 8), f.list[c.current].substr(0, 8)) << c.name;
@@ -262,7 +263,7 @@ TEST(ListWindow, RedrawingTheRowsCoversTheFunctionBox) {
   f.NextKey();
   f.S().functionBoxShown = true;
   f.S().console.PrintAt("BOX", 12, 20, Attribute{31});
-  f.mode = 2;
+  f.mode = Redraw::Rows;
   EXPECT_THROW(f.NextKey(), ScriptExhausted);
   EXPECT_FALSE(f.S().functionBoxShown);
   EXPECT_EQ(f.Row(12), std::string(80, ' '));
@@ -272,7 +273,7 @@ TEST(ListWindow, RedrawingTheRowsCoversTheFunctionBox) {
 TEST(ListWindow, AnEmptyListShowsItsWindowAndTakesKeys) {
   ListFixture f("{Down}{End}x{Esc}", {});
   f.TakeAll(4);
-  EXPECT_EQ(f.mode, 4);
+  EXPECT_EQ(f.key, Key::Esc());
   EXPECT_EQ(f.current, 0);
   EXPECT_EQ(f.Row(3), Frame('\xCC', '\xB9'));
   EXPECT_EQ(f.Row(4), Frame('\xC8', '\xBC'));
