@@ -25,7 +25,7 @@ Next EnterWithMarks(ProgramState& state, FileManagerState& fm) {
     fm.currentPath = pathBefore;
     fm.currentEntry = entryBefore;
     fm.reloadList = false;
-    fm.sortRequest = 0;
+    fm.sortRequest = SortKey::None;
     fm.key.reset();
     fm.listMode = Redraw::Rows;
   }
@@ -44,7 +44,7 @@ Next QuitWithMarks(ProgramState& state, FileManagerState& fm) {
   return quit ? Next::Leave : Next::Continue;
 }
 
-Next SortBy(ProgramState& state, FileManagerState& fm, int request) {
+Next SortBy(ProgramState& state, FileManagerState& fm, SortKey request) {
   state.functionBoxShown = false;
   fm.sortRequest = request;
   fm.listMode = Redraw::Rows;
@@ -87,9 +87,9 @@ Next DispatchKey(ProgramState& state, FileManagerState& fm) {
     case scan::F3: return CopyOrMove(state, fm, false);
     case scan::F4: return CopyOrMove(state, fm, true);
     case scan::F5: return SearchCommand(state, fm);
-    case scan::F6: return SortBy(state, fm, kSortByName);
-    case scan::F7: return SortBy(state, fm, kSortByExtension);
-    case scan::F8: return SortBy(state, fm, kSortByDate);
+    case scan::F6: return SortBy(state, fm, SortKey::Name);
+    case scan::F7: return SortBy(state, fm, SortKey::Extension);
+    case scan::F8: return SortBy(state, fm, SortKey::Date);
     case scan::F9: return EditLog(state, fm);
     case scan::F10: return StepColours(state, fm, true);
     case scan::F11: return StepColours(state, fm, false);

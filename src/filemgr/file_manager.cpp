@@ -56,7 +56,7 @@ void SortStep(ProgramState& state, FileManagerState& fm) {
   ShowStatus(state.console, " SORTING FILES ...", state.statusRow, kProgressAttribute);
   SortEntries(state.entryList, fm.dirCount, fm.fileCount, fm.sortRequest);
   fm.lastSort = fm.sortRequest;
-  fm.sortRequest = 0;
+  fm.sortRequest = SortKey::None;
   state.ShowBanner();
 }
 
@@ -80,11 +80,11 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
   fm.sourceDir = DirPart(fm.currentPath);
   // A list without any entry (one drive, an empty root) still shows its
   // window and takes keys, so that ESC and the commands work.
-  if (fm.sortRequest != 0) {
+  if (fm.sortRequest != SortKey::None) {
     if (fm.dirCount + fm.fileCount > 0) {
       SortStep(state, fm);
     } else {
-      fm.sortRequest = 0;
+      fm.sortRequest = SortKey::None;
     }
   }
   if (fm.markedSize != 0) fm.refreshMarked = true;

@@ -6,6 +6,7 @@
 
 #include "console/keys.h"
 #include "filemgr/list_window.h"
+#include "model/sort.h"
 #include "program/entry_list.h"
 
 namespace tolv {
@@ -21,8 +22,8 @@ struct FileManagerState {
   // again unless marks are set).
   std::optional<Redraw> listMode = Redraw::Full;
   bool reloadList = false;
-  int sortRequest = 0;
-  int lastSort = 0;
+  SortKey sortRequest = SortKey::None;
+  SortKey lastSort = SortKey::None;
   std::int64_t markedSize = 0;
   bool refreshMarked = false;
   std::optional<Key> key;  // the key that ended the list window

@@ -164,17 +164,17 @@ void SortByKey(std::vector<std::string>& list, std::vector<std::int32_t>& keys, 
   std::reverse(list.begin() + lo, list.begin() + hi + 1);
 }
 
-void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, int request) {
+void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, SortKey request) {
   const int lo = dirCount + 1;
   const int hi = dirCount + fileCount;
   switch (request) {
-    case kSortByName:
+    case SortKey::Name:
       SortByName(list, 0, lo, hi);
       break;
-    case kSortByExtension:
+    case SortKey::Extension:
       SortByName(list, 1, lo, hi);
       break;
-    case kSortByDate: {
+    case SortKey::Date: {
       int first = lo, last = hi;
       if (!ClampRange(list.size(), first, last)) return;
       // The date keys are computed once per line before sorting.
@@ -184,7 +184,7 @@ void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, int
       SortByKey(list, keys, first, last);
       break;
     }
-    default:
+    case SortKey::None:
       break;
   }
 }

@@ -8,10 +8,13 @@
 
 namespace tolv {
 
-inline constexpr int kSortByName = 1, kSortByExtension = 2, kSortByDate = 4;
+// The key a sort request orders the file lines by (the values are the
+// request numbers of the list's state).
+enum class SortKey { None = 0, Name = 1, Extension = 2, Date = 4 };
 
-// Sorts elements dirCount+1 .. dirCount+fileCount by the request.
-void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, int request);
+// Sorts elements dirCount+1 .. dirCount+fileCount by the request (None sorts
+// nothing).
+void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, SortKey request);
 // Sorts lo..hi ascending by name key (selector 0) or extension key.
 void SortByName(std::vector<std::string>& list, int keySelector, int lo, int hi);
 // Sorts lo..hi by descending key (keys indexed like the list).

@@ -55,7 +55,7 @@ class CommandsTest : public ::testing::Test {
     fm.markedSize = 0;
     fm.dirCount = fm.fileCount = 0;
     LoadDirectory(S(), fm.lastDrive, fm.currentPath, fm.dirCount, fm.fileCount);
-    SortEntries(S().entryList, fm.dirCount, fm.fileCount, 1);
+    SortEntries(S().entryList, fm.dirCount, fm.fileCount, SortKey::Name);
     fm.sourceDir = DirPart(fm.currentPath);
     fm.reloadList = false;
   }

@@ -296,7 +296,7 @@ TEST_F(CopyMoveTest, LongHostNamesSurviveCopyAndMove) {
 TEST_F(CopyMoveTest, MoveCarriesDescriptionsAndReloads) {
   StartIn("C:\\DEST{Enter}");
   tree->File("c/DEST/a.txt", "older a");
-  fm.lastSort = 2;
+  fm.lastSort = SortKey::Extension;
   Mark("a.txt");
   Mark("b.txt");
   const std::string lineA = Unmarked("a.txt"), lineB = Unmarked("b.txt");
@@ -316,7 +316,7 @@ TEST_F(CopyMoveTest, MoveCarriesDescriptionsAndReloads) {
   EXPECT_EQ(log[1], lineA);
   EXPECT_EQ(log[2], lineB);
   EXPECT_TRUE(fm.reloadList);
-  EXPECT_EQ(fm.sortRequest, 2);
+  EXPECT_EQ(fm.sortRequest, SortKey::Extension);
   // The target's own listing shows the descriptions.
   Load("C:\\DEST\\*.*");
   EXPECT_NE(S().entryList[Entry("b.txt")].find("Second, with a comma"), std::string::npos);

@@ -13,7 +13,7 @@ class DeleteTest : public CommandsTest {
     for (const char* n : {"one.txt", "two.txt", "three.txt"}) tree->File(std::string("c/WORK/") + n, n);
     Start(keys);
     Load("C:\\WORK\\*.*");
-    fm.lastSort = 4;
+    fm.lastSort = SortKey::Date;
     fm.currentEntry = 5;
     // Marked in list order: one, three, two (the log work.l@g is not).
     for (const char* n : {"one.txt", "three.txt", "two.txt"}) Mark(n);
@@ -52,7 +52,7 @@ TEST_P(DeleteAnswersTest, Answer) {
   for (int i = 0; i < c.questions; ++i) EXPECT_EQ(rows[i], Question(names[i])) << c.keys;
   EXPECT_EQ(fm.currentEntry, 1);
   EXPECT_TRUE(fm.reloadList);
-  EXPECT_EQ(fm.sortRequest, 4);
+  EXPECT_EQ(fm.sortRequest, SortKey::Date);
   EXPECT_EQ(fm.listMode, Redraw::Full);
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\*.*");
 }

@@ -15,7 +15,7 @@ TEST_F(DirCommandsTest, EnterSubdirectoryParentAndDrive) {
   tree->File("a/ona.txt", "a");
   Start("");
   Load("C:\\WORK\\*.*");
-  fm.lastSort = 2;
+  fm.lastSort = SortKey::Extension;
 
   fm.currentEntry = Entry("SUB");
   ASSERT_GT(fm.currentEntry, 0);
@@ -25,7 +25,7 @@ TEST_F(DirCommandsTest, EnterSubdirectoryParentAndDrive) {
   EXPECT_EQ(fm.currentEntry, 1);
   EXPECT_EQ(fm.listMode, Redraw::Full);
   EXPECT_TRUE(fm.reloadList);
-  EXPECT_EQ(fm.sortRequest, 2);
+  EXPECT_EQ(fm.sortRequest, SortKey::Extension);
   Load(fm.currentPath);
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\SUB\\*.*");
   EXPECT_GT(Entry("inside.txt"), 0);
@@ -87,7 +87,7 @@ TEST_P(ChangeDirTest, Runs) {
   if (c.tempIsFile) tree->File("c/TEMP", "a file");
   Start(c.keys);
   Load("C:\\*.*");
-  fm.lastSort = 4;
+  fm.lastSort = SortKey::Date;
   EXPECT_EQ(ChangeOrMakeDir(S(), fm), c.next) << c.label;
   EXPECT_EQ(fm.currentPath, c.pathAfter) << c.label;
   std::vector<std::string> rows = SnappedStatusRows();
@@ -99,7 +99,7 @@ TEST_P(ChangeDirTest, Runs) {
   }
   if (*c.listed) {
     EXPECT_TRUE(fm.reloadList) << c.label;
-    EXPECT_EQ(fm.sortRequest, 4) << c.label;
+    EXPECT_EQ(fm.sortRequest, SortKey::Date) << c.label;
     EXPECT_EQ(fm.listMode, Redraw::Full) << c.label;
     Load(fm.currentPath);
     EXPECT_EQ(fm.currentPath, c.listed) << c.label;
@@ -176,7 +176,7 @@ TEST_P(RemoveDirTest, Runs) {
   c.setup(*tree);
   Start(c.keys);
   Load("C:\\WORK\\*.*");
-  fm.lastSort = 1;
+  fm.lastSort = SortKey::Name;
   const std::string logBefore = tree->Read("c/WORK/OLD/OLD.l@g");
   EXPECT_EQ(RemoveDirectory(S(), fm), Next::Continue) << c.label;
   EXPECT_EQ(tree->Exists("c/WORK/OLD"), !c.removed) << c.label;
@@ -192,7 +192,7 @@ TEST_P(RemoveDirTest, Runs) {
   }
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\*.*") << c.label;
   EXPECT_TRUE(fm.reloadList) << c.label;
-  EXPECT_EQ(fm.sortRequest, 1) << c.label;
+  EXPECT_EQ(fm.sortRequest, SortKey::Name) << c.label;
   EXPECT_EQ(fm.markedSize, 0) << c.label;
 }
 

@@ -93,7 +93,7 @@ TEST(SortKeys, DateKeyIsDayNumberTimesMinutesPlusMinuteOfTheDay) {
 TEST(SortEntries, ByNameIsCharacterCodeOrderOfTheNameField) {
   EntryList list = {"C:\\*.*", "..", FileLine("b.bat"), FileLine("ab.bat"), FileLine("a.bat"),
                     FileLine("Z.BAT"), FileLine("1.txt"), "", ""};
-  SortEntries(list, 1, 5, kSortByName);
+  SortEntries(list, 1, 5, SortKey::Name);
   EXPECT_EQ(Names(list, 2, 6), (std::vector<std::string>{"1.txt", "Z.BAT", "a.bat", "ab.bat", "b.bat"}));
   EXPECT_EQ(list[1], "..");
   EXPECT_EQ(list[7], "");
@@ -102,7 +102,7 @@ TEST(SortEntries, ByNameIsCharacterCodeOrderOfTheNameField) {
 TEST(SortEntries, ByExtensionPutsFilesWithoutExtensionFirst) {
   EntryList list = {"C:\\*.*", FileLine("alpha.com"), FileLine("zed.bas"), FileLine("makefile"),
                     FileLine("prog.bas"), FileLine("readme"), "", ""};
-  SortEntries(list, 0, 5, kSortByExtension);
+  SortEntries(list, 0, 5, SortKey::Extension);
   EXPECT_EQ(Names(list, 1, 5),
             (std::vector<std::string>{"makefile", "readme", "prog.bas", "zed.bas", "alpha.com"}));
 }
@@ -121,7 +121,7 @@ TEST(SortEntries, ByDateIsNewestFirst) {
       "",
       "",
   };
-  SortEntries(list, 0, 8, kSortByDate);
+  SortEntries(list, 0, 8, SortKey::Date);
   EXPECT_EQ(Names(list, 1, 8), (std::vector<std::string>{"y2000", "y1999", "noon", "before", "oneam",
                                                           "midnight", "twopm", "nineam"}));
 }
@@ -130,13 +130,13 @@ TEST(SortEntries, EqualKeysLandWhereTheStepsPutThem) {
   // Four lines of the same minute: the gap-2 pass and the gap-1 pass each
   // turn equal keys round, then the date sort reverses the range.
   EntryList list = {"C:\\*.*", FileLine("a"), FileLine("b"), FileLine("c"), FileLine("d"), "", ""};
-  SortEntries(list, 0, 4, kSortByDate);
+  SortEntries(list, 0, 4, SortKey::Date);
   EXPECT_EQ(Names(list, 1, 4), (std::vector<std::string>{"c", "d", "a", "b"}));
 
   // Equal name fields with different descriptions: whole lines move.
   EntryList same = {"x", FileLine("dup", "01-01-96", "10:00a", "first"), FileLine("dup", "01-01-96", "10:00a", "second"),
                     FileLine("dup", "01-01-96", "10:00a", "third"), "", ""};
-  SortEntries(same, 0, 3, kSortByName);
+  SortEntries(same, 0, 3, SortKey::Name);
   EXPECT_EQ(same[1].substr(38), "third");
   EXPECT_EQ(same[2].substr(38), "second");
   EXPECT_EQ(same[3].substr(38), "first");
@@ -159,13 +159,13 @@ TEST(SortEntries, MatchesTheStepByStepMethodOnRandomLinesWithManyTies) {
       list[static_cast<std::size_t>(i)] =
           FileLine(name, "0" + std::to_string(1 + random() % 2) + "-01-96", time, "line " + std::to_string(i));
     }
-    for (int request : {kSortByName, kSortByExtension, kSortByDate}) {
+    for (SortKey request : {SortKey::Name, SortKey::Extension, SortKey::Date}) {
       EntryList fast = list;
       SortEntries(fast, dirs, files, request);
 
       EntryList slow = list;
       const int lo = dirs + 1, hi = dirs + files;
-      if (request == kSortByDate) {
+      if (request == SortKey::Date) {
         std::vector<std::int32_t> keys(slow.size());
         for (int i = lo; i <= hi; ++i) keys[static_cast<std::size_t>(i)] = DateKey(slow[static_cast<std::size_t>(i)]);
         ReferenceShell(slow, keys, lo, hi);
@@ -174,30 +174,28 @@ TEST(SortEntries, MatchesTheStepByStepMethodOnRandomLinesWithManyTies) {
         std::vector<std::string> keys(slow.size());
         for (int i = lo; i <= hi; ++i) {
           const std::string& line = slow[static_cast<std::size_t>(i)];
-          keys[static_cast<std::size_t>(i)] = request == kSortByName ? NameKey(line) : ExtensionKey(line);
+          keys[static_cast<std::size_t>(i)] = request == SortKey::Name ? NameKey(line) : ExtensionKey(line);
         }
         ReferenceShell(slow, keys, lo, hi);
       }
-      ASSERT_EQ(fast, slow) << "round " << round << " request " << request;
+      ASSERT_EQ(fast, slow) << "round " << round << " request " << static_cast<int>(request);
     }
   }
 }
 
 TEST(SortEntries, LeavesEverythingAloneWithoutFileLinesOrARequest) {
   EntryList onlyDirs = {"C:\\*.*", "..", "ZED", "ALPHA", "", ""};
-  for (int request : {kSortByName, kSortByExtension, kSortByDate}) {
+  for (SortKey request : {SortKey::Name, SortKey::Extension, SortKey::Date}) {
     EntryList list = onlyDirs;
     SortEntries(list, 3, 0, request);
     EXPECT_EQ(list, onlyDirs);
   }
   EntryList one = {"C:\\*.*", FileLine("b"), FileLine("a"), "", ""};
-  for (int request : {0, 3, 5, -1}) {
-    EntryList list = one;
-    SortEntries(list, 0, 2, request);
-    EXPECT_EQ(list, one) << request;
-  }
+  EntryList list = one;
+  SortEntries(list, 0, 2, SortKey::None);
+  EXPECT_EQ(list, one);
   EntryList single = one;
-  SortEntries(single, 0, 1, kSortByDate);
+  SortEntries(single, 0, 1, SortKey::Date);
   EXPECT_EQ(single, one);
 }
 
