@@ -17,8 +17,8 @@ bool IsEntryLine(std::string_view line) { return !line.empty() && line[0] != ' '
 
 }  // namespace
 
-std::string ReadDirLine(ProgramState& state, ProgramFile& file, int& entryKind, std::string& rawLine) {
-  entryKind = 0;
+std::string ReadDirLine(ProgramState& state, ProgramFile& file, EntryKind& entryKind, std::string& rawLine) {
+  entryKind = EntryKind::None;
   rawLine.clear();
   bool found = false;
   while (!file.AtEnd()) {
@@ -35,7 +35,7 @@ std::string ReadDirLine(ProgramState& state, ProgramFile& file, int& entryKind, 
   const std::string extension = Field(rawLine, 10, 12);
   const bool directory = (rawLine.size() >= 17 && rawLine.compare(14, 3, "DIR") == 0) ||
                          rawLine.find("<DIR>") != std::string::npos;
-  entryKind = directory ? 2 : 1;
+  entryKind = directory ? EntryKind::Directory : EntryKind::File;
   return extension.empty() ? name : name + "." + extension;
 }
 

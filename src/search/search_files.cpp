@@ -158,16 +158,16 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
   if (state.errorCode != 0 || !listing.IsOpen()) return;
 
   for (;;) {
-    int entryKind = 0;
+    EntryKind entryKind = EntryKind::None;
     std::string rawLine;
     const std::string name = ReadDirLine(state, listing, entryKind, rawLine);
     if (state.errorCode != 0) break;
-    if (entryKind == 1) {
+    if (entryKind == EntryKind::File) {
       if (MatchesPattern(BuildCandidate(name, nameWild, extWild), searchPattern) &&
           !IsOwnTempFile(state, startDir, name)) {
         ShowMatch(state, startDir, ResultLine(startDir, name, rawLine), resultRow, foundCount);
       }
-    } else if (entryKind == 2) {
+    } else if (entryKind == EntryKind::Directory) {
       SearchFiles(state, startDir + name + "\\", depth + 1, searchPattern, nameWild, extWild, resultRow,
                   foundCount);
       // An error below ends every level at once.
@@ -175,7 +175,7 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
       ShowSearchHeading(console, startDir);
     }
     // A waiting ESC stays in the buffer, so every level above stops too.
-    if (entryKind == 0 || console.KeyWaiting() == key::Esc) break;
+    if (entryKind == EntryKind::None || console.KeyWaiting() == key::Esc) break;
   }
   CloseFile(state, listing);
 }

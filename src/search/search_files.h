@@ -21,9 +21,12 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
                  const std::string& searchPattern, int nameWild, int extWild, int& resultRow,
                  int& foundCount);
 
-// The next entry of a captured listing: the name ("NAME.EXT"); entryKind 0
-// none left, 1 file, 2 directory; rawLine the whole line.
-std::string ReadDirLine(ProgramState& state, ProgramFile& file, int& entryKind, std::string& rawLine);
+// What a line of a captured listing holds.
+enum class EntryKind { None, File, Directory };  // None: no entry left
+
+// The next entry of a captured listing: the name ("NAME.EXT") and its
+// kind; rawLine the whole line.
+std::string ReadDirLine(ProgramState& state, ProgramFile& file, EntryKind& entryKind, std::string& rawLine);
 
 // --- the pieces of the search, for its callers and tests
 

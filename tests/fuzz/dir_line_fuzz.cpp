@@ -20,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every entry takes at least one byte of the listing.
   for (std::size_t entries = 0;; ++entries) {
     FUZZ_CHECK(entries <= size);
-    int kind = -1;
+    tolv::EntryKind kind = tolv::EntryKind::None;
     std::string raw;
     const std::string name = tolv::ReadDirLine(state, file, kind, raw);
     FUZZ_CHECK(state.errorCode == 0);
-    if (kind == 0) {
+    if (kind == tolv::EntryKind::None) {
       FUZZ_CHECK(name.empty());
       break;
     }
-    FUZZ_CHECK(kind == 1 || kind == 2);
+    FUZZ_CHECK(kind == tolv::EntryKind::File || kind == tolv::EntryKind::Directory);
     FUZZ_CHECK(!name.empty() && name.size() <= 12);
     FUZZ_CHECK(!raw.empty() && raw[0] != ' ' && raw[0] != '.');
   }

@@ -16,11 +16,11 @@ using test::TestEnv;
 
 struct Entry {
   std::string name;
-  int kind;
+  EntryKind kind;
   std::string raw;
 };
 
-// Every entry of the listing file, up to and including the closing kind 0.
+// Every entry of the listing file, up to and including the closing EntryKind::None.
 std::vector<Entry> ReadAll(TestEnv& env, const std::string& dosName) {
   ProgramFile file = OpenFile(env.S(), dosName, FileMode::Input);
   EXPECT_TRUE(file.IsOpen());
@@ -29,7 +29,7 @@ std::vector<Entry> ReadAll(TestEnv& env, const std::string& dosName) {
     Entry e;
     e.name = ReadDirLine(env.S(), file, e.kind, e.raw);
     entries.push_back(e);
-    if (e.kind == 0) break;
+    if (e.kind == EntryKind::None) break;
   }
   CloseFile(env.S(), file);
   return entries;
@@ -63,16 +63,16 @@ TEST_F(DirLineTest, SkipsHeadersDotsAndTotals) {
   const auto entries = ReadAll(env, "LISTING");
   ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[0].name, "README.TXT");
-  EXPECT_EQ(entries[0].kind, 1);
+  EXPECT_EQ(entries[0].kind, EntryKind::File);
   EXPECT_EQ(entries[0].raw, readme);
   EXPECT_EQ(entries[1].name, "UTIL");
-  EXPECT_EQ(entries[1].kind, 2);
+  EXPECT_EQ(entries[1].kind, EntryKind::Directory);
   EXPECT_EQ(entries[2].name, "NOEXT");
-  EXPECT_EQ(entries[2].kind, 1);
+  EXPECT_EQ(entries[2].kind, EntryKind::File);
   EXPECT_EQ(entries[3].name, "OLD");
-  EXPECT_EQ(entries[3].kind, 2);
+  EXPECT_EQ(entries[3].kind, EntryKind::Directory);
   EXPECT_EQ(entries[4].name, "");
-  EXPECT_EQ(entries[4].kind, 0);
+  EXPECT_EQ(entries[4].kind, EntryKind::None);
   EXPECT_EQ(env.S().errorCode, 0);
 }
 
@@ -82,7 +82,7 @@ TEST_F(DirLineTest, EmptyOrMessageOnlyListingHasNoEntry) {
     tree.File("LISTING", listing);
     const auto entries = ReadAll(env, "LISTING");
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].kind, 0);
+    EXPECT_EQ(entries[0].kind, EntryKind::None);
     EXPECT_EQ(entries[0].name, "");
   }
   EXPECT_EQ(env.S().errorCode, 0);  // never read past the end
@@ -93,9 +93,9 @@ TEST_F(DirLineTest, ShortEntryLinesAndLoneLineFeeds) {
   const auto entries = ReadAll(env, "LISTING");
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].name, "A");
-  EXPECT_EQ(entries[0].kind, 1);
+  EXPECT_EQ(entries[0].kind, EntryKind::File);
   EXPECT_EQ(entries[1].name, "BC.D");
-  EXPECT_EQ(entries[2].kind, 0);
+  EXPECT_EQ(entries[2].kind, EntryKind::None);
 }
 
 }  // namespace
