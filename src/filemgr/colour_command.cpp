@@ -9,7 +9,7 @@ namespace tolv {
 
 Next StepColours(ProgramState& state, FileManagerState& fm, bool foreground) {
   // The log of a drive that cannot be written could not keep the colours.
-  if (state.diskWritable != -1) return Refuse(state, fm);
+  if (!state.diskWritable) return Refuse(state, fm);
   const int kind = foreground ? 1 : 0;
   ColourScheme& colours = state.colours;
   NextColour(state, colours.listColour, kind);

@@ -127,7 +127,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
     state.Acknowledge(kNoFilesMarked);
     return Next::Continue;
   }
-  if (move && state.diskWritable != -1) return Refuse(state, fm);
+  if (move && !state.diskWritable) return Refuse(state, fm);
 
   std::string answer = fm.copyTarget;
   int escaped = 0;

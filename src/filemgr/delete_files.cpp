@@ -11,7 +11,7 @@ using namespace cmd;
 
 Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
   state.functionBoxShown = false;
-  if (state.diskWritable != -1) return Refuse(state, fm);
+  if (!state.diskWritable) return Refuse(state, fm);
   if (fm.markedSize == 0) {
     state.Acknowledge(" NO FILES MARKED - PRESS ANY KEY TO CONTINUE ");
     return Next::Continue;
@@ -31,7 +31,7 @@ Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
       all = answer == 'A' || answer == 'a';
     }
     state.dos.DeleteFile(fullName);
-    const bool failed = state.dos.DosFailed() != 0;
+    const bool failed = state.dos.DosFailed();
     ShowHeader(state, fm);
     if (failed) {
       FlushAndAcknowledge(state, " FILE IS MARKED READ ONLY - PRESS ANY KEY TO CONTINUE ");

@@ -112,7 +112,7 @@ Next EnterEntry(ProgramState& state, FileManagerState& fm) {
     const std::string driveText = std::string(1, name[2]) + ":";
     if (CheckDrive(state, driveText, 0) != -1) return Next::Reload;
     // The write test of the next load decides again.
-    state.diskWritable = -1;
+    state.diskWritable = true;
     fm.currentPath = driveText + fileSpec;
   } else {
     fm.currentPath = name + "\\" + fileSpec;
@@ -133,7 +133,7 @@ Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
       CheckDrive(state, fm.currentPath.substr(0, 2), -1) != -1) {
     fm.currentPath = fm.savedPath;
   } else if (!DirectoryExists(state, name)) {
-    if (state.diskWritable != -1) {
+    if (!state.diskWritable) {
       // LoadDirectory reports that the path does not exist.
       state.ErrorTone();
       return Next::Reload;
@@ -149,7 +149,7 @@ Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
 
 Next RemoveDirectory(ProgramState& state, FileManagerState& fm) {
   state.functionBoxShown = false;
-  if (state.diskWritable != -1) return Refuse(state, fm);
+  if (!state.diskWritable) return Refuse(state, fm);
   std::string name;
   if (auto ended = AskDirectory(state, fm, "DELETE DIRECTORY: ", name)) return *ended;
   if (name.find(':') == std::string::npos || CheckDrive(state, name.substr(0, 2), -1) == -1) {

@@ -72,7 +72,7 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
     fm.dirCount = 0;
     fm.fileCount = 0;
     LoadDirectory(state, fm.lastDrive, fm.currentPath, fm.dirCount, fm.fileCount);
-    if (state.errorCode != 0 && state.diskWritable == -1) return Next::Leave;
+    if (state.errorCode != 0 && state.diskWritable) return Next::Leave;
     state.console.ClearBox(3, 1, 23, 80, state.colours.listColour);
     ShowHeader(state, fm);
     fm.reloadList = false;
@@ -118,7 +118,7 @@ void FileManager(ProgramState& state) {
   FileManagerState fm;
   state.entryList.assign(2, std::string());
   state.statusRow = 25;
-  state.diskWritable = -1;
+  state.diskWritable = true;
   Next next = Next::Rebuild;
   while (next != Next::Leave) {
     if (next == Next::Rebuild) RebuildScreen(state);

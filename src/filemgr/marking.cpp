@@ -108,7 +108,7 @@ void MarkAll(ProgramState& state, FileManagerState& fm) {
   EntryList& list = state.entryList;
   for (int i = fm.dirCount + 1; IsFileEntry(fm, i, list.size()); ++i) {
     EntryLine& line = list[i];
-    if (state.diskWritable != -1) line += ' ';
+    if (!state.diskWritable) line += ' ';
     EnsureMarkColumn(line);
     // The listed directory's own log is the program's file, not one of the
     // user's: marking it all would copy it over another directory's log.
@@ -128,7 +128,7 @@ void ClearAllMarks(ProgramState& state, FileManagerState& fm) {
   EntryList& list = state.entryList;
   for (int i = fm.dirCount + 1; IsFileEntry(fm, i, list.size()); ++i) {
     EntryLine& line = list[i];
-    if (state.diskWritable != -1) line += ' ';
+    if (!state.diskWritable) line += ' ';
     EnsureMarkColumn(line);
     line[kMarkIndex] = ' ';
   }

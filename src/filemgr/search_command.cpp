@@ -37,7 +37,7 @@ void SplitAnswer(const std::string& answer, const std::string& currentPath, std:
 Next SearchCommand(ProgramState& state, FileManagerState& fm) {
   state.functionBoxShown = false;
   // The search writes its temporary files on the listed drive.
-  if (state.diskWritable != -1) return Refuse(state, fm);
+  if (!state.diskWritable) return Refuse(state, fm);
 
   Console& console = state.console;
   std::string answer;

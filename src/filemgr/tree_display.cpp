@@ -53,7 +53,7 @@ void PauseTree(ProgramState& state) {
 Next ShowTree(ProgramState& state, FileManagerState& fm) {
   state.functionBoxShown = false;
   fm.listMode = Redraw::Rows;
-  if (state.diskWritable != -1) return Refuse(state, fm);
+  if (!state.diskWritable) return Refuse(state, fm);
 
   Console& console = state.console;
   ShowStatus(console, " PLEASE WAIT ...", state.statusRow, state.colours.statusColour);

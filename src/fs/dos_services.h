@@ -41,7 +41,7 @@ class DosServices {
   int DriveReady(std::string_view drive);         // -1 ready, 0 not
   std::int64_t DiskFree(std::string_view drive);  // free bytes, 0 on failure
   int WriteTest(std::string_view drive);          // -1 writable, 0 not
-  int DosFailed() const { return failureCode_ != 0 ? -1 : 0; }
+  bool DosFailed() const { return failureCode_ != 0; }
   int DosErrorCode() const { return failureCode_; }
 
   // Directory enumeration and file facts. `elements[0]` holds the search

@@ -322,7 +322,7 @@ void SaveColours(ProgramState& state) {
 
 bool LogCreationStep(ProgramState& state, LogLoad& load) {
   load.created = false;
-  if (!load.fullListing || state.diskWritable != -1) return true;
+  if (!load.fullListing || !state.diskWritable) return true;
   if (LogPresent(state)) return true;
   const std::int64_t free = state.dos.DiskFree(load.driveText);
   if (free <= static_cast<std::int64_t>(state.logName.size()) + 8) return true;
@@ -339,7 +339,7 @@ void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, Entry
   // failed on a drive the host lets the program write (a directory the user
   // may not write) only keeps the log from being written: its descriptions
   // and colours are still read.
-  const bool writable = state.diskWritable == -1;
+  const bool writable = state.diskWritable;
   if (!writable) {
     const char letter = load.driveText.empty() ? '\0' : load.driveText.front();
     if (letter == '\0' || DriveIsWriteProtected(state.dos, letter)) return;

@@ -58,14 +58,14 @@ int CheckDrive(ProgramState& state, std::string_view driveText, int writeCheck) 
       key = state.Acknowledge(" DISK NOT READY - PRESS [ESC] TO QUIT, ANY OTHER KEY TO TRY AGAIN.");
       result = 0;
     }
-    if (writeCheck != 0 && ready && state.diskWritable == -1) {
+    if (writeCheck != 0 && ready && state.diskWritable) {
       if (state.dos.WriteTest(letter) != 0) {
         result = -1;
-        state.diskWritable = -1;
+        state.diskWritable = true;
       } else {
         key = state.Acknowledge(" WARNING: DISK WRITE PROTECTED - PRESS ANY KEY.");
         result = 0;
-        state.diskWritable = 0;
+        state.diskWritable = false;
       }
     }
   } while (key != key::Esc && result == 0);
@@ -129,7 +129,7 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
   }
 
   if (testsEachDirectory) {
-    state.diskWritable = -1;
+    state.diskWritable = true;
     CheckDrive(state, drive, -1);
   }
 

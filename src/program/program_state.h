@@ -59,7 +59,7 @@ class ProgramState {
   int screenFg = 15;
   int screenBg = 0;
 
-  int diskWritable = -1;
+  bool diskWritable = true;  // false after the listed drive failed its write test
   std::string logName;
   std::string lastDirTail;
   EntryList entryList;

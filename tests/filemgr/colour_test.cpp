@@ -149,7 +149,7 @@ TEST(StepColours, ForegroundStepsCycleTheBrightColours) {
 TEST(StepColours, IsRefusedWhenTheDriveCannotBeWritten) {
   ColourFixture f;
   ProgramState& state = f.env.S();
-  state.diskWritable = 0;
+  state.diskWritable = false;
   EXPECT_EQ(StepColours(state, f.fm, true), Next::Reload);
   EXPECT_EQ(StepColours(state, f.fm, false), Next::Reload);
   EXPECT_EQ(state.colours.Values(), ColourScheme{}.Values());

@@ -211,7 +211,7 @@ TEST_F(CopyMoveTest, WriteProtectedTargetWarnsThenEveryFileFails) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], " WARNING: DISK WRITE PROTECTED - PRESS ANY KEY.");
   EXPECT_EQ(rows[1], " CAN'T COPY a.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
-  EXPECT_EQ(S().diskWritable, 0);
+  EXPECT_FALSE(S().diskWritable);
   EXPECT_TRUE(std::filesystem::is_empty(tree->Path("d")));
 }
 
@@ -392,7 +392,7 @@ TEST_F(CopyMoveTest, RefusalsOnAWriteProtectedDrive) {
   tree->Dir("c/DEST");
   Start("k" "{Snap}x" "C:\\DEST{Enter}");
   Load("D:\\FILES\\*.*");  // the write warning takes "k"
-  ASSERT_EQ(S().diskWritable, 0);
+  ASSERT_FALSE(S().diskWritable);
 
   EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Continue);
   ASSERT_EQ(SnappedStatusRows().size(), 1u);

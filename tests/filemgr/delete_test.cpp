@@ -97,7 +97,7 @@ TEST_F(DeleteTest, NothingMarkedAndWriteProtected) {
 
   // The drive test comes first: without marks it only beeps and reloads.
   Load("D:\\FILES\\*.*");
-  ASSERT_EQ(S().diskWritable, 0);
+  ASSERT_FALSE(S().diskWritable);
   const int tones = Tones();
   EXPECT_EQ(DeleteMarked(S(), fm), Next::Reload);
   EXPECT_EQ(Tones(), tones + 1);

@@ -39,12 +39,12 @@ TEST_F(DirCommandsTest, EnterSubdirectoryParentAndDrive) {
 
   // A drive entry lists that drive's current directory; the write test of
   // the next load decides diskWritable again.
-  S().diskWritable = 0;
+  S().diskWritable = false;
   fm.currentEntry = Entry("[-A-]");
   ASSERT_GT(fm.currentEntry, 0);
   EXPECT_EQ(EnterEntry(S(), fm), Next::Continue);
   EXPECT_EQ(fm.currentPath, "A:*.*");
-  EXPECT_EQ(S().diskWritable, -1);
+  EXPECT_TRUE(S().diskWritable);
   EXPECT_EQ(fm.currentEntry, 1);
   Load(fm.currentPath);
   EXPECT_EQ(fm.currentPath, "A:\\*.*");
@@ -130,7 +130,7 @@ TEST_F(DirCommandsTest, MakeOnReadOnlyDriveBeepsAndReloads) {
   tree->Dir("d/OLD");
   Start("k" "NEW{Enter}");
   Load("D:\\*.*");  // the write test warns once ("k")
-  ASSERT_EQ(S().diskWritable, 0);
+  ASSERT_FALSE(S().diskWritable);
   const int tones = Tones();
   EXPECT_EQ(ChangeOrMakeDir(S(), fm), Next::Reload);
   EXPECT_EQ(Tones(), tones + 1);
@@ -237,7 +237,7 @@ TEST_F(DirCommandsTest, RemoveEscapeAndRefusal) {
   EXPECT_TRUE(tree->Exists("c/WORK/OLD"));
 
   // On a drive that cannot be written the command only beeps and reloads.
-  S().diskWritable = 0;
+  S().diskWritable = false;
   const int tones = Tones();
   EXPECT_EQ(RemoveDirectory(S(), fm), Next::Reload);
   EXPECT_EQ(Tones(), tones + 1);

@@ -162,7 +162,7 @@ TEST_F(RunOrViewTest, EditLogIsRefusedOnADriveThatCannotBeWritten) {
   tree.File("readme.txt", "x");
   Start("");
   const std::string log = tree.Read(S().logName);
-  S().diskWritable = 0;
+  S().diskWritable = false;
   EXPECT_EQ(EditLog(S(), fm), Next::Reload);
   EXPECT_EQ(env->Backend().Tones(), (std::vector<std::pair<int, int>>{{500, 3}}));
   EXPECT_EQ(tree.Read(S().logName), log);

@@ -165,7 +165,7 @@ TEST_F(SearchTest, KeyOtherThanEscHidesALaterEsc) {
 
 TEST_F(SearchTest, RefusedOnAWriteProtectedDrive) {
   Start("*.TXT{Enter}");
-  env->S().diskWritable = 0;
+  env->S().diskWritable = false;
   EXPECT_EQ(Run(SearchCommand), Next::Reload);
   ASSERT_EQ(Tones(), 1u);
   EXPECT_EQ(env->Backend().Tones()[0], std::make_pair(500, 3));

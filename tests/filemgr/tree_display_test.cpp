@@ -137,7 +137,7 @@ TEST_F(TreeTest, MissingOutputIsReportedAndTheProgramGoesOn) {
 TEST_F(TreeTest, RefusedOnAWriteProtectedDrive) {
   MakeDirs(2);
   Start("");
-  env->S().diskWritable = 0;
+  env->S().diskWritable = false;
   EXPECT_EQ(Run(ShowTree), Next::Reload);
   ASSERT_EQ(Tones(), 1u);
   EXPECT_EQ(env->Backend().Tones()[0], std::make_pair(500, 3));

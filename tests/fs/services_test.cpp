@@ -25,9 +25,9 @@ class ServicesTest : public DosTest {
 
 TEST_F(ServicesTest, ChangeDirOfAMissingDirectoryChangesNothing) {
   dos.ChangeDir("\\DOS");
-  EXPECT_EQ(dos.DosFailed(), 0);
+  EXPECT_FALSE(dos.DosFailed());
   dos.ChangeDir("NOWHERE");
-  EXPECT_EQ(dos.DosFailed(), -1);
+  EXPECT_TRUE(dos.DosFailed());
   EXPECT_EQ(dos.DosErrorCode(), 76);
   EXPECT_EQ(dos.CurrentDir(""), "\\DOS");
   dos.ChangeDir("UTIL");
@@ -55,7 +55,7 @@ TEST_F(ServicesTest, SelectDriveAndLastDrive) {
   dos.SelectDrive("F");
   EXPECT_EQ(dos.DosErrorCode(), 77);
   EXPECT_EQ(dos.CurrentDrive(), 'C');
-  EXPECT_EQ(dos.DosFailed(), 0);  // CurrentDrive clears the code
+  EXPECT_FALSE(dos.DosFailed());  // CurrentDrive clears the code
   EXPECT_EQ(dos.LastDrive(), 'E');
   EXPECT_EQ(dos.CurrentDrive(), 'C');
   dos.SelectDrive("b");  // no disk: selecting still works
@@ -126,7 +126,7 @@ TEST_F(ServicesTest, DirectoriesAndFiles) {
   for (const auto& s : steps) {
     s.call();
     EXPECT_EQ(dos.DosErrorCode(), s.code) << s.what;
-    EXPECT_EQ(dos.DosFailed(), s.code ? -1 : 0) << s.what;
+    EXPECT_EQ(dos.DosFailed(), s.code != 0) << s.what;
   }
   EXPECT_FALSE(tree.Exists("c/NEW"));
   EXPECT_FALSE(tree.Exists("c/FILE.TXT"));

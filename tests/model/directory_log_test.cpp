@@ -324,9 +324,9 @@ TEST_F(LogTest, AFailedWriteTestReadsTheLogUnlessTheDriveIsWriteProtected) {
       fs::create_directory_symlink(tree.Path("outside"), tree.Path("c/WORK"));
     }
     TestEnv& env = Env(c.protectedDrive ? "" : " ", c.protectedDrive);
-    if (c.protectedDrive) env.S().diskWritable = 0;  // as after the write test's warning
+    if (c.protectedDrive) env.S().diskWritable = false;  // as after the write test's warning
     Load(env, "C:\\WORK\\*.*");
-    EXPECT_EQ(env.S().diskWritable, 0);
+    EXPECT_FALSE(env.S().diskWritable);
     EXPECT_EQ(env.S().errorCode, 0);
     EXPECT_EQ(Description("readme.txt"), c.protectedDrive ? "<none>" : "described");
     EXPECT_EQ(env.S().colours.listColour.value, c.protectedDrive ? 15 : 23);
@@ -379,7 +379,7 @@ TEST_F(LogTest, SaveColoursOnAProtectedDriveIsTrappedAndChangesNothing) {
   const std::string log = kDefaultColourLine + "\r\n" + kReadme + " x\r\n";
   tree.File("c/WORK/WORK.l@g", log);
   TestEnv& env = Env("x", true);
-  env.S().diskWritable = 0;
+  env.S().diskWritable = false;
   Load(env, "C:\\WORK\\*.*");
   env.S().colours.listColour.value = 30;
   SaveColours(env.S());

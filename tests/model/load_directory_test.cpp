@@ -129,7 +129,7 @@ TEST_F(LoadTest, AMissingDirectoryIsReportedAndTheCurrentOneListed) {
 TEST_F(LoadTest, ADirectoryWithNothingInItCountsOnlyParentAndDrives) {
   tree.Dir("c/EMPTY");
   TestEnv env("", Drives(true));  // read-only: no log either
-  env.S().diskWritable = 0;       // as after the warning
+  env.S().diskWritable = false;  // as after the warning
   Loaded r = Load(env, "C:\\EMPTY\\*.*");
   EXPECT_EQ(r.dirCount, 4);
   EXPECT_EQ(r.fileCount, 0);
@@ -143,7 +143,7 @@ TEST_F(LoadTest, WriteProtectedDriveWarnsOnceAndLeavesTheLogAlone) {
   Loaded r = Load(env, "");
   EXPECT_NE(env.screens.str().find(" WARNING: DISK WRITE PROTECTED - PRESS ANY KEY."), std::string::npos);
   EXPECT_EQ(env.Backend().Tones().size(), 1u);
-  EXPECT_EQ(env.S().diskWritable, 0);
+  EXPECT_FALSE(env.S().diskWritable);
   // Neither read (no description, default colours) nor rewritten.
   EXPECT_EQ(EntryNamed(env.S().entryList, "readme.txt", r.dirCount + 1, r.dirCount + r.fileCount), kReadmeLine);
   EXPECT_EQ(env.S().colours.listColour.value, 15);
@@ -178,13 +178,13 @@ TEST_F(LoadTest, CheckDriveOutcomesOfTheWarningAndTheRetryPrompt) {
     const char* keys;
     bool protectedDrive;  // else a drive without a disk
     int result;
-    int diskWritable;
+    bool diskWritable;
     std::size_t tones;
   } cases[] = {
       // After the warning the loop finds the drive ready and skips the test.
-      {"protected, any key", "x", true, -1, 0, 1},
-      {"protected, ESC", "{Esc}", true, 0, 0, 1},
-      {"no disk, retried then ESC", "x{Esc}", false, 0, -1, 2},
+      {"protected, any key", "x", true, -1, false, 1},
+      {"protected, ESC", "{Esc}", true, 0, false, 1},
+      {"no disk, retried then ESC", "x{Esc}", false, 0, true, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,7 +205,7 @@ TEST_F(LoadTest, CheckDriveOutcomesOfTheWarningAndTheRetryPrompt) {
 TEST_F(LoadTest, CheckDriveRetriesUntilReadyOrEscape) {
   TestEnv env("{Esc}", {Drive('C', tree.Path("c")), Drive('E', tree.Path("missing"))});
   EXPECT_EQ(CheckDrive(env.S(), "C:\\DOS", -1), -1);
-  EXPECT_EQ(env.S().diskWritable, -1);
+  EXPECT_TRUE(env.S().diskWritable);
   EXPECT_TRUE(env.Backend().Tones().empty());
   EXPECT_EQ(CheckDrive(env.S(), "E:", 0), 0);
   EXPECT_EQ(env.Backend().Tones().size(), 1u);
