@@ -16,10 +16,8 @@ constexpr std::size_t kCopyBufferSize = 4096;
 // same limit, so that a move behaves alike whatever the target's file
 // system.
 constexpr std::size_t kLongestCopyName = 64;
-constexpr int kNameTooLong = 64;
-constexpr int kNotSameDevice = 74;
 
-int Copy(ProgramState& state, std::string_view source, std::string_view target) {
+DosError Copy(ProgramState& state, std::string_view source, std::string_view target) {
   std::string buffer(kCopyBufferSize, ' ');
   int copyStage = 0;
   state.dos.CopyFile(source, target, buffer, copyStage);
@@ -32,15 +30,15 @@ int Copy(ProgramState& state, std::string_view source, std::string_view target) 
 // a target to be replaced, a read-only source, which stays where it is, or
 // a source that is a link: renamed into another directory, a relative link
 // would lead nowhere, so its data is copied and only the link removed).
-std::optional<int> MoveByRenaming(ProgramState& state, std::string_view source, std::string_view target) {
+std::optional<DosError> MoveByRenaming(ProgramState& state, std::string_view source, std::string_view target) {
   auto from = ResolveName(state.dos, source);
   auto to = ResolveName(state.dos, target);
   if (!from || !to || !from->exists || to->exists || from->symlink) return std::nullopt;
   if (from->attributes & (platform::attr::ReadOnly | platform::attr::Directory | platform::attr::System)) {
     return std::nullopt;
   }
-  const int code = RenameEntry(state.dos, source, target);
-  if (code == kNotSameDevice) return std::nullopt;
+  const DosError code = RenameEntry(state.dos, source, target);
+  if (code == DosError::NotSameDevice) return std::nullopt;
   return code;
 }
 
@@ -57,24 +55,24 @@ void PauseForFaultTests() {
 
 }  // namespace
 
-int TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move) {
+DosError TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move) {
   // The copy service drops the keys typed ahead, so that a key pressed
   // during a long copy does not answer the next question by accident.
   state.console.FlushKeys();
   if (move) {
     if (source.empty() || target.empty() || source.size() > kLongestCopyName ||
         target.size() > kLongestCopyName) {
-      return kNameTooLong;
+      return DosError::BadFileName;
     }
-    if (std::optional<int> code = MoveByRenaming(state, source, target)) {
+    if (std::optional<DosError> code = MoveByRenaming(state, source, target)) {
       PauseForFaultTests();
       return *code;
     }
   }
-  int code = Copy(state, source, target);
+  const DosError code = Copy(state, source, target);
   // The source goes only once its copy is complete; a failure of this
   // deletion leaves both files and is not reported.
-  if (code == 0 && move) state.dos.DeleteFile(source);
+  if (code == DosError::None && move) state.dos.DeleteFile(source);
   PauseForFaultTests();
   return code;
 }

@@ -9,8 +9,8 @@ namespace tolv::cmd {
 // Copies `source` to `target` (an existing target file is replaced), or
 // moves it: within one file system by renaming, otherwise by copying and
 // then deleting the source (a failure of that deletion is not reported).
-// Returns 0 on success, else the failure code; on failure the source is
+// Returns None on success, else the failure code; on failure the source is
 // untouched and an old target survives.
-int TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move);
+DosError TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move);
 
 }  // namespace tolv::cmd

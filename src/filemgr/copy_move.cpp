@@ -168,7 +168,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
           std::optional<EntryLine> replacedLine;
           if (lineFirst && state.dos.FileExists(target + name) != 0) replacedLine = log.LineFor(nameField);
           if (lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
-          done = TransferFile(state, fm.sourceDir + name, target + name, move) == 0;
+          done = TransferFile(state, fm.sourceDir + name, target + name, move) == DosError::None;
           if (done && !lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
           if (!done && replacedLine && !log.Carry(*replacedLine)) return Next::Leave;
         }

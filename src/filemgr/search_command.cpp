@@ -73,7 +73,7 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
     RemoveSearchTempFiles(state);
     return Next::Leave;
   }
-  if (const int code = RemoveSearchTempFiles(state); code != 0) {
+  if (const DosError code = RemoveSearchTempFiles(state); code != DosError::None) {
     state.ErrorTrap(StatementErrorFor(code));
     return Next::Leave;
   }

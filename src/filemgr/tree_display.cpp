@@ -23,7 +23,6 @@ constexpr std::string_view kNoSubdirectories = "No sub-directories exist";
 constexpr std::string_view kPressAnyKey = " PRESS ANY KEY TO CONTINUE ";
 constexpr std::string_view kTreeFileName = "dirtree.tmp";
 constexpr int kTreeFileNames = 10;
-constexpr int kAccessDenied = 75;
 
 // The tree file's name at the drive's root: dirtree.tmp, then dirtree1.tmp
 // to dirtree9.tmp.
@@ -66,7 +65,7 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   const std::optional<std::string> claimed = state.temporaries.Claim(
       state.dos, kTreeFileNames, [&drive](int i) { return drive + "\\" + TreeFileName(i); });
   if (!claimed) {
-    state.ErrorTrap(kAccessDenied);
+    state.ErrorTrap(DosError::AccessDenied);
     state.errorCode = 0;
     return Next::Rebuild;
   }
@@ -80,7 +79,7 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
     // No output (TREE missing or the file gone): the trap has shown error
     // 53 and the program goes on; any other error ends the file manager.
     state.temporaries.Remove(state.dos, treeFile);
-    if (state.errorCode != 53) return Next::Leave;
+    if (state.errorCode != ErrorNumber(DosError::FileNotFound)) return Next::Leave;
     state.errorCode = 0;
     return Next::Rebuild;
   }

@@ -4,16 +4,16 @@
 
 namespace tolv {
 
-int RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
+DosError RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
                           const std::function<void()>& suspend, const std::function<void()>& resume,
                           int* exitStatus) {
-  if (line.size() > kMaxCommandLine) return 5;
+  if (line.size() > kMaxCommandLine) return DosError::IllegalFunctionCall;
   try {
     platform::InterpreterRun run = interpreter.Run(line, suspend, resume);
     if (exitStatus != nullptr) *exitStatus = run.exitStatus;
-    return run.started ? 0 : 5;
+    return run.started ? DosError::None : DosError::IllegalFunctionCall;
   } catch (const std::bad_alloc&) {
-    return 7;
+    return DosError::OutOfMemory;
   }
 }
 

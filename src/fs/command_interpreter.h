@@ -6,16 +6,18 @@
 #include <string_view>
 
 #include "platform/interpreter/interpreter.h"
+#include "util/dos_error.h"
 
 namespace tolv {
 
 inline constexpr std::size_t kMaxCommandLine = 124;
 
-// Returns 0, or the number for the program's error trap: 5 when the line is
-// longer than 124 characters (nothing is run) or the interpreter cannot be
-// started, 7 when memory was short. `exitStatus`, where given, receives the
-// command's own exit status when it ran.
-int RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
+// Returns None, or the code for the program's error trap: IllegalFunctionCall
+// when the line is longer than 124 characters (nothing is run) or the
+// interpreter cannot be started, OutOfMemory when memory was short.
+// `exitStatus`, where given, receives the command's own exit status when it
+// ran.
+DosError RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
                           const std::function<void()>& suspend, const std::function<void()>& resume,
                           int* exitStatus = nullptr);
 

@@ -20,7 +20,7 @@ std::optional<std::vector<platform::DosEntry>> DosServices::Search(std::string_v
   if (!NameAccepted(spec)) return std::nullopt;
   auto found = directoriesOnly ? host_.FindDirectories(spec, mask) : host_.Find(spec, mask);
   if (!found) {
-    if (found.code() != 53 || nothingIsFailure) Fail(found.code());
+    if (found.code() != DosError::FileNotFound || nothingIsFailure) Fail(found.code());
     return std::nullopt;
   }
   return std::move(*found);
@@ -48,7 +48,7 @@ int DosServices::CountDirs(std::string_view spec) {
 void DosServices::ReadDirNames(std::span<std::string> elements) {
   if (elements.empty()) {
     Clear();
-    Fail(64);
+    Fail(DosError::BadFileName);
     return;
   }
   auto found = CountedOrSearch(elements[0], kDirectoryMask, true);
@@ -61,14 +61,14 @@ void DosServices::ReadDirNames(std::span<std::string> elements) {
     if (++at >= elements.size()) break;
     std::string& element = elements[at];
     if (element.size() < kDirNameWidth) {
-      Fail(83);
+      Fail(DosError::BufferTooShort);
       return;
     }
     std::string name = e.name.substr(0, kDirNameWidth);
     name.resize(kDirNameWidth, ' ');
     element.replace(0, kDirNameWidth, name);
   }
-  if (!any) Fail(53);
+  if (!any) Fail(DosError::FileNotFound);
 }
 
 int DosServices::CountFiles(std::string_view spec) {
@@ -87,7 +87,7 @@ int DosServices::CountFiles(std::string_view spec) {
 void DosServices::ReadFileEntries(std::span<std::string> elements) {
   if (elements.empty()) {
     Clear();
-    Fail(64);
+    Fail(DosError::BadFileName);
     return;
   }
   std::optional<Counted> counted = std::move(counted_);
@@ -106,7 +106,7 @@ void DosServices::ReadFileEntries(std::span<std::string> elements) {
     if (++at >= elements.size()) break;
     std::string& element = elements[at];
     if (element.size() < kFileLineWidth) {
-      Fail(83);
+      Fail(DosError::BufferTooShort);
       return;
     }
     element.replace(0, kFileLineWidth, lines, from, kFileLineWidth);
@@ -131,7 +131,7 @@ void DosServices::CopyFile(std::string_view source, std::string_view destination
   Clear();
   copyStage = 0;
   if (buffer.size() <= kMaxCopyNameLength) {
-    Fail(83);
+    Fail(DosError::BufferTooShort);
     return;
   }
   copyStage = 1;
@@ -143,18 +143,18 @@ void DosServices::CopyFile(std::string_view source, std::string_view destination
     if (!src) {
       Fail(src.code());
     } else if (!src->exists) {
-      Fail(53);
+      Fail(DosError::FileNotFound);
     } else if (src->attributes & (platform::attr::Directory | platform::attr::System)) {
-      Fail(75);
+      Fail(DosError::AccessDenied);
     } else {
       copyStage = 2;
-      Fail(64);
+      Fail(DosError::BadFileName);
     }
     return;
   }
   platform::CopyOutcome outcome = host_.CopyFile(source, destination, buffer.size());
   copyStage = outcome.stage;
-  if (outcome.code != 0) Fail(outcome.code);
+  if (outcome.code != DosError::None) Fail(outcome.code);
 }
 
 }  // namespace tolv

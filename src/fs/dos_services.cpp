@@ -8,7 +8,7 @@ namespace tolv {
 
 bool DosServices::NameAccepted(std::string_view name, std::size_t limit) {
   if (name.empty() || name.size() > limit) {
-    Fail(64);
+    Fail(DosError::BadFileName);
     return false;
   }
   return true;
@@ -50,7 +50,7 @@ std::string DosServices::CurrentDir(std::string_view drive) {
   Clear();
   std::optional<char> letter = DriveLetter(drive);
   if (!letter) {
-    Fail(77);
+    Fail(DosError::InvalidDrive);
     return "";
   }
   auto r = host_.CurrentDir(*letter);
@@ -69,12 +69,12 @@ int DosServices::CurrentDrive() {
 void DosServices::SelectDrive(std::string_view drive) {
   Clear();
   if (drive.empty()) {
-    Fail(82);
+    Fail(DosError::EmptyDriveText);
     return;
   }
   std::optional<char> letter = DriveLetter(drive);
   if (!letter) {
-    Fail(77);
+    Fail(DosError::InvalidDrive);
     return;
   }
   if (auto r = host_.SelectDrive(*letter); !r) Fail(r.code());
@@ -93,7 +93,7 @@ int DosServices::DriveReady(std::string_view drive) {
   Clear();
   std::optional<char> letter = DriveLetter(drive);
   if (!letter) {
-    Fail(77);
+    Fail(DosError::InvalidDrive);
     return 0;
   }
   auto r = host_.CurrentDir(*letter);
@@ -108,7 +108,7 @@ std::int64_t DosServices::DiskFree(std::string_view drive) {
   Clear();
   std::optional<char> letter = DriveLetter(drive);
   if (!letter) {
-    Fail(77);
+    Fail(DosError::InvalidDrive);
     return 0;
   }
   auto r = host_.DiskFree(*letter);
@@ -124,13 +124,13 @@ int DosServices::WriteTest(std::string_view drive) {
   Clear();
   std::optional<char> letter = DriveLetter(drive);
   if (!letter) {
-    Fail(77);
+    Fail(DosError::InvalidDrive);
     return 0;
   }
   auto r = host_.WriteTest(*letter, kProbeName);
   if (!r) {
     // A directory that cannot be reached counts as a drive that is not there.
-    Fail(r.code() == 76 ? 77 : r.code());
+    Fail(r.code() == DosError::PathNotFound ? DosError::InvalidDrive : r.code());
     return 0;
   }
   return -1;

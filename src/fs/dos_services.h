@@ -41,8 +41,8 @@ class DosServices {
   int DriveReady(std::string_view drive);         // -1 ready, 0 not
   std::int64_t DiskFree(std::string_view drive);  // free bytes, 0 on failure
   int WriteTest(std::string_view drive);          // -1 writable, 0 not
-  bool DosFailed() const { return failureCode_ != 0; }
-  int DosErrorCode() const { return failureCode_; }
+  bool DosFailed() const { return failureCode_ != DosError::None; }
+  DosError DosErrorCode() const { return failureCode_; }
 
   // Directory enumeration and file facts. `elements[0]` holds the search
   // specification; results go into elements 1 onwards. A read that comes
@@ -67,7 +67,7 @@ class DosServices {
 
  private:
   platform::HostDos& host_;
-  int failureCode_ = 0;
+  DosError failureCode_ = DosError::None;
   // What the last count found, for the read that follows it.
   // Counted files are kept as their file lines, one after the other
   // (kFileLineWidth characters each), which is all the read writes and a
@@ -82,13 +82,13 @@ class DosServices {
   // A service starts with a clear failure code and ends with its code;
   // what a count found is kept only for the very next service.
   void Clear() {
-    failureCode_ = 0;
+    failureCode_ = DosError::None;
     counted_.reset();
   }
   // The entries of the count just made of `spec`, else a search now.
   std::optional<std::vector<platform::DosEntry>> CountedOrSearch(std::string_view spec, std::uint8_t mask,
                                                                  bool directoriesOnly);
-  void Fail(int code) { failureCode_ = code; }
+  void Fail(DosError code) { failureCode_ = code; }
   // The name conversion of every service: 1 to `limit` characters, else 64.
   bool NameAccepted(std::string_view name, std::size_t limit = kMaxNameLength);
   // The drive letter of a drive text ("" the current drive); empty for a

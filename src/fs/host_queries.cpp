@@ -31,9 +31,9 @@ std::optional<std::vector<platform::DosEntry>> ListResolvedDirectory(const DosSe
   return std::move(*entries);
 }
 
-int RenameEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos) {
+DosError RenameEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos) {
   auto renamed = dos.Host().Rename(fromDos, toDos);
-  return renamed ? 0 : renamed.code();
+  return renamed ? DosError::None : renamed.code();
 }
 
 }  // namespace tolv

@@ -26,7 +26,7 @@ std::vector<std::string> CurrentDirectories(const DosServices& dos);
 // The entries of a resolved directory; nothing when it cannot be read.
 std::optional<std::vector<platform::DosEntry>> ListResolvedDirectory(const DosServices& dos,
                                                                      const platform::ResolvedName& dir);
-// Renames a file or directory: 0 when renamed, else the failure code.
-int RenameEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos);
+// Renames a file or directory: None when renamed, else the failure code.
+DosError RenameEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos);
 
 }  // namespace tolv

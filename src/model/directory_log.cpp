@@ -47,7 +47,6 @@ ProgramFile Open(ProgramState& state, std::string_view name, FileMode mode, bool
 
 // Access denied: a read-only log, a directory under the log's name, a
 // directory the program may not write.
-constexpr int kAccessDenied = 75;
 
 // Opens the log for a rewrite. A log that cannot be rewritten where it lies
 // (access denied) is left as it is without a word: its descriptions have
@@ -58,7 +57,7 @@ ProgramFile OpenForRewrite(ProgramState& state, bool& skipped) {
   skipped = false;
   Result<ProgramFile> opened = TryOpenFile(state, state.logName, FileMode::Output);
   if (opened) return std::move(*opened);
-  if (opened.code() == kAccessDenied) {
+  if (opened.code() == DosError::AccessDenied) {
     skipped = true;
   } else {
     state.ErrorTrap(opened.code());

@@ -121,7 +121,7 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
     state.console.FlushKeys();
     // A directory that may not be entered is an access error, not one that
     // is missing: its number is shown as the error trap shows it.
-    if (dos.DosErrorCode() == 75) {
+    if (dos.DosErrorCode() == DosError::AccessDenied) {
       state.Acknowledge(" DOS ERROR # 75 - PRESS ANY KEY TO CONTINUE ");
     } else {
       state.Acknowledge(" " + dirPart + " DOES NOT EXIST - " + "PRESS ANY KEY TO CONTINUE ");

@@ -14,21 +14,30 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 }  // namespace
 
-int StatementErrorFor(int serviceCode) {
+DosError StatementErrorFor(DosError serviceCode) {
   switch (serviceCode) {
-    case 53: case 57: case 61: case 64: case 67: case 70: case 71: case 75: case 76:
+    case DosError::FileNotFound:
+    case DosError::DeviceIoError:
+    case DosError::DiskFull:
+    case DosError::BadFileName:
+    case DosError::DirectoryFull:
+    case DosError::WriteProtected:
+    case DosError::DriveNotReady:
+    case DosError::AccessDenied:
+    case DosError::PathNotFound:
       return serviceCode;
-    case 77: return 68;  // a drive that does not exist: device unavailable
-    case 78: return 67;  // too many files
-    case 87: return 75;  // a read-only file
-    case 82: case 83: return 64;
-    default: return 75;
+    case DosError::InvalidDrive: return DosError::DeviceUnavailable;  // a drive that does not exist
+    case DosError::TooManyOpenFiles: return DosError::DirectoryFull;  // too many files
+    case DosError::ReadOnlyExists: return DosError::AccessDenied;  // a read-only file
+    case DosError::EmptyDriveText:
+    case DosError::BufferTooShort: return DosError::BadFileName;
+    default: return DosError::AccessDenied;
   }
 }
 
 ProgramFile::Fetch ProgramFile::Fill() {
   if (pos_ < buffer_.size()) return Fetch::Data;
-  if (readError_ != 0) return Fetch::Error;
+  if (readError_ != DosError::None) return Fetch::Error;
   if (eof_ || !host_.IsOpen()) return Fetch::End;
   buffer_.resize(kReadChunk);
   pos_ = 0;
@@ -49,12 +58,12 @@ ProgramFile::Fetch ProgramFile::Fill() {
 bool ProgramFile::AtEnd() { return mode_ != FileMode::Input || Fill() == Fetch::End; }
 
 Result<ProgramFile> TryOpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink) {
-  if (dosName.empty()) return Failure{64};
+  if (dosName.empty()) return Failure{DosError::BadFileName};
   auto& host = state.dos.Host();
   auto resolved = host.Resolve(dosName);
   if (!resolved) return Failure{StatementErrorFor(resolved.code())};
-  if (!host.IsReady(resolved->drive)) return Failure{71};
-  if (mode != FileMode::Input && host.IsWriteProtected(resolved->drive)) return Failure{70};
+  if (!host.IsReady(resolved->drive)) return Failure{DosError::DriveNotReady};
+  if (mode != FileMode::Input && host.IsWriteProtected(resolved->drive)) return Failure{DosError::WriteProtected};
   Result<platform::HostFile> opened =
       mode == FileMode::Input    ? platform::HostFile::OpenRead(resolved->host, followLink)
       : mode == FileMode::Output ? platform::HostFile::OpenReplace(resolved->host, host.Places())
@@ -79,13 +88,13 @@ ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mod
 bool ReadLine(ProgramState& state, ProgramFile& file, std::string& line) {
   line.clear();
   if (!file.IsOpen() || file.mode_ != FileMode::Input) {
-    state.ErrorTrap(54);
+    state.ErrorTrap(DosError::BadFileMode);
     return false;
   }
   using Fetch = ProgramFile::Fetch;
   Fetch fetched = file.Fill();
   if (fetched != Fetch::Data) {
-    state.ErrorTrap(fetched == Fetch::End ? 62 : file.readError_);
+    state.ErrorTrap(fetched == Fetch::End ? DosError::InputPastEnd : file.readError_);
     return false;
   }
   while ((fetched = file.Fill()) == Fetch::Data) {
@@ -107,7 +116,7 @@ bool ReadLine(ProgramState& state, ProgramFile& file, std::string& line) {
 
 bool ReadBytes(ProgramState& state, ProgramFile& file, std::string& out, std::size_t maximum) {
   if (!file.IsOpen() || file.mode_ != FileMode::Input) {
-    state.ErrorTrap(54);
+    state.ErrorTrap(DosError::BadFileMode);
     return false;
   }
   using Fetch = ProgramFile::Fetch;
@@ -130,7 +139,7 @@ bool ReadBytes(ProgramState& state, ProgramFile& file, std::string& out, std::si
 
 void WriteText(ProgramState& state, ProgramFile& file, std::string_view text, bool lineEnd) {
   if (!file.IsOpen() || file.mode_ == FileMode::Input) {
-    state.ErrorTrap(54);
+    state.ErrorTrap(DosError::BadFileMode);
     return;
   }
   // After a failed write the file is spoilt: later writes are dropped and
@@ -169,17 +178,17 @@ void KillFiles(ProgramState& state, std::string_view pattern) {
   }
   auto found = host.Find(pattern, platform::attr::ReadOnly | platform::attr::Archive);
   if (!found || found->empty()) {
-    state.ErrorTrap(found ? 53 : StatementErrorFor(found.code()));
+    state.ErrorTrap(found ? DosError::FileNotFound : StatementErrorFor(found.code()));
     return;
   }
   if (host.IsWriteProtected(dir->drive)) {
-    state.ErrorTrap(70);
+    state.ErrorTrap(DosError::WriteProtected);
     return;
   }
   for (const auto& entry : *found) {
     if (entry.IsDirectory()) continue;
     if (entry.attributes & platform::attr::ReadOnly) {
-      state.ErrorTrap(75);
+      state.ErrorTrap(DosError::AccessDenied);
       return;
     }
     auto removed = platform::RemoveHostFile(dir->host / entry.hostName, host.Places());
@@ -193,12 +202,12 @@ void KillFiles(ProgramState& state, std::string_view pattern) {
 
 void PrintBytes(ProgramState& state, std::string_view bytes) {
   NoteOutputActivity();
-  if (!state.platform.printer.Write(bytes)) state.ErrorTrap(25);
+  if (!state.platform.printer.Write(bytes)) state.ErrorTrap(DosError::DeviceFault);
 }
 
 void FinishPrinting(ProgramState& state) {
   NoteOutputActivity();
-  if (!state.platform.printer.Finish()) state.ErrorTrap(25);
+  if (!state.platform.printer.Finish()) state.ErrorTrap(DosError::DeviceFault);
 }
 
 }  // namespace tolv

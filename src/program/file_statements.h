@@ -52,7 +52,7 @@ class ProgramFile {
   std::string buffer_;
   std::size_t pos_ = 0;
   bool eof_ = false;
-  int readError_ = 0;    // a failed read, reported by the next read statement
+  DosError readError_ = DosError::None;    // a failed read, reported by the next read statement
   bool failed_ = false;  // a write failed: the file will not replace the old one
   Fetch Fill();
 };
@@ -85,6 +85,6 @@ void PrintBytes(ProgramState& state, std::string_view bytes);
 void FinishPrinting(ProgramState& state);
 // The error number of a program file statement for a file-service failure
 // code (the two numberings differ in a few places).
-int StatementErrorFor(int serviceCode);
+DosError StatementErrorFor(DosError serviceCode);
 
 }  // namespace tolv

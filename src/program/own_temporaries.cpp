@@ -36,8 +36,8 @@ bool OwnTemporaries::IsOwn(const DosServices& dos, std::string_view dosName) con
   return key && paths_.contains(*key);
 }
 
-int OwnTemporaries::Remove(DosServices& dos, std::string_view dosName) {
-  if (!IsOwn(dos, dosName) || dos.FileExists(dosName) == 0) return 0;
+DosError OwnTemporaries::Remove(DosServices& dos, std::string_view dosName) {
+  if (!IsOwn(dos, dosName) || dos.FileExists(dosName) == 0) return DosError::None;
   dos.DeleteFile(dosName);
   return dos.DosErrorCode();
 }

@@ -27,8 +27,8 @@ class OwnTemporaries {
   // Whether a DOS name is one of the program's own temporaries.
   bool IsOwn(const DosServices& dos, std::string_view dosName) const;
   // Removes the file when it is one of the program's own and exists; the
-  // DOS failure code (0 when removed or not there).
-  int Remove(DosServices& dos, std::string_view dosName);
+  // DOS failure code (None when removed or not there).
+  DosError Remove(DosServices& dos, std::string_view dosName);
 
  private:
   // Host paths, as the DOS layer resolves the names.

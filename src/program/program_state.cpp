@@ -29,8 +29,9 @@ void ProgramState::ErrorTone() { console.Tone(500, 3); }
 
 void ProgramState::ShowBanner() { ShowStatus(console, bannerText, statusRow, colours.statusColour); }
 
-void ProgramState::ErrorTrap(int code) {
+void ProgramState::ErrorTrap(DosError error) {
   ErrorTone();
+  const int code = ErrorNumber(error);
   errorCode = code;
   // The number is written with a sign position: a blank for positive numbers.
   std::string message = " DOS ERROR #";
@@ -57,10 +58,10 @@ int ProgramState::Acknowledge(std::string_view message) {
 
 bool ProgramState::RunCommand(std::string_view line) {
   int exitStatus = 0;
-  int code = RunCommandInterpreter(
+  const DosError code = RunCommandInterpreter(
       platform.interpreter, line, [this] { console.Suspend(); }, [this] { console.Resume(); }, &exitStatus);
-  if (code != 0) ErrorTrap(code);
-  return code == 0 && exitStatus == 0;
+  if (code != DosError::None) ErrorTrap(code);
+  return code == DosError::None && exitStatus == 0;
 }
 
 }  // namespace tolv

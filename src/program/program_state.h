@@ -73,7 +73,7 @@ class ProgramState {
   // Entered for every failing statement of the program's own: beeps, shows
   // " DOS ERROR #" and the number, waits for a key, restores the banner and
   // returns so that the caller continues with its next statement.
-  void ErrorTrap(int code);
+  void ErrorTrap(DosError code);
 
   // Tone(500, 3).
   void ErrorTone();

@@ -13,8 +13,6 @@ namespace tolv {
 namespace {
 
 constexpr std::string_view kTempPrefix = "T@L@";
-constexpr int kFileNotFound = 53;
-constexpr int kAccessDenied = 75;
 
 // Characters a DOS name may hold besides letters and digits.
 constexpr std::string_view kNameSymbols = "!#$%&'()-@^_{}~";
@@ -92,16 +90,16 @@ std::optional<std::string> ClaimSearchTempName(ProgramState& state, int depth) {
                                  [depth](int i) { return LevelCandidate(depth, i); });
 }
 
-int RemoveSearchTempFiles(ProgramState& state) {
-  int failure = 0;
+DosError RemoveSearchTempFiles(ProgramState& state) {
+  DosError failure = DosError::None;
   for (int depth = 1;; ++depth) {
     bool any = false;
     for (int i = 0; i < LevelCandidates(depth); ++i) {
       const std::string name = LevelCandidate(depth, i);
       if (!state.temporaries.IsOwn(state.dos, name)) continue;
       any = true;
-      const int code = state.temporaries.Remove(state.dos, name);
-      if (failure == 0) failure = code;
+      const DosError code = state.temporaries.Remove(state.dos, name);
+      if (failure == DosError::None) failure = code;
     }
     if (!any) return failure;
   }
@@ -128,7 +126,7 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
   // where a file of the user's holds that name.
   const std::optional<std::string> tempName = ClaimSearchTempName(state, depth);
   if (!tempName) {
-    state.ErrorTrap(kAccessDenied);
+    state.ErrorTrap(DosError::AccessDenied);
     return;
   }
 
@@ -145,7 +143,8 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
   // directory that cannot be written) is an error.
   if (!state.RunCommand(commandLine)) {
     if (state.errorCode != 0) return;
-    if (const int code = state.temporaries.Remove(state.dos, *tempName); code != 0 && code != kFileNotFound) {
+    if (const DosError code = state.temporaries.Remove(state.dos, *tempName);
+      code != DosError::None && code != DosError::FileNotFound) {
       state.ErrorTrap(code);
       return;
     }

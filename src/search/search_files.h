@@ -51,7 +51,7 @@ std::optional<std::string> ClaimSearchTempName(ProgramState& state, int depth);
 // Removes the program's own listing files of every level from the current
 // directory; files of the user's are never touched. The first failure code
 // (0 when all went).
-int RemoveSearchTempFiles(ProgramState& state);
+DosError RemoveSearchTempFiles(ProgramState& state);
 // Whether the DIR line of a directory may be run: it fits the interpreter's
 // 124 characters and the directory holds nothing but name characters, "\",
 // "." and the drive's ":", so no name can redirect, pipe or chain anything.

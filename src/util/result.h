@@ -1,12 +1,14 @@
 #pragma once
-// A value or a numeric failure code (the program's failure numbering).
+// A value or a failure code.
 #include <optional>
 #include <utility>
+
+#include "util/dos_error.h"
 
 namespace tolv {
 
 struct Failure {
-  int code = 0;
+  DosError code = DosError::None;
 };
 
 template <class T>
@@ -16,7 +18,7 @@ class Result {
   Result(Failure f) : code_(f.code) {}
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }
-  int code() const { return code_; }
+  DosError code() const { return code_; }
   T& value() { return *value_; }
   const T& value() const { return *value_; }
   T* operator->() { return &*value_; }
@@ -26,7 +28,7 @@ class Result {
 
  private:
   std::optional<T> value_;
-  int code_ = 0;
+  DosError code_ = DosError::None;
 };
 
 }  // namespace tolv

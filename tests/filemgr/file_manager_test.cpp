@@ -263,7 +263,7 @@ TEST(FileManagerScreen, AnEmptyListStillTakesKeys) {
   test::TempTree root;
   test::TestEnv env("x{Down}{F6}{Space}{Enter}{Esc}", {test::Drive('A', root.Root(), true)});
   ProgramState& state = env.S();
-  state.console.SetErrorSink([&state](int code) { state.ErrorTrap(code); });
+  state.console.SetErrorSink([&state](int code) { state.ErrorTrap(static_cast<DosError>(code)); });
   DefaultColours(state);
   FileManager(state);  // returns with ESC
   EXPECT_TRUE(env.Backend().ScriptUsedUp());

@@ -35,7 +35,7 @@ class ScreenFixture {
     env_ = std::make_unique<TestEnv>(keys, std::vector<platform::DriveMapping>{
                                                Drive('C', c.Root(), readOnly_), Drive('D', d.Root())});
     ProgramState& state = env_->S();
-    state.console.SetErrorSink([&state](int code) { state.ErrorTrap(code); });
+    state.console.SetErrorSink([&state](int code) { state.ErrorTrap(static_cast<DosError>(code)); });
     DetectVideo(state);
     DefaultColours(state);
     try {

@@ -32,19 +32,19 @@ class EnumerationTest : public DosTest {
 
 TEST_F(EnumerationTest, CountDirs) {
   EXPECT_EQ(dos.CountDirs("C:\\*.*"), 0);
-  EXPECT_EQ(dos.DosErrorCode(), 0);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::None);
   tree.Dir("c/DOS");
   tree.Dir("c/EMPTY");
   tree.Dir("c/.config");
   tree.File("c/FILE.TXT");
   EXPECT_EQ(dos.CountDirs("C:\\EMPTY\\*.*"), 0);
-  EXPECT_EQ(dos.DosErrorCode(), 0);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::None);
   EXPECT_EQ(dos.CountDirs("C:\\*.*"), 3);  // the hidden one counts: its DOS name is CONFIG~1
   EXPECT_EQ(dos.CountDirs("C:\\DOS"), 1);
   EXPECT_EQ(dos.CountDirs("C:\\NOPE\\*.*"), 0);
-  EXPECT_EQ(dos.DosErrorCode(), 76);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::PathNotFound);
   EXPECT_EQ(dos.CountDirs("E:\\*.*"), 0);
-  EXPECT_EQ(dos.DosErrorCode(), 71);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::DriveNotReady);
 }
 
 TEST_F(EnumerationTest, ReadDirNames) {
@@ -53,23 +53,23 @@ TEST_F(EnumerationTest, ReadDirNames) {
   tree.File("c/FILE.TXT");
   auto v = Elements("C:\\*.*", 2, 14);
   dos.ReadDirNames(v);
-  EXPECT_EQ(dos.DosErrorCode(), 0);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::None);
   std::set<std::string> names{v[1], v[2]};
   EXPECT_EQ(names, (std::set<std::string>{"DOS         ##", "PROGRA~1    ##"}));
 
   auto one = Elements("C:\\*.*", 1, 12);  // the end of the array ends the writing
   dos.ReadDirNames(one);
-  EXPECT_EQ(dos.DosErrorCode(), 0);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::None);
   EXPECT_NE(one[1], std::string(12, '#'));
 
   auto shortOnes = Elements("C:\\*.*", 2, 11);
   dos.ReadDirNames(shortOnes);
-  EXPECT_EQ(dos.DosErrorCode(), 83);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::BufferTooShort);
   EXPECT_EQ(shortOnes[1], std::string(11, '#'));
 
   auto none = Elements("C:\\DOS\\*.*", 2, 12);
   dos.ReadDirNames(none);
-  EXPECT_EQ(dos.DosErrorCode(), 53);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::FileNotFound);
 }
 
 TEST_F(EnumerationTest, CountFilesAndReadFileEntries) {
@@ -80,11 +80,11 @@ TEST_F(EnumerationTest, CountFilesAndReadFileEntries) {
   tree.Dir("c/DIR");
   EXPECT_EQ(dos.CountFiles("C:\\*.*"), 1);
   EXPECT_EQ(dos.CountFiles("C:\\*.TXT"), 0);
-  EXPECT_EQ(dos.DosErrorCode(), 0);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::None);
 
   auto v = Elements("C:\\*.*", 1, 40);
   dos.ReadFileEntries(v);
-  EXPECT_EQ(dos.DosErrorCode(), 0);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::None);
   EXPECT_EQ(v[1], "NOTES               0 01-01-00 12:00a###");
   auto r = Elements("C:\\SUB\\*.*", 1, 37);
   dos.ReadFileEntries(r);
@@ -92,12 +92,12 @@ TEST_F(EnumerationTest, CountFilesAndReadFileEntries) {
 
   auto shortOnes = Elements("C:\\*.*", 1, 36);
   dos.ReadFileEntries(shortOnes);
-  EXPECT_EQ(dos.DosErrorCode(), 83);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::BufferTooShort);
   EXPECT_EQ(shortOnes[1], std::string(36, '#'));
 
   auto none = Elements("C:\\DIR\\*.*", 1, 37);
   dos.ReadFileEntries(none);
-  EXPECT_EQ(dos.DosErrorCode(), 53);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::FileNotFound);
   EXPECT_EQ(none[1], std::string(37, '#'));
 }
 
@@ -134,7 +134,7 @@ TEST_F(EnumerationTest, ReadAfterCountTakesTheCountedEntries) {
     } else {
       dos.ReadFileEntries(v);
     }
-    EXPECT_EQ(dos.DosErrorCode(), 0) << c.what;
+    EXPECT_EQ(dos.DosErrorCode(), DosError::None) << c.what;
     const auto written = static_cast<std::size_t>(std::count_if(
         v.begin() + 1, v.end(), [](const std::string& e) { return e != std::string(40, '#'); }));
     EXPECT_EQ(written, c.wantRead) << c.what;
@@ -163,9 +163,9 @@ TEST_F(EnumerationTest, FileExistsAndFileSize) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dos.FileExists(c.name), c.exists) << c.name;
-    EXPECT_EQ(dos.DosErrorCode(), c.existsCode) << c.name;
+    EXPECT_EQ(ErrorNumber(dos.DosErrorCode()), c.existsCode) << c.name;
     std::int64_t size = dos.FileSize(c.name);
-    EXPECT_EQ(dos.DosErrorCode(), c.sizeCode) << c.name;
+    EXPECT_EQ(ErrorNumber(dos.DosErrorCode()), c.sizeCode) << c.name;
     if (std::string_view(c.name) != "*.TXT") {
       EXPECT_EQ(size, c.size) << c.name;
     }
@@ -202,7 +202,7 @@ TEST_F(EnumerationTest, CopyFileStagesAndCodes) {
   for (const auto& c : cases) {
     int stage = -1;
     dos.CopyFile(c.from, c.to, *c.buf, stage);
-    EXPECT_EQ(dos.DosErrorCode(), c.code) << c.what;
+    EXPECT_EQ(ErrorNumber(dos.DosErrorCode()), c.code) << c.what;
     EXPECT_EQ(stage, c.stage) << c.what;
   }
   EXPECT_EQ(tree.Read("c/NEW.TXT"), "source data");
@@ -215,7 +215,7 @@ TEST_F(EnumerationTest, CopyFileStagesAndCodes) {
   platform::InjectDiskFullAfter(4);
   int stage = -1;
   dos.CopyFile("SRC.TXT", "OLD.TXT", buffer, stage);
-  EXPECT_EQ(dos.DosErrorCode(), 61);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::DiskFull);
   EXPECT_EQ(stage, 2);
   EXPECT_EQ(tree.Read("c/OLD.TXT"), "old");
   std::set<std::string> left;

@@ -28,7 +28,7 @@ TEST_F(ServicesTest, ChangeDirOfAMissingDirectoryChangesNothing) {
   EXPECT_FALSE(dos.DosFailed());
   dos.ChangeDir("NOWHERE");
   EXPECT_TRUE(dos.DosFailed());
-  EXPECT_EQ(dos.DosErrorCode(), 76);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::PathNotFound);
   EXPECT_EQ(dos.CurrentDir(""), "\\DOS");
   dos.ChangeDir("UTIL");
   EXPECT_EQ(dos.CurrentDir("c"), "\\DOS\\UTIL");
@@ -44,22 +44,22 @@ TEST_F(ServicesTest, CurrentDirOfDrives) {
                {"B", "", 71},   {"1", "", 77},             {"D:", "\\", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(dos.CurrentDir(c.drive), c.dir) << c.drive;
-    EXPECT_EQ(dos.DosErrorCode(), c.code) << c.drive;
+    EXPECT_EQ(ErrorNumber(dos.DosErrorCode()), c.code) << c.drive;
   }
 }
 
 TEST_F(ServicesTest, SelectDriveAndLastDrive) {
   dos.SelectDrive("");
-  EXPECT_EQ(dos.DosErrorCode(), 82);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::EmptyDriveText);
   EXPECT_EQ(dos.CurrentDrive(), 'C');
   dos.SelectDrive("F");
-  EXPECT_EQ(dos.DosErrorCode(), 77);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::InvalidDrive);
   EXPECT_EQ(dos.CurrentDrive(), 'C');
   EXPECT_FALSE(dos.DosFailed());  // CurrentDrive clears the code
   EXPECT_EQ(dos.LastDrive(), 'E');
   EXPECT_EQ(dos.CurrentDrive(), 'C');
   dos.SelectDrive("b");  // no disk: selecting still works
-  EXPECT_EQ(dos.DosErrorCode(), 0);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::None);
   EXPECT_EQ(dos.CurrentDrive(), 'B');
 
   // Drives before the current one are not looked at; a gap ends the search.
@@ -79,26 +79,26 @@ TEST_F(ServicesTest, DriveReadyAndDiskFree) {
   } cases[] = {{"C", -1, 0}, {"B", 0, 71}, {"Z", 0, 77}, {"D", -1, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(dos.DriveReady(c.drive), c.ready) << c.drive;
-    EXPECT_EQ(dos.DosErrorCode(), c.code) << c.drive;
+    EXPECT_EQ(ErrorNumber(dos.DosErrorCode()), c.code) << c.drive;
   }
   EXPECT_GT(dos.DiskFree("C"), 0);
   EXPECT_EQ(dos.DiskFree("B"), 0);
-  EXPECT_EQ(dos.DosErrorCode(), 71);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::DriveNotReady);
   EXPECT_EQ(dos.DiskFree("Z"), 0);
-  EXPECT_EQ(dos.DosErrorCode(), 77);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::InvalidDrive);
 }
 
 TEST_F(ServicesTest, WriteTest) {
   EXPECT_EQ(dos.WriteTest("C"), -1);
-  EXPECT_EQ(dos.DosErrorCode(), 0);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::None);
   EXPECT_FALSE(tree.Exists("c/LIKE-WOW.TLV"));
   EXPECT_EQ(dos.WriteTest("D"), 0);
-  EXPECT_EQ(dos.DosErrorCode(), 70);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::WriteProtected);
   EXPECT_TRUE(fs::is_empty(tree.Path("d")));
   EXPECT_EQ(dos.WriteTest("B"), 0);
-  EXPECT_EQ(dos.DosErrorCode(), 71);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::DriveNotReady);
   EXPECT_EQ(dos.WriteTest("Y"), 0);
-  EXPECT_EQ(dos.DosErrorCode(), 77);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::InvalidDrive);
   // In the drive's current directory; an existing probe is left alone.
   dos.ChangeDir("\\DOS");
   tree.File("c/DOS/LIKE-WOW.TLV", "mine");
@@ -125,7 +125,7 @@ TEST_F(ServicesTest, DirectoriesAndFiles) {
   };
   for (const auto& s : steps) {
     s.call();
-    EXPECT_EQ(dos.DosErrorCode(), s.code) << s.what;
+    EXPECT_EQ(ErrorNumber(dos.DosErrorCode()), s.code) << s.what;
     EXPECT_EQ(dos.DosFailed(), s.code != 0) << s.what;
   }
   EXPECT_FALSE(tree.Exists("c/NEW"));
@@ -139,11 +139,11 @@ TEST_F(ServicesTest, NamesLongerThan78AreRefusedUntouched) {
   for (int i = 0; i < 24; ++i) up += "..\\";
   ASSERT_EQ((up + "ABC.TXT").size(), 79u);
   dos.DeleteFile(up + "ABC.TXT");
-  EXPECT_EQ(dos.DosErrorCode(), 64);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::BadFileName);
   EXPECT_TRUE(tree.Exists("c/ABC.TXT"));
   ASSERT_EQ((up + "AB.TXT").size(), 78u);
   dos.DeleteFile(up + "AB.TXT");
-  EXPECT_EQ(dos.DosErrorCode(), 0);
+  EXPECT_EQ(dos.DosErrorCode(), DosError::None);
   EXPECT_FALSE(tree.Exists("c/AB.TXT"));
   for (auto call : {+[](DosServices& d, const std::string& n) { d.ChangeDir(n); },
                     +[](DosServices& d, const std::string& n) { d.MakeDir(n); },
@@ -151,7 +151,7 @@ TEST_F(ServicesTest, NamesLongerThan78AreRefusedUntouched) {
                     +[](DosServices& d, const std::string& n) { d.CountDirs(n); },
                     +[](DosServices& d, const std::string& n) { d.FileExists(n); }}) {
     call(dos, std::string(79, 'A'));
-    EXPECT_EQ(dos.DosErrorCode(), 64);
+    EXPECT_EQ(dos.DosErrorCode(), DosError::BadFileName);
   }
 }
 

@@ -147,8 +147,8 @@ TEST(ErrorTrap, ShowsTheNumberClearsTheListRowsAndWaitsForItsOwnKey) {
   auto& s = env.S();
   env.console.PrintAt("listed entry", 5, 3, Attribute{15});
   s.lastListRow = 6;
-  s.ErrorTrap(61);
-  s.ErrorTrap(53);
+  s.ErrorTrap(DosError::DiskFull);
+  s.ErrorTrap(DosError::FileNotFound);
   EXPECT_EQ(s.errorCode, 53);
   EXPECT_EQ(env.Row(5), std::string(80, ' '));
   EXPECT_EQ(env.AttrAt(5, 2), s.colours.promptColour.value);
@@ -167,7 +167,7 @@ TEST(ErrorTrap, AnExtendedKeyAnswersTheMessageWhole) {
   test::TempTree tree;
   test::TestEnv env("{F1}", {test::Drive('C', tree.Path("c"))});
   auto& s = env.S();
-  s.ErrorTrap(61);
+  s.ErrorTrap(DosError::DiskFull);
   // The scan code of F1 (";") is not left over for the next key read.
   EXPECT_EQ(env.console.ReadKey(), "");
 }

@@ -14,7 +14,8 @@ namespace {
 class ErrorSinkGuard {
  public:
   ErrorSinkGuard(Console& console, ProgramState& state) : console_(console) {
-    console_.SetErrorSink([&state](int code) { state.ErrorTrap(code); });
+    // The console numbers its one failure (an invalid argument) as the trap does.
+    console_.SetErrorSink([&state](int code) { state.ErrorTrap(static_cast<DosError>(code)); });
   }
   ~ErrorSinkGuard() { console_.SetErrorSink(nullptr); }
   ErrorSinkGuard(const ErrorSinkGuard&) = delete;
@@ -26,7 +27,10 @@ class ErrorSinkGuard {
 
 }  // namespace
 
-bool RestartsAfter(int errorCode) { return errorCode > 23 && errorCode != 53 && errorCode != 62; }
+bool RestartsAfter(int errorCode) {
+  return errorCode > 23 && errorCode != ErrorNumber(DosError::FileNotFound) &&
+         errorCode != ErrorNumber(DosError::InputPastEnd);
+}
 
 int RunProgram(Console& console, DosServices& dos, platform::Interpreter& interpreter,
                platform::Printer& printer) {

@@ -7,16 +7,16 @@
 
 namespace tolv::platform {
 
-int FailureCodeForErrno(int err, bool pathComponent, ErrorContext context) {
+DosError FailureCodeForErrno(int err, bool pathComponent, ErrorContext context) {
   const bool statement = context == ErrorContext::FileStatement;
   switch (err) {
     case 0:
-      return 0;
+      return DosError::None;
     case ENOENT:
     case ELOOP:
-      return pathComponent ? 76 : 53;
+      return pathComponent ? DosError::PathNotFound : DosError::FileNotFound;
     case ENOTDIR:
-      return 76;
+      return DosError::PathNotFound;
     case EACCES:
     case EPERM:
     case EEXIST:
@@ -26,40 +26,40 @@ int FailureCodeForErrno(int err, bool pathComponent, ErrorContext context) {
     case ETXTBSY:
     case EINVAL:
     case EAGAIN:  // a file that cannot be read now without waiting
-      return 75;
+      return DosError::AccessDenied;
     case EROFS:
-      return 70;
+      return DosError::WriteProtected;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return 61;
+      return DosError::DiskFull;
     case EIO:
     case ENXIO:
     case ENODEV:
-      return 57;
+      return DosError::DeviceIoError;
     case ENAMETOOLONG:
-      return 64;
+      return DosError::BadFileName;
     case EMFILE:
     case ENFILE:
-      return statement ? 67 : 78;
+      return statement ? DosError::DirectoryFull : DosError::TooManyOpenFiles;
     case EMLINK:
-      return 67;  // the directory can take no more entries
+      return DosError::DirectoryFull;  // the directory can take no more entries
     case EXDEV:
-      return 74;  // not the same device
+      return DosError::NotSameDevice;  // not the same device
     case ESTALE:
     case ENOTCONN:
     case ENOMEDIUM:
-      return 71;  // the medium went away
+      return DosError::DriveNotReady;  // the medium went away
     default:
-      return statement ? 75 : 127;
+      return statement ? DosError::AccessDenied : DosError::Unknown;
   }
 }
 
-int RefineCreateError(const HostPath& name) {
+DosError RefineCreateError(const HostPath& name) {
   struct stat st {};
-  if (lstat(name.c_str(), &st) != 0) return 67;
-  if (stat(name.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) return 87;
-  return 75;
+  if (lstat(name.c_str(), &st) != 0) return DosError::DirectoryFull;
+  if (stat(name.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) return DosError::ReadOnlyExists;
+  return DosError::AccessDenied;
 }
 
 }  // namespace tolv::platform

@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 Result<bool> HostDos::MakeDir(std::string_view dosName) {
   auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
-  if (loc->exists) return Failure{(loc->attributes & attr::ReadOnly) ? 87 : 75};
-  if (!loc->validNew) return Failure{64};
-  if (IsWriteProtected(loc->drive)) return Failure{70};
+  if (loc->exists) return Failure{(loc->attributes & attr::ReadOnly) ? DosError::ReadOnlyExists : DosError::AccessDenied};
+  if (!loc->validNew) return Failure{DosError::BadFileName};
+  if (IsWriteProtected(loc->drive)) return Failure{DosError::WriteProtected};
   HostPath host = loc->Host();
   auto dir = places_->OpenForWriting(loc->Parent());
   if (!dir) return Failure{dir.code()};
@@ -66,10 +66,10 @@ bool HostDos::InUseByADrive(const HostPath& dir) const {
 Result<bool> HostDos::RemoveDir(std::string_view dosName) {
   auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
-  if (!loc->exists || !(loc->attributes & attr::Directory)) return Failure{76};
+  if (!loc->exists || !(loc->attributes & attr::Directory)) return Failure{DosError::PathNotFound};
   HostPath host = loc->Host();
-  if (loc->comps.empty() || InUseByADrive(host)) return Failure{75};
-  if (IsWriteProtected(loc->drive)) return Failure{70};
+  if (loc->comps.empty() || InUseByADrive(host)) return Failure{DosError::AccessDenied};
+  if (IsWriteProtected(loc->drive)) return Failure{DosError::WriteProtected};
   auto dir = places_->OpenForWriting(loc->Parent());
   if (!dir) return Failure{dir.code()};
   const char* name = loc->comps.back().c_str();
@@ -80,7 +80,7 @@ Result<bool> HostDos::RemoveDir(std::string_view dosName) {
     // never anything it leads to.
     auto listing = HostListing::Open(host);
     if (!listing) return Failure{listing.code()};
-    if (listing->Size() != 0) return Failure{75};
+    if (listing->Size() != 0) return Failure{DosError::AccessDenied};
     if (unlinkat(dir->fd(), name, 0) != 0) return Failure{ServiceCode(errno, true)};
     names_->Changed(loc->Parent());
     return true;
@@ -93,9 +93,9 @@ Result<bool> HostDos::RemoveDir(std::string_view dosName) {
 Result<bool> HostDos::DeleteFile(std::string_view dosName) {
   auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
-  if (!loc->exists) return Failure{53};
-  if (loc->attributes & (attr::Directory | attr::ReadOnly)) return Failure{75};
-  if (IsWriteProtected(loc->drive)) return Failure{70};
+  if (!loc->exists) return Failure{DosError::FileNotFound};
+  if (loc->attributes & (attr::Directory | attr::ReadOnly)) return Failure{DosError::AccessDenied};
+  if (IsWriteProtected(loc->drive)) return Failure{DosError::WriteProtected};
   auto dir = places_->OpenForWriting(loc->Parent());
   if (!dir) return Failure{dir.code()};
   // A link goes itself; what it leads to stays.
@@ -106,8 +106,8 @@ Result<bool> HostDos::DeleteFile(std::string_view dosName) {
 
 Result<std::uint64_t> HostDos::DiskFree(char letter) const {
   const Drive* d = DriveOf(letter);
-  if (!d) return Failure{77};
-  if (!IsReady(letter)) return Failure{71};
+  if (!d) return Failure{DosError::InvalidDrive};
+  if (!IsReady(letter)) return Failure{DosError::DriveNotReady};
   return Held(&HeldFacts::freeBytes, d->mapping.letter, [&]() -> Result<std::uint64_t> {
     struct statvfs vfs {};
     HostPath dir = Join(d->mapping.root, ValidCurrent(*d));
@@ -118,9 +118,9 @@ Result<std::uint64_t> HostDos::DiskFree(char letter) const {
 
 Result<bool> HostDos::WriteTest(char letter, std::string_view probeName) {
   const Drive* d = DriveOf(letter);
-  if (!d) return Failure{77};
-  if (!IsReady(letter)) return Failure{71};
-  if (IsWriteProtected(letter)) return Failure{70};
+  if (!d) return Failure{DosError::InvalidDrive};
+  if (!IsReady(letter)) return Failure{DosError::DriveNotReady};
+  if (IsWriteProtected(letter)) return Failure{DosError::WriteProtected};
   HostPath dir = Join(d->mapping.root, ValidCurrent(*d));
   auto place = places_->OpenForWriting(dir);
   if (!place) return Failure{place.code()};
@@ -155,7 +155,7 @@ Result<bool> HostDos::WriteTest(char letter, std::string_view probeName) {
         return true;
       }
       err = errno;
-      if (err == EACCES || err == EPERM) return Failure{75};
+      if (err == EACCES || err == EPERM) return Failure{DosError::AccessDenied};
       return Failure{ServiceCode(err, true)};
     }
   }
@@ -166,12 +166,12 @@ Result<bool> HostDos::WriteTest(char letter, std::string_view probeName) {
 Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   auto src = Locate(fromDos);
   if (!src) return Failure{src.code()};
-  if (!src->exists) return Failure{53};
-  if (src->comps.empty()) return Failure{75};
+  if (!src->exists) return Failure{DosError::FileNotFound};
+  if (src->comps.empty()) return Failure{DosError::AccessDenied};
   auto dst = Locate(toDos);
   if (!dst) return Failure{dst.code()};
-  if (!dst->exists && !dst->validNew) return Failure{64};
-  if (dst->exists) return Failure{75};
+  if (!dst->exists && !dst->validNew) return Failure{DosError::BadFileName};
+  if (dst->exists) return Failure{DosError::AccessDenied};
   auto writeProtected = [&]() {
     return IsWriteProtected(src->drive) || (dst->drive != src->drive && IsWriteProtected(dst->drive));
   };
@@ -181,11 +181,11 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   // Directories keep the old order of refusals: write protection first.
   if (DriveOf(src->drive)->mapping.readOnly || DriveOf(dst->drive)->mapping.readOnly ||
       ((src->attributes & attr::Directory) && writeProtected())) {
-    return Failure{70};
+    return Failure{DosError::WriteProtected};
   }
   HostPath from = src->Host();
   // A directory in use as some drive's current directory or root stays.
-  if ((src->attributes & attr::Directory) && InUseByADrive(from)) return Failure{75};
+  if ((src->attributes & attr::Directory) && InUseByADrive(from)) return Failure{DosError::AccessDenied};
   // A target named with the source's alias keeps the source's host name.
   if (dst->dosComps.back() == src->dosComps.back() && dst->KeepsHostName(src->comps.back())) {
     dst->comps.back() = src->comps.back();
@@ -207,28 +207,28 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
     // The file system cannot refuse a replacement by itself: look first.
     struct stat st {};
-    if (fstatat(toDir->fd(), toName, &st, AT_SYMLINK_NOFOLLOW) == 0) return Failure{75};
+    if (fstatat(toDir->fd(), toName, &st, AT_SYMLINK_NOFOLLOW) == 0) return Failure{DosError::AccessDenied};
     if (renameat(fromDir->fd(), fromName, toDir->fd(), toName) == 0) return moved();
     err = errno;
   }
-  if (err == EXDEV && writeProtected()) return Failure{70};
+  if (err == EXDEV && writeProtected()) return Failure{DosError::WriteProtected};
   return Failure{ServiceCode(err, true)};
 }
 
 CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, std::size_t chunkSize) {
   auto src = Locate(fromDos);
   if (!src) return {src.code(), 1};
-  if (!src->exists) return {53, 1};
-  if (src->attributes & (attr::Directory | attr::System)) return {75, 1};
+  if (!src->exists) return {DosError::FileNotFound, 1};
+  if (src->attributes & (attr::Directory | attr::System)) return {DosError::AccessDenied, 1};
   auto dst = Locate(toDos);
   if (!dst) return {dst.code(), 2};
-  if (!dst->exists && !dst->validNew) return {64, 2};
-  if (dst->exists && (dst->attributes & attr::Directory)) return {75, 2};
-  if (dst->exists && (dst->attributes & attr::ReadOnly)) return {87, 2};
+  if (!dst->exists && !dst->validNew) return {DosError::BadFileName, 2};
+  if (dst->exists && (dst->attributes & attr::Directory)) return {DosError::AccessDenied, 2};
+  if (dst->exists && (dst->attributes & attr::ReadOnly)) return {DosError::ReadOnlyExists, 2};
   // A drive mapped read-only is refused here; a file system mounted
   // read-only refuses the new file itself (EROFS, the same 70), so the
   // mount need not be asked about before every file.
-  if (DriveOf(dst->drive)->mapping.readOnly) return {70, 2};
+  if (DriveOf(dst->drive)->mapping.readOnly) return {DosError::WriteProtected, 2};
   if (!dst->exists && dst->dosComps.back() == src->dosComps.back() && dst->KeepsHostName(src->comps.back())) {
     dst->comps.back() = src->comps.back();
   }

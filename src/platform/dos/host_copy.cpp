@@ -28,18 +28,18 @@ std::atomic<std::int64_t> gDiskFullAfter{-1};
 
 constexpr std::size_t kMinimumChunk = 256 << 10;
 
-int Code(int err, bool pathComponent) {
+DosError Code(int err, bool pathComponent) {
   return FailureCodeForErrno(err, pathComponent, ErrorContext::FileService);
 }
 
 // ENOENT of a file whose directory exists is "file not found", else "path
 // not found".
-int MissingCode(int err, const HostPath& p) {
+DosError MissingCode(int err, const HostPath& p) {
   if (err != ENOENT) return Code(err, err == ENOTDIR);
   struct stat st {};
   HostPath parent = p.parent_path();
   bool dirThere = parent.empty() || (stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-  return dirThere ? 53 : 76;
+  return dirThere ? DosError::FileNotFound : DosError::PathNotFound;
 }
 
 class Fd {
@@ -216,7 +216,7 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
   if (in.get() < 0) return {MissingCode(errno, source), 1};
   struct stat srcSt {};
   if (fstat(in.get(), &srcSt) != 0) return {Code(errno, false), 1};
-  if (!S_ISREG(srcSt.st_mode)) return {75, 1};
+  if (!S_ISREG(srcSt.st_mode)) return {DosError::AccessDenied, 1};
 
   std::string temp;
   bool unnamed = false;
@@ -225,9 +225,11 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
     int err = errno;
     if (err == EACCES || err == EPERM) {
       struct stat there {};
-      return {fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 ? 75 : 67, 2};
+      return {fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 ? DosError::AccessDenied
+                                                                            : DosError::DirectoryFull,
+              2};
     }
-    return {err == EEXIST ? 75 : Code(err, true), 2};
+    return {err == EEXIST ? DosError::AccessDenied : Code(err, true), 2};
   }
   auto dropTemp = [&]() {
     if (!temp.empty()) unlinkat(dir, temp.c_str(), 0);
@@ -243,14 +245,16 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
   bool replacing = false;
   struct stat old {};
   if ((!absent || !unnamed) && fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-    int refusal = 0;
+    DosError refusal = DosError::None;
     if (S_ISREG(old.st_mode)) {
       const bool itself = old.st_dev == srcSt.st_dev && old.st_ino == srcSt.st_ino;
-      refusal = itself ? 75 : !(old.st_mode & S_IWUSR) ? 87 : 0;
+      refusal = itself                       ? DosError::AccessDenied
+                : !(old.st_mode & S_IWUSR) ? DosError::ReadOnlyExists
+                                           : DosError::None;
     } else if (!S_ISLNK(old.st_mode)) {
-      refusal = 75;
+      refusal = DosError::AccessDenied;
     }
-    if (refusal) {
+    if (refusal != DosError::None) {
       dropTemp();
       return {refusal, 2};
     }
@@ -279,15 +283,15 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
         // Something took the name meanwhile: it is looked at as a file to
         // be replaced, like one that was there from the start.
         again = true;
-        return {0, 2};
+        return {DosError::None, 2};
       }
       if (err == ENOENT || err == EPERM || err == EACCES || err == EOPNOTSUPP) {
         struct stat dirSt {};
-        if (fstat(dir, &dirSt) != 0 || dirSt.st_nlink == 0) return {76, 2};
+        if (fstat(dir, &dirSt) != 0 || dirSt.st_nlink == 0) return {DosError::PathNotFound, 2};
         // The host cannot name such files here: temporary names from now on.
         gUnnamedFiles.store(false);
         again = true;
-        return {0, 2};
+        return {DosError::None, 2};
       }
       return {Code(err, true), 2};
     }
@@ -296,7 +300,7 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
       unlinkat(dir, name.c_str(), 0);
       return {Code(err, false), 2};
     }
-    return {0, 2};
+    return {DosError::None, 2};
   }
 
   // Replacing a file: its new contents must be on the disk before the
@@ -312,7 +316,7 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
   if (renameat(dir, temp.c_str(), dir, name.c_str()) != 0) return fail(errno);
   temp.clear();
   if (outFd.Close() != 0) return {Code(errno, false), 2};
-  return {0, 2};
+  return {DosError::None, 2};
 }
 
 }  // namespace
@@ -323,7 +327,7 @@ CopyOutcome CopyToName(const HostPath& source, int dir, const std::string& name,
   CopyOutcome outcome = CopyOnce(source, dir, name, chunkSize, absent, again);
   for (int attempt = 0; again && attempt < 2; ++attempt)
     outcome = CopyOnce(source, dir, name, chunkSize, false, again);
-  if (again) return {75, 2};
+  if (again) return {DosError::AccessDenied, 2};
   return outcome;
 }
 

@@ -122,7 +122,7 @@ char HostDos::CurrentDrive() const { return current_; }
 
 Result<char> HostDos::SelectDrive(char letter) {
   letter = UpperLetter(letter);
-  if (!DriveOf(letter)) return Failure{77};
+  if (!DriveOf(letter)) return Failure{DosError::InvalidDrive};
   current_ = letter;
   FollowCurrentDir();
   return letter;
@@ -180,7 +180,7 @@ static std::vector<std::string> DosNamesOf(NameCache& cache, const HostListing& 
 }
 
 Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
-  if (dosName.empty()) return Failure{64};
+  if (dosName.empty()) return Failure{DosError::BadFileName};
   std::string_view rest = dosName;
   char letter = current_;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -188,14 +188,14 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
     rest.remove_prefix(2);
   }
   const Drive* d = DriveOf(letter);
-  if (!d) return Failure{77};
+  if (!d) return Failure{DosError::InvalidDrive};
   // The root's names are where every walk starts; a root that is not a
   // directory that can be read and searched is a drive without a disk.
-  if (d->mapping.root.empty()) return Failure{71};
+  if (d->mapping.root.empty()) return Failure{DosError::DriveNotReady};
   bool searchable = false;
   auto rootNames = names_->SearchableListing(d->mapping.root, searchable);
-  if (!rootNames) return Failure{IsReady(letter) ? rootNames.code() : 71};
-  if (!searchable) return Failure{71};
+  if (!rootNames) return Failure{IsReady(letter) ? rootNames.code() : DosError::DriveNotReady};
+  if (!searchable) return Failure{DosError::DriveNotReady};
 
   Located loc;
   loc.drive = letter;
@@ -239,10 +239,10 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
       // not be searched is an access error, not a missing name.
       struct stat st {};
       if (lstat((loc.Host() / here.HostName(*index)).c_str(), &st) != 0 && (errno == EACCES || errno == EPERM))
-        return Failure{75};
+        return Failure{DosError::AccessDenied};
     }
     if (entry) {
-      if (!last && !entry->IsDirectory()) return Failure{76};
+      if (!last && !entry->IsDirectory()) return Failure{DosError::PathNotFound};
       loc.comps.push_back(entry->hostName);
       loc.dosComps.push_back(entry->name);
       if (last) {
@@ -251,7 +251,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
       }
       continue;
     }
-    if (!last) return Failure{76};
+    if (!last) return Failure{DosError::PathNotFound};
     std::optional<std::string> name = NormaliseDosName(part);
     loc.exists = false;
     loc.validNew = name.has_value();
@@ -265,7 +265,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
 Result<ResolvedName> HostDos::Resolve(std::string_view dosName) const {
   auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
-  if (!loc->exists && !loc->validNew) return Failure{64};
+  if (!loc->exists && !loc->validNew) return Failure{DosError::BadFileName};
   ResolvedName r;
   r.drive = loc->drive;
   r.host = loc->Host();
@@ -278,8 +278,8 @@ Result<ResolvedName> HostDos::Resolve(std::string_view dosName) const {
 
 Result<std::string> HostDos::CurrentDir(char letter) const {
   const Drive* d = DriveOf(letter);
-  if (!d) return Failure{77};
-  if (!IsReady(letter)) return Failure{71};
+  if (!d) return Failure{DosError::InvalidDrive};
+  if (!IsReady(letter)) return Failure{DosError::DriveNotReady};
   auto rootNames = names_->Listing(d->mapping.root, false);
   std::vector<std::string> comps = ValidCurrent(*d);
   std::vector<std::string> names;
@@ -299,7 +299,7 @@ Result<std::string> HostDos::CurrentDir(char letter) const {
 Result<bool> HostDos::ChangeDir(std::string_view dosName) {
   auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
-  if (!loc->exists || !(loc->attributes & attr::Directory)) return Failure{76};
+  if (!loc->exists || !(loc->attributes & attr::Directory)) return Failure{DosError::PathNotFound};
   HostPath host = loc->Host();
   if (access(host.c_str(), X_OK) != 0) return Failure{ServiceCode(errno, true)};
   Drive* d = DriveOf(loc->drive);

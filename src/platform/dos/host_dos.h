@@ -51,11 +51,11 @@ struct DosEntry {
 enum class ErrorContext { FileService, FileStatement };
 // Maps a host errno onto a failure code; `pathComponent` tells ENOENT of a
 // directory in the path (76) from ENOENT of the file itself (53).
-int FailureCodeForErrno(int err, bool pathComponent, ErrorContext context);
+DosError FailureCodeForErrno(int err, bool pathComponent, ErrorContext context);
 // What a create or make-directory refused as access denied means, from
 // what is there under the name: nothing (the directory can take no more
 // entries, 67), a read-only file (87), anything else (75).
-int RefineCreateError(const HostPath& name);
+DosError RefineCreateError(const HostPath& name);
 
 // A DOS name resolved onto the host.
 struct ResolvedName {
@@ -70,7 +70,7 @@ struct ResolvedName {
 
 // The outcome of a file copy: a failure code (0 copied) and how far it got.
 struct CopyOutcome {
-  int code = 0;
+  DosError code = DosError::None;
   int stage = 0;  // copyStage: 1 before the target was created, 2 after
 };
 

@@ -28,7 +28,7 @@ bool OwnerMayWrite(const struct stat& st) { return (st.st_mode & S_IWUSR) != 0; 
 // file's name in it.
 Result<DirHandle> OpenParent(const HostPath& path, const WritePlaces& places, std::string& name) {
   name = path.filename().string();
-  if (name.empty() || name == "." || name == "..") return Failure{75};
+  if (name.empty() || name == "." || name == "..") return Failure{DosError::AccessDenied};
   return places.OpenForWriting(path.parent_path(), ErrorContext::FileStatement);
 }
 
@@ -69,11 +69,11 @@ Result<HostFile> HostFile::OpenRead(const HostPath& path, bool followLink) {
   // file is then refused instead of read.
   int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
   int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return errno == ELOOP ? Failure{75} : ErrnoFailure(errno, path);
+  if (fd < 0) return errno == ELOOP ? Failure{DosError::AccessDenied} : ErrnoFailure(errno, path);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Failure{75};
+    return Failure{DosError::AccessDenied};
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   HostFile file;
@@ -91,7 +91,7 @@ Result<HostFile> HostFile::OpenReplace(const HostPath& path, const WritePlaces& 
   struct stat existing {};
   file.existed_ = ::fstatat(file.dir_.fd(), file.name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
   if (file.existed_ && (S_ISDIR(existing.st_mode) || (S_ISREG(existing.st_mode) && !OwnerMayWrite(existing))))
-    return Failure{75};
+    return Failure{DosError::AccessDenied};
   if (file.existed_ && S_ISREG(existing.st_mode)) {
     file.mode_ = existing.st_mode & 07777;
   } else {
@@ -120,14 +120,14 @@ Result<HostFile> HostFile::OpenAppend(const HostPath& path, const WritePlaces& p
   struct stat existing {};
   if (::fstatat(file.dir_.fd(), file.name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
       (!S_ISREG(existing.st_mode) || !OwnerMayWrite(existing)))
-    return Failure{75};
+    return Failure{DosError::AccessDenied};
   int fd = ::openat(file.dir_.fd(), file.name_.c_str(),
                     O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == ELOOP ? Failure{75} : ErrnoFailure(errno, path);
+  if (fd < 0) return errno == ELOOP ? Failure{DosError::AccessDenied} : ErrnoFailure(errno, path);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Failure{75};
+    return Failure{DosError::AccessDenied};
   }
   file.fd_ = fd;
   file.kind_ = Kind::Append;

@@ -27,7 +27,7 @@ inline bool IsDirectoryPath(const HostPath& p) {
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-inline int ServiceCode(int err, bool pathComponent = false) {
+inline DosError ServiceCode(int err, bool pathComponent = false) {
   return FailureCodeForErrno(err, pathComponent, ErrorContext::FileService);
 }
 

@@ -86,7 +86,7 @@ static bool RuledOut(unsigned char hostType, std::uint8_t mask, bool directories
 
 Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_t mask,
                                               bool directoriesOnly) const {
-  if (spec.empty()) return Failure{64};
+  if (spec.empty()) return Failure{DosError::BadFileName};
   std::size_t cut = spec.find_last_of("\\/");
   std::string_view dirPart, pattern;
   if (cut != std::string_view::npos) {
@@ -102,14 +102,14 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
   }
   auto dir = Locate(dirPart.empty() ? std::string_view(".") : dirPart);
   if (!dir) return Failure{dir.code()};
-  if (!dir->exists || !(dir->attributes & attr::Directory)) return Failure{76};
-  if (pattern.empty()) return Failure{53};
+  if (!dir->exists || !(dir->attributes & attr::Directory)) return Failure{DosError::PathNotFound};
+  if (pattern.empty()) return Failure{DosError::FileNotFound};
   HostPath host = dir->Host();
 
   std::vector<DosEntry> found;
   if (pattern == "." || pattern == "..") {
     // The directory entries that DOS keeps in every subdirectory.
-    if (dir->comps.empty() || !(mask & attr::Directory)) return Failure{53};
+    if (dir->comps.empty() || !(mask & attr::Directory)) return Failure{DosError::FileNotFound};
     struct stat st {};
     DosEntry e;
     e.name = e.hostName = std::string(pattern);
@@ -150,7 +150,7 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
   std::erase_if(found, [&](const DosEntry& e) {
     return (e.attributes & hiding & ~mask) || (directoriesOnly && !e.IsDirectory());
   });
-  if (found.empty()) return Failure{53};
+  if (found.empty()) return Failure{DosError::FileNotFound};
   return found;
 }
 

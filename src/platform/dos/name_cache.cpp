@@ -32,7 +32,7 @@ bool OlderBy(const struct timespec& t, const struct timespec& now, time_t second
   return t.tv_nsec <= now.tv_nsec;
 }
 
-int Code(int err) { return FailureCodeForErrno(err, true, ErrorContext::FileService); }
+DosError Code(int err) { return FailureCodeForErrno(err, true, ErrorContext::FileService); }
 
 }  // namespace
 

@@ -85,9 +85,9 @@ std::string WritePlaces::RealPathOf(int fd, const HostPath& dir) {
   return same(path) ? path : std::string();
 }
 
-int WritePlaces::CheckOpen(int fd, const HostPath& dir) const {
+DosError WritePlaces::CheckOpen(int fd, const HostPath& dir) const {
   const std::string real = RealPathOf(fd, dir);
-  if (real.empty()) return 76;
+  if (real.empty()) return DosError::PathNotFound;
   std::size_t best = 0;
   bool found = false, readOnly = true;
   for (const auto& r : roots_) {
@@ -98,14 +98,14 @@ int WritePlaces::CheckOpen(int fd, const HostPath& dir) const {
     best = root.size();
     readOnly = r.readOnly;
   }
-  return found && !readOnly ? 0 : 70;
+  return found && !readOnly ? DosError::None : DosError::WriteProtected;
 }
 
 Result<DirHandle> WritePlaces::OpenForWriting(const HostPath& dir, ErrorContext context) const {
   int fd = open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Failure{FailureCodeForErrno(errno, true, context)};
   DirHandle handle(fd);
-  if (int code = CheckOpen(fd, dir)) return Failure{code};
+  if (DosError code = CheckOpen(fd, dir); code != DosError::None) return Failure{code};
   return handle;
 }
 

@@ -48,7 +48,7 @@ class WritePlaces {
   Result<DirHandle> OpenForWriting(const HostPath& dir,
                                    ErrorContext context = ErrorContext::FileService) const;
   // The same check for a directory open as `fd`: 0 when it may be written.
-  int CheckOpen(int fd, const HostPath& dir) const;
+  DosError CheckOpen(int fd, const HostPath& dir) const;
   // The real path of the directory open as `fd`, empty when it cannot be
   // told (the directory was removed meanwhile).
   static std::string RealPathOf(int fd, const HostPath& dir);

@@ -119,7 +119,7 @@ void CloseFrom(int first, int last) {
 
 }  // namespace
 
-Result<pid_t> StartChild(const ChildSpec& spec) {
+std::optional<pid_t> StartChild(const ChildSpec& spec) {
   // Everything the child needs is built before the fork.
   std::string program = spec.program.string();
   std::vector<std::string> args = spec.argv;
@@ -130,7 +130,7 @@ Result<pid_t> StartChild(const ChildSpec& spec) {
   std::string dir = spec.workingDir.string();
 
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return Failure{errno};
+  if (pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
   // The child gets the terminal when it reads from the one this process
   // has in the foreground.
   int terminal = isatty(spec.stdinFd) && tcgetpgrp(spec.stdinFd) == getpgrp() ? spec.stdinFd : -1;
@@ -142,7 +142,6 @@ Result<pid_t> StartChild(const ChildSpec& spec) {
   pid_t pid = fork();
   if (pid == 0)
     ExecChild(spec, program.c_str(), argv.data(), dir.empty() ? nullptr : dir.c_str(), terminal, report[1]);
-  int forkErr = errno;
   if (pid > 0) {
     setpgid(pid, pid);  // also here, so that the group exists before it is signalled
     NoteRunning(pid, terminal);
@@ -151,7 +150,7 @@ Result<pid_t> StartChild(const ChildSpec& spec) {
   if (pid < 0) {
     close(report[0]);
     close(report[1]);
-    return Failure{forkErr};
+    return std::nullopt;
   }
 
   close(report[1]);
@@ -163,7 +162,7 @@ Result<pid_t> StartChild(const ChildSpec& spec) {
   close(report[0]);
   if (got == static_cast<ssize_t>(sizeof childErr)) {
     WaitChild(pid);
-    return Failure{childErr != 0 ? childErr : ENOEXEC};
+    return std::nullopt;
   }
   return pid;
 }

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,9 @@ struct ChildSpec {
   int stderrFd = 2;
 };
 
-// The child's pid once its program runs; Failure{errno} when the fork, the
-// change of directory or the exec failed (the child is reaped then).
-Result<pid_t> StartChild(const ChildSpec& spec);
+// The child's pid once its program runs; nothing when the fork, the change
+// of directory or the exec failed (the child is reaped then).
+std::optional<pid_t> StartChild(const ChildSpec& spec);
 
 // Waits for the child (retrying on EINTR) and takes the terminal back. A
 // child with the terminal that is stopped (Ctrl-Z) stops this process too;

@@ -89,18 +89,18 @@ std::string DirCommand(const HostDos& dos, std::string_view arguments) {
   const std::string& spec = t.spec;
   const std::string& dirPart = t.dirPart;
   const char drive = t.drive;
-  if (!dos.IsMapped(drive)) return Line(DirFailureMessage(77, drive));
-  if (!dos.IsReady(drive)) return Line(DirFailureMessage(71, drive));
+  if (!dos.IsMapped(drive)) return Line(DirFailureMessage(DosError::InvalidDrive, drive));
+  if (!dos.IsReady(drive)) return Line(DirFailureMessage(DosError::DriveNotReady, drive));
   Result<ResolvedName> dir = dos.Resolve(dirPart);
   if (!dir) return Line(DirFailureMessage(dir.code(), drive));
-  if (!dir->exists) return Line(DirFailureMessage(76, drive));
+  if (!dir->exists) return Line(DirFailureMessage(DosError::PathNotFound, drive));
 
   DirListing listing;
   listing.drive = dir->drive;
   listing.directory = dir->dosPath;
   Result<std::vector<DosEntry>> found = dos.Find(spec, attr::Directory);
   if (!found) {
-    if (found.code() != 53) return Line(DirFailureMessage(found.code(), drive));
+    if (found.code() != DosError::FileNotFound) return Line(DirFailureMessage(found.code(), drive));
   } else {
     listing.entries = std::move(*found);
   }

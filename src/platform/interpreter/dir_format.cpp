@@ -119,15 +119,15 @@ std::string FormatDirListing(const DirListing& listing) {
   return out;
 }
 
-std::string DirFailureMessage(int failureCode, char drive) {
+std::string DirFailureMessage(DosError failureCode, char drive) {
   switch (failureCode) {
-    case 53:
+    case DosError::FileNotFound:
       return " File not found";
-    case 76:
+    case DosError::PathNotFound:
       return " Path not found";
-    case 71:
+    case DosError::DriveNotReady:
       return std::string(" Not ready reading drive ") + drive;
-    case 77:
+    case DosError::InvalidDrive:
       return " Invalid drive specification";
     default:
       return " Access denied";

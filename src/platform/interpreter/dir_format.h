@@ -49,6 +49,6 @@ std::string FormatDirDate(const DosEntry& entry);
 std::string FormatDirTime(const DosEntry& entry);
 
 // A blank-led message line for a directory that cannot be listed.
-std::string DirFailureMessage(int failureCode, char drive);
+std::string DirFailureMessage(DosError failureCode, char drive);
 
 }  // namespace tolv::platform

@@ -174,7 +174,7 @@ InterpreterRun Interpreter::RunProgramLine(const std::string& word, const std::s
   int status;
   {
     InterruptsIgnored interrupts;
-    Result<pid_t> child = StartChild(spec);
+    std::optional<pid_t> child = StartChild(spec);
     if (!child) {
       badCommand();
       return InterpreterRun{true, 1};
@@ -200,7 +200,7 @@ InterpreterRun Interpreter::RunExternal(const HostPath& program, std::string_vie
   spec.stderrFd = terminalErr_;
   TerminalHandedOver handover(suspend, resume);
   InterruptsIgnored interrupts;
-  Result<pid_t> child = StartChild(spec);
+  std::optional<pid_t> child = StartChild(spec);
   if (!child) return InterpreterRun{false, 0};
   int status = WaitChild(*child);
   NoteOutputActivity();

@@ -24,7 +24,7 @@ UniqueFd::~UniqueFd() {
 
 Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection, bool trimAfterWriting) {
   const std::string& target = redirection.target;
-  if (target.empty()) return Failure{53};
+  if (target.empty()) return Failure{DosError::FileNotFound};
   if (EqualsIgnoreCase(target, "NUL") || EqualsIgnoreCase(target, "NUL:")) {
     int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (fd < 0) return Failure{FailureCodeForErrno(errno, false, ErrorContext::FileService)};
@@ -32,7 +32,7 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   }
   Result<ResolvedName> name = dos.Resolve(target);
   if (!name) return Failure{name.code()};
-  if (dos.IsWriteProtected(name->drive)) return Failure{70};
+  if (dos.IsWriteProtected(name->drive)) return Failure{DosError::WriteProtected};
   // Written only where its directory really may be, and relative to it.
   auto dir = dos.Places().OpenForWriting(name->host.parent_path());
   if (!dir) return Failure{dir.code()};
@@ -50,18 +50,18 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   }
   if (fd < 0) {
     int err = errno;
-    if (err == ELOOP) return Failure{75};
-    if (err == EROFS) return Failure{70};
+    if (err == ELOOP) return Failure{DosError::AccessDenied};
+    if (err == EROFS) return Failure{DosError::WriteProtected};
     return Failure{FailureCodeForErrno(err, false, ErrorContext::FileService)};
   }
   UniqueFd file(fd);
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Failure{75};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Failure{DosError::AccessDenied};
   // An existing read-only file is protected by the DOS layer itself, also for root.
-  if (!created && !(st.st_mode & S_IWUSR)) return Failure{75};
+  if (!created && !(st.st_mode & S_IWUSR)) return Failure{DosError::AccessDenied};
   int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, (flags & ~O_NONBLOCK) | (redirection.append ? O_APPEND : 0)) != 0)
-    return Failure{75};
+    return Failure{DosError::AccessDenied};
   // A file made just now is empty already. (Truncating it anyway costs: a
   // file system may then write its data out at close, as for a file whose
   // old contents were replaced.)

@@ -19,8 +19,8 @@ std::string TreeCommand(const HostDos& dos, std::string_view arguments) {
     }
   }
   char drive = start.size() >= 2 && start[1] == ':' ? static_cast<char>(start[0] & ~0x20) : dos.CurrentDrive();
-  if (!dos.IsMapped(drive)) return Line(DirFailureMessage(77, drive));
-  if (!dos.IsReady(drive)) return Line(DirFailureMessage(71, drive));
+  if (!dos.IsMapped(drive)) return Line(DirFailureMessage(DosError::InvalidDrive, drive));
+  if (!dos.IsReady(drive)) return Line(DirFailureMessage(DosError::DriveNotReady, drive));
   // "X:" and nothing at all mean the root of the drive.
   if (start.empty()) start = std::string(1, drive) + ":\\";
   else if (start.size() == 2) start += '\\';

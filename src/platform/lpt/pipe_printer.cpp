@@ -26,7 +26,7 @@ bool PipePrinter::Start() {
   spec.stdinFd = ends[0];
   spec.stdoutFd = null;
   spec.stderrFd = null;
-  Result<pid_t> child = StartChild(spec);
+  std::optional<pid_t> child = StartChild(spec);
   close(ends[0]);
   close(null);
   if (!child) {

@@ -45,7 +45,7 @@ TEST_F(CopyTest, CopiesDataAndDateButNotAttributes) {
     SetMtime(src, Utc(1996, 3, 15, 14, 5, 8));
     MakeReadOnly(src);
     auto out = CopyHostFile(src, tree.Path("c/dst.bin"), 4096);
-    EXPECT_EQ(out.code, 0) << size;
+    EXPECT_EQ(out.code, DosError::None) << size;
     EXPECT_EQ(out.stage, 2);
     EXPECT_EQ(tree.Read("c/dst.bin"), data) << size;
     struct stat st {};
@@ -64,7 +64,7 @@ TEST_F(CopyTest, ReplacesAnOldTargetWhole) {
   ASSERT_EQ(chmod(src.c_str(), 0600), 0);
   ASSERT_EQ(chmod(dst.c_str(), 0644), 0);
   auto out = CopyHostFile(src, dst, 4096);
-  EXPECT_EQ(out.code, 0);
+  EXPECT_EQ(out.code, DosError::None);
   EXPECT_EQ(tree.Read("c/old.txt"), "new contents");
   // The source's permissions, not the old target's: never more readable.
   EXPECT_EQ(fs::status(dst).permissions() & fs::perms::all, fs::perms(0600));
@@ -100,7 +100,7 @@ TEST_F(CopyTest, Refusals) {
   };
   for (const auto& c : cases) {
     auto out = CopyHostFile(tree.Path(c.from), tree.Path(c.to), 4096);
-    EXPECT_EQ(out.code, c.code) << c.what;
+    EXPECT_EQ(ErrorNumber(out.code), c.code) << c.what;
     EXPECT_EQ(out.stage, c.stage) << c.what;
   }
   EXPECT_EQ(tree.Read("c/src.txt"), "source");
@@ -117,7 +117,7 @@ TEST_F(CopyTest, DiskFullKeepsTheOldTarget) {
     platform::InjectDiskFullAfter(limit);
     for (const char* target : {"c/target.bin", "c/fresh.bin"}) {
       auto out = CopyHostFile(tree.Path("c/big.bin"), tree.Path(target), 4096);
-      EXPECT_EQ(out.code, 61) << limit << target;
+      EXPECT_EQ(out.code, DosError::DiskFull) << limit << target;
       EXPECT_EQ(out.stage, 2);
     }
     EXPECT_EQ(tree.Read("c/target.bin"), "the old target");
@@ -125,7 +125,7 @@ TEST_F(CopyTest, DiskFullKeepsTheOldTarget) {
     EXPECT_EQ(EntriesIn(tree.Path("c")), 2u) << "a temporary was left";
   }
   platform::InjectDiskFullAfter(5 << 20);
-  EXPECT_EQ(CopyHostFile(tree.Path("c/big.bin"), tree.Path("c/fresh.bin"), 4096).code, 0);
+  EXPECT_EQ(CopyHostFile(tree.Path("c/big.bin"), tree.Path("c/fresh.bin"), 4096).code, DosError::None);
   EXPECT_EQ(tree.Read("c/fresh.bin"), data);
 }
 
@@ -139,7 +139,7 @@ TEST_F(CopyTest, SparseFilesStaySparse) {
     close(fd);
   }
   auto out = CopyHostFile(src, tree.Path("c/copy.img"), 4096);
-  ASSERT_EQ(out.code, 0);
+  ASSERT_EQ(out.code, DosError::None);
   struct stat st {};
   ASSERT_EQ(stat(tree.Path("c/copy.img").c_str(), &st), 0);
   EXPECT_EQ(st.st_size, (5LL << 30) + 4);
@@ -157,10 +157,10 @@ TEST_F(CopyTest, SparseFilesStaySparse) {
 // their end; a read that would wait is refused.
 TEST_F(CopyTest, FilesThatDoNotTellTheirLength) {
   auto out = CopyHostFile("/proc/self/status", tree.Path("c/status.txt"), 4096);
-  ASSERT_EQ(out.code, 0);
+  ASSERT_EQ(out.code, DosError::None);
   EXPECT_EQ(tree.Read("c/status.txt").rfind("Name:", 0), 0u);
   tree.File("c/empty.txt");
-  EXPECT_EQ(CopyHostFile(tree.Path("c/empty.txt"), tree.Path("c/copy.txt"), 4096).code, 0);
+  EXPECT_EQ(CopyHostFile(tree.Path("c/empty.txt"), tree.Path("c/copy.txt"), 4096).code, DosError::None);
   EXPECT_EQ(fs::file_size(tree.Path("c/copy.txt")), 0u);
 }
 
@@ -171,22 +171,22 @@ TEST_F(CopyTest, DosNamesKeepLongHostNames) {
   tree.File("c/busy/MYREPO~1.TXT", "other");
   HostDos host = Host();
   // The alias as target: the copy takes the source's host name.
-  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\OUT\\MYREPO~1.TXT", 4096).code, 0);
+  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\OUT\\MYREPO~1.TXT", 4096).code, DosError::None);
   EXPECT_EQ(tree.Read("c/out/My Report.txt"), "report");
   // Another name: taken as given.
-  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\OUT\\plain.txt", 4096).code, 0);
+  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\OUT\\plain.txt", 4096).code, DosError::None);
   EXPECT_EQ(tree.Read("c/out/plain.txt"), "report");
   // The alias names an existing file there: that file is the target.
-  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\BUSY\\MYREPO~1.TXT", 4096).code, 0);
+  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\BUSY\\MYREPO~1.TXT", 4096).code, DosError::None);
   EXPECT_EQ(tree.Read("c/busy/MYREPO~1.TXT"), "report");
   EXPECT_FALSE(tree.Exists("c/busy/My Report.txt"));
   // A write-protected target drive, a read-only target.
   auto out = host.CopyFile("C:\\MYREPO~1.TXT", "E:\\X.TXT", 4096);
-  EXPECT_EQ(out.code, 70);
+  EXPECT_EQ(out.code, DosError::WriteProtected);
   EXPECT_EQ(out.stage, 2);
   EXPECT_TRUE(fs::is_empty(tree.Path("e")));
   MakeReadOnly(tree.Path("c/out/plain.txt"));
-  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\OUT\\PLAIN.TXT", 4096).code, 87);
+  EXPECT_EQ(host.CopyFile("C:\\MYREPO~1.TXT", "C:\\OUT\\PLAIN.TXT", 4096).code, DosError::ReadOnlyExists);
   EXPECT_EQ(host.CopyFile("C:\\NONE.TXT", "C:\\OUT\\X.TXT", 4096).stage, 1);
 }
 
@@ -222,7 +222,7 @@ TEST_F(CopyTest, AnAliasTargetNeverChangesTheNamesOfTheFilesThere) {
         if (move) {
           EXPECT_TRUE(host.Rename(source, target)) << what;
         } else {
-          EXPECT_EQ(host.CopyFile(source, target, 4096).code, 0) << what;
+          EXPECT_EQ(host.CopyFile(source, target, 4096).code, DosError::None) << what;
         }
       }
       EXPECT_EQ(tree.Read(std::string("c/dst/") + c.there), "already there") << what;
@@ -268,13 +268,13 @@ TEST_F(CopyTest, PermissionsTravelWithCopiesAndMovesAcrossFileSystems) {
       if (std::string(target) == "c/old.bin") {
         ASSERT_EQ(chmod(tree.File(target, "old").c_str(), 0666), 0);
       }
-      EXPECT_EQ(CopyHostFile(src, tree.Path(target), 4096).code, 0) << label << target;
+      EXPECT_EQ(CopyHostFile(src, tree.Path(target), 4096).code, DosError::None) << label << target;
       EXPECT_EQ(modeOf(tree.Path(target)), expected) << label << target;
       fs::remove(tree.Path(target));
     }
     if (other.Mounted()) {
-      EXPECT_EQ(host.Rename("C:\\SRC.BIN", "T:\\SRC.BIN").code(), 74) << label;
-      EXPECT_EQ(host.CopyFile("C:\\SRC.BIN", "T:\\SRC.BIN", 4096).code, 0) << label;
+      EXPECT_EQ(host.Rename("C:\\SRC.BIN", "T:\\SRC.BIN").code(), DosError::NotSameDevice) << label;
+      EXPECT_EQ(host.CopyFile("C:\\SRC.BIN", "T:\\SRC.BIN", 4096).code, DosError::None) << label;
       EXPECT_EQ(modeOf(tree.Path("t/src.bin")), expected) << label;
       fs::remove(tree.Path("t/src.bin"));
     }
@@ -324,7 +324,7 @@ TEST_F(CopyTest, MoveIsARename) {
       {"a current directory", "C:\\INUSE", "C:\\MOVED", 75},
       {"a directory holding a drive", "C:\\TREE", "C:\\MOVED", 75},
   };
-  for (const auto& c : cases) EXPECT_EQ(host.Rename(c.from, c.to).code(), c.code) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(ErrorNumber(host.Rename(c.from, c.to).code()), c.code) << c.what;
   EXPECT_EQ(tree.Read("c/keep.txt"), "keep");
   EXPECT_EQ(tree.Read("c/other.txt"), "other");
   EXPECT_TRUE(tree.Exists("e/ro.txt"));

@@ -26,8 +26,9 @@ TEST(FailureCodes, HostErrorsMapOntoDosCodes) {
       {ENFILE, false, 78, 67},    {EXDEV, false, 74, 74},      {EPROTO, false, 127, 75},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FailureCodeForErrno(c.err, c.pathComponent, ErrorContext::FileService), c.service) << c.err;
-    EXPECT_EQ(FailureCodeForErrno(c.err, c.pathComponent, ErrorContext::FileStatement), c.statement) << c.err;
+    EXPECT_EQ(ErrorNumber(FailureCodeForErrno(c.err, c.pathComponent, ErrorContext::FileService)), c.service) << c.err;
+    EXPECT_EQ(ErrorNumber(FailureCodeForErrno(c.err, c.pathComponent, ErrorContext::FileStatement)), c.statement)
+        << c.err;
   }
 }
 
@@ -37,10 +38,10 @@ TEST(FailureCodes, RefusedCreateByWhatIsThere) {
   tree.File("locked.txt");
   ASSERT_EQ(chmod(tree.Path("locked.txt").c_str(), 0444), 0);
   tree.Dir("dir");
-  EXPECT_EQ(RefineCreateError(tree.Path("missing.txt")), 67);
-  EXPECT_EQ(RefineCreateError(tree.Path("locked.txt")), 87);
-  EXPECT_EQ(RefineCreateError(tree.Path("plain.txt")), 75);
-  EXPECT_EQ(RefineCreateError(tree.Path("dir")), 75);
+  EXPECT_EQ(RefineCreateError(tree.Path("missing.txt")), DosError::DirectoryFull);
+  EXPECT_EQ(RefineCreateError(tree.Path("locked.txt")), DosError::ReadOnlyExists);
+  EXPECT_EQ(RefineCreateError(tree.Path("plain.txt")), DosError::AccessDenied);
+  EXPECT_EQ(RefineCreateError(tree.Path("dir")), DosError::AccessDenied);
 }
 
 }  // namespace

@@ -52,18 +52,18 @@ TEST_F(HostDosTest, DriveStates) {
     EXPECT_EQ(host.IsReady(c.letter), c.ready) << c.letter;
     EXPECT_EQ(host.IsWriteProtected(c.letter), c.writeProtected) << c.letter;
     auto dir = host.CurrentDir(c.letter);
-    EXPECT_EQ(dir.code(), c.currentDirCode) << c.letter;
+    EXPECT_EQ(ErrorNumber(dir.code()), c.currentDirCode) << c.letter;
     if (dir) {
       EXPECT_EQ(*dir, "\\");
     }
   }
   EXPECT_EQ(host.MappedDrives(), (std::vector<char>{'C', 'D', 'E'}));
-  EXPECT_EQ(host.SelectDrive('F').code(), 77);
+  EXPECT_EQ(host.SelectDrive('F').code(), DosError::InvalidDrive);
   EXPECT_EQ(host.CurrentDrive(), 'C');
   // A drive without a disk can be selected; reading it fails.
   ASSERT_TRUE(host.SelectDrive('d'));
   EXPECT_EQ(host.CurrentDrive(), 'D');
-  EXPECT_EQ(host.Find("*.*", 0x27).code(), 71);
+  EXPECT_EQ(host.Find("*.*", 0x27).code(), DosError::DriveNotReady);
 }
 
 TEST_F(HostDosTest, ResolveNames) {
@@ -99,7 +99,7 @@ TEST_F(HostDosTest, ResolveNames) {
   };
   for (const auto& k : cases) {
     auto r = host.Resolve(k.dos);
-    EXPECT_EQ(r.code(), k.code) << k.dos;
+    EXPECT_EQ(ErrorNumber(r.code()), k.code) << k.dos;
     if (!r || k.code) continue;
     EXPECT_EQ(r->host.lexically_normal(), k.host.lexically_normal()) << k.dos;
     EXPECT_EQ(r->exists, k.exists) << k.dos;
@@ -115,8 +115,8 @@ TEST_F(HostDosTest, CurrentDirectoryAndWorkingDirectory) {
   EXPECT_EQ(host.CurrentDrive(), 'C');
   EXPECT_EQ(fs::current_path(), fs::canonical(tree.Path("c")));
 
-  EXPECT_EQ(host.ChangeDir("\\NOWHERE").code(), 76);
-  EXPECT_EQ(host.ChangeDir("AUTOEXEC.BAT").code(), 76);
+  EXPECT_EQ(host.ChangeDir("\\NOWHERE").code(), DosError::PathNotFound);
+  EXPECT_EQ(host.ChangeDir("AUTOEXEC.BAT").code(), DosError::PathNotFound);
   EXPECT_EQ(*host.CurrentDir('C'), "\\");
   ASSERT_TRUE(host.ChangeDir("docume~1"));
   EXPECT_EQ(*host.CurrentDir('C'), "\\DOCUME~1");
@@ -181,7 +181,7 @@ TEST_F(HostDosTest, FindPatternsAndAttributes) {
   };
   for (const auto& c : cases) {
     auto found = host.Find(c.spec, c.mask);
-    EXPECT_EQ(found.code(), c.code) << c.spec;
+    EXPECT_EQ(ErrorNumber(found.code()), c.code) << c.spec;
     if (found) {
       EXPECT_EQ(Names(*found), c.names) << c.spec << " mask " << int(c.mask);
     }
@@ -334,7 +334,7 @@ TEST_F(HostDosTest, ChangesOnTheDisk) {
       {"rmdir not ready", host.RemoveDir("D:\\X"), 71},
       {"delete file", host.DeleteFile("AUTOEXEC.BAT"), 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.result.code(), c.code) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(ErrorNumber(c.result.code()), c.code) << c.what;
   EXPECT_TRUE(fs::is_directory(tree.Path("c/NEWDIR")));
   EXPECT_EQ(tree.Read("c/locked.txt"), "keep");
   EXPECT_EQ(tree.Read("e/file.txt"), "e");
@@ -343,7 +343,7 @@ TEST_F(HostDosTest, ChangesOnTheDisk) {
 
   // Removing the current directory of any drive is refused.
   ASSERT_TRUE(host.ChangeDir("NEWDIR"));
-  EXPECT_EQ(host.RemoveDir("\\NEWDIR").code(), 75);
+  EXPECT_EQ(host.RemoveDir("\\NEWDIR").code(), DosError::AccessDenied);
   ASSERT_TRUE(host.ChangeDir("\\"));
   EXPECT_TRUE(host.RemoveDir("\\NEWDIR"));
   EXPECT_FALSE(tree.Exists("c/NEWDIR"));
@@ -352,7 +352,7 @@ TEST_F(HostDosTest, ChangesOnTheDisk) {
   tree.Dir("c/empty");
   fs::create_directory_symlink(tree.Path("c/empty"), tree.Path("c/tolink"));
   fs::create_directory_symlink(tree.Path("c/DOS"), tree.Path("c/fulllink"));
-  EXPECT_EQ(host.RemoveDir("FULLLINK").code(), 75);
+  EXPECT_EQ(host.RemoveDir("FULLLINK").code(), DosError::AccessDenied);
   EXPECT_TRUE(host.RemoveDir("TOLINK"));
   EXPECT_FALSE(tree.Exists("c/tolink"));
   EXPECT_TRUE(fs::is_directory(tree.Path("c/empty")));
@@ -367,10 +367,10 @@ TEST_F(HostDosTest, WriteTestNeverTouchesAnExistingProbe) {
   HostDos host = Host();
   EXPECT_TRUE(host.WriteTest('C', "LIKE-WOW.TLV"));
   EXPECT_FALSE(tree.Exists("c/LIKE-WOW.TLV"));
-  EXPECT_EQ(host.WriteTest('E', "LIKE-WOW.TLV").code(), 70);
+  EXPECT_EQ(host.WriteTest('E', "LIKE-WOW.TLV").code(), DosError::WriteProtected);
   EXPECT_TRUE(fs::is_empty(tree.Path("e")));
-  EXPECT_EQ(host.WriteTest('D', "LIKE-WOW.TLV").code(), 71);
-  EXPECT_EQ(host.WriteTest('Q', "LIKE-WOW.TLV").code(), 77);
+  EXPECT_EQ(host.WriteTest('D', "LIKE-WOW.TLV").code(), DosError::DriveNotReady);
+  EXPECT_EQ(host.WriteTest('Q', "LIKE-WOW.TLV").code(), DosError::InvalidDrive);
 
   for (bool readOnly : {false, true}) {
     tree.File("c/LIKE-WOW.TLV", "precious");
@@ -394,8 +394,8 @@ TEST_F(HostDosTest, DiskFreeOfDrives) {
   auto free = host.DiskFree('C');
   ASSERT_TRUE(free);
   EXPECT_GT(*free, 0u);
-  EXPECT_EQ(host.DiskFree('D').code(), 71);
-  EXPECT_EQ(host.DiskFree('Q').code(), 77);
+  EXPECT_EQ(host.DiskFree('D').code(), DosError::DriveNotReady);
+  EXPECT_EQ(host.DiskFree('Q').code(), DosError::InvalidDrive);
 }
 
 // A directory large enough to be looked at on several threads gives the

@@ -132,7 +132,7 @@ TEST_F(NameCacheTest, EntryFactsAlwaysComeFromTheHost) {
   EXPECT_EQ(found->front().size, 6u);
   EXPECT_TRUE(found->front().attributes & platform::attr::ReadOnly);
   EXPECT_EQ(found->front().year, 1999);
-  EXPECT_EQ(host.DeleteFile("C:\\D\\DATA.TXT").code(), 75);
+  EXPECT_EQ(host.DeleteFile("C:\\D\\DATA.TXT").code(), DosError::AccessDenied);
 }
 
 TEST_F(NameCacheTest, ListingsComeInTheHostsOrderAfterChanges) {

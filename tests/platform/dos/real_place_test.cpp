@@ -39,12 +39,12 @@ struct LinkTree {
 // The working directory follows the drives: DosTest puts it back.
 using RealPlaceTest = DosTest;
 
-int Code(const Result<bool>& r) { return r ? 0 : r.code(); }
+int Code(const Result<bool>& r) { return r ? 0 : ErrorNumber(r.code()); }
 
 // Writes "new" through a file of the program's own statements.
 int WriteThrough(Result<HostFile> opened) {
-  if (!opened) return opened.code();
-  if (auto w = opened->Write("new"); !w) return w.code();
+  if (!opened) return ErrorNumber(opened.code());
+  if (auto w = opened->Write("new"); !w) return ErrorNumber(w.code());
   return Code(opened->Close());
 }
 
@@ -75,11 +75,11 @@ TEST_F(RealPlaceTest, EveryChangeThroughALinkIsJudgedByWhereItLeads) {
        }},
       {"copy a new file", true,
        [](HostDos& h, const std::string& d, const fs::path&) {
-         return h.CopyFile("C:\\LOCAL.TXT", d + "\\NEW.TXT", 4096).code;
+         return ErrorNumber(h.CopyFile("C:\\LOCAL.TXT", d + "\\NEW.TXT", 4096).code);
        }},
       {"copy over a file", true,
        [](HostDos& h, const std::string& d, const fs::path&) {
-         return h.CopyFile("C:\\LOCAL.TXT", d + "\\F.TXT", 4096).code;
+         return ErrorNumber(h.CopyFile("C:\\LOCAL.TXT", d + "\\F.TXT", 4096).code);
        }},
       {"write test", false,
        [](HostDos& h, const std::string& d, const fs::path&) {
@@ -140,7 +140,7 @@ TEST_F(RealPlaceTest, ALinkAsTheLastNameIsReplacedOrRemovedItselfNeverWrittenThr
     fs::create_symlink(fresh.tree.Path(link.leadsTo), fresh.tree.Path("c/T/keep.txt"));
     HostDos host = fresh.Host();
     // Copying onto the link's name replaces the link by the copy.
-    EXPECT_EQ(host.CopyFile("C:\\LOCAL.TXT", "C:\\T\\KEEP.TXT", 4096).code, 0) << link.leadsTo;
+    EXPECT_EQ(host.CopyFile("C:\\LOCAL.TXT", "C:\\T\\KEEP.TXT", 4096).code, DosError::None) << link.leadsTo;
     EXPECT_FALSE(fs::is_symlink(fresh.tree.Path("c/T/keep.txt"))) << link.leadsTo;
     EXPECT_EQ(fresh.tree.Read("c/T/keep.txt"), "local");
     EXPECT_EQ(fresh.tree.Read(link.leadsTo), "precious") << link.leadsTo;
@@ -197,11 +197,11 @@ TEST_F(RealPlaceTest, TheLongestRealRootDecides) {
   for (const auto& c : cases) {
     platform::WritePlaces places(c.drives);
     auto opened = places.OpenForWriting(tree.Path(c.dir));
-    EXPECT_EQ(opened ? 0 : opened.code(), c.code) << c.dir;
+    EXPECT_EQ(opened ? 0 : ErrorNumber(opened.code()), c.code) << c.dir;
   }
   platform::WritePlaces places({Drive('C', tree.Path("c"))});
-  EXPECT_EQ(places.OpenForWriting(tree.Path("c/none")).code(), 76);
-  EXPECT_EQ(places.OpenForWriting(tree.Path("c/local.txt")).code(), 76);
+  EXPECT_EQ(places.OpenForWriting(tree.Path("c/none")).code(), DosError::PathNotFound);
+  EXPECT_EQ(places.OpenForWriting(tree.Path("c/local.txt")).code(), DosError::PathNotFound);
 }
 
 // The check is made on the open directory and the change relative to it:

@@ -64,8 +64,8 @@ TEST_F(TemporariesTest, AUsersFilesOfTheProgramsNamesAreNeverTouched) {
     const auto before = SnapshotTree(tree.Path("c"));
     ASSERT_TRUE(host.ChangeDir("C:\\"));
     EXPECT_TRUE(host.WriteTest('C', "LIKE-WOW.TLV"));
-    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\TARGET.TXT", 4096).code, 0);
-    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\FRESH.TXT", 4096).code, 0);
+    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\TARGET.TXT", 4096).code, DosError::None);
+    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\FRESH.TXT", 4096).code, DosError::None);
     auto log = HostFile::OpenReplace(tree.Path("c/C.l@g"), host.Places());
     ASSERT_TRUE(log);
     ASSERT_TRUE(log->Write("colours\r\n"));
@@ -85,8 +85,8 @@ TEST_F(TemporariesTest, AUsersFilesOfTheProgramsNamesAreNeverTouched) {
     EXPECT_EQ(tree.Read("c/target.txt"), "new");
     // A copy that fails part-way leaves nothing either.
     platform::InjectDiskFullAfter(2);
-    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\TARGET.TXT", 4096).code, 61);
-    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\FAILED.TXT", 4096).code, 61);
+    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\TARGET.TXT", 4096).code, DosError::DiskFull);
+    EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\FAILED.TXT", 4096).code, DosError::DiskFull);
     platform::InjectDiskFullAfter(-1);
     EXPECT_EQ(SnapshotTree(tree.Path("c")).size(), after.size());
   }
@@ -138,7 +138,7 @@ TEST_F(TemporariesTest, AFullDiskLeavesOldFilesAndTheLogAsTheyWere) {
   const auto before = SnapshotTree(tree.Path("f"));
   for (const char* target : {"F:\\OLD.BIN", "F:\\NEW.BIN"}) {
     auto out = host.CopyFile("C:\\BIG.BIN", target, 4096);
-    EXPECT_EQ(out.code, 61) << target;
+    EXPECT_EQ(out.code, DosError::DiskFull) << target;
     EXPECT_EQ(out.stage, 2) << target;
     EXPECT_TRUE(SnapshotTree(tree.Path("f")) == before) << target;
   }
@@ -153,7 +153,7 @@ TEST_F(TemporariesTest, AFullDiskLeavesOldFilesAndTheLogAsTheyWere) {
   ASSERT_TRUE(log);
   auto written = log->Write(std::string(64 << 10, 'l') + "\r\n");
   EXPECT_FALSE(written);
-  EXPECT_EQ(written.code(), 61);
+  EXPECT_EQ(written.code(), DosError::DiskFull);
   log->Close();
   EXPECT_EQ(tree.Read("f/F.l@g"), logText);
 }

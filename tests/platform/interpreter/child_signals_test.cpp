@@ -25,7 +25,7 @@ using platform::ChildSpec;
 
 // Runs `script` with /bin/sh in `dir`, its standard descriptors on
 // /dev/null (the shells' reports of killed commands stay out of the way).
-Result<pid_t> StartShell(const TempTree& dir, const std::string& script) {
+std::optional<pid_t> StartShell(const TempTree& dir, const std::string& script) {
   static const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
   ChildSpec spec;
   spec.program = platform::HostPath("/bin/sh");
@@ -69,7 +69,7 @@ TEST(ChildSignals, ChildStartsWithDefaultsAndAGroupOfItsOwn) {
   TempTree dir;
   // The shell's process group, then its ignored and blocked sets (read by
   // the shell turned into grep: the shell blocks signals while it forks).
-  Result<pid_t> child = StartShell(
+  std::optional<pid_t> child = StartShell(
       dir,
       "cut -d' ' -f5 /proc/$$/stat > group.out; exec grep -E '^Sig(Ign|Blk):' /proc/self/status > sig.out");
   ASSERT_TRUE(child);
@@ -112,7 +112,7 @@ TEST(ChildSignals, EndingSignalsReachTheWholeProgram) {
              "trap 'echo TERM > got.out; exit 0' TERM; trap 'echo HUP > got.out; exit 0' HUP\n"
              "trap 'echo USR1 >> other.out' USR1; trap 'echo INT >> other.out' INT; : > ready\n"
              "n=0; while [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done; echo timeout > got.out\n");
-    Result<pid_t> child = StartShell(dir, "sh ./program.sh");
+    std::optional<pid_t> child = StartShell(dir, "sh ./program.sh");
     ASSERT_TRUE(child);
     ASSERT_TRUE(WaitForFile(dir, "ready"));
     platform::ForwardToChildren(c.sig);

@@ -126,10 +126,11 @@ TEST(DirFormat, NothingShownGivesFileNotFoundAndNoEntry) {
 }
 
 TEST(DirFormat, FailureMessagesAreNeverEntryLines) {
-  for (int code : {53, 76, 71, 77, 75, 5}) {
+  for (DosError code : {DosError::FileNotFound, DosError::PathNotFound, DosError::DriveNotReady,
+                        DosError::InvalidDrive, DosError::AccessDenied, DosError::IllegalFunctionCall}) {
     std::string message = DirFailureMessage(code, 'A');
     ASSERT_FALSE(message.empty());
-    EXPECT_EQ(message[0], ' ') << code;
+    EXPECT_EQ(message[0], ' ') << ErrorNumber(code);
   }
 }
 

@@ -157,8 +157,8 @@ TEST(ProgramRun, ComspecNamesTheInterpreter) {
     fs::remove(f.tree.Path("T@L@1"));
     fs::remove(f.tree.Path("comspec.out"));
     EnvVar comspec("COMSPEC", c.comspec);
-    int code = RunCommandInterpreter(f.interpreter, line, f.handover.suspend, f.handover.resume);
-    EXPECT_EQ(code, c.started ? 0 : 5);
+    const DosError code = RunCommandInterpreter(f.interpreter, line, f.handover.suspend, f.handover.resume);
+    EXPECT_EQ(code, c.started ? DosError::None : DosError::IllegalFunctionCall);
     EXPECT_EQ(f.tree.Exists("T@L@1"), c.builtIn);
     if (c.started && !c.builtIn) {
       EXPECT_EQ(f.tree.Read("comspec.out"), "2|/C|" + line);
@@ -172,10 +172,11 @@ TEST(ProgramRun, LinesOver124CharactersRunNothing) {
   std::string line = "MARK.SH ";
   line.append(124 - line.size(), 'x');
   ASSERT_EQ(line.size(), 124u);
-  EXPECT_EQ(RunCommandInterpreter(f.interpreter, line + "y", f.handover.suspend, f.handover.resume), 5);
+  EXPECT_EQ(RunCommandInterpreter(f.interpreter, line + "y", f.handover.suspend, f.handover.resume),
+            DosError::IllegalFunctionCall);
   EXPECT_FALSE(f.tree.Exists("marked"));
   EXPECT_EQ(f.handover.suspended, 0);
-  EXPECT_EQ(RunCommandInterpreter(f.interpreter, line, f.handover.suspend, f.handover.resume), 0);
+  EXPECT_EQ(RunCommandInterpreter(f.interpreter, line, f.handover.suspend, f.handover.resume), DosError::None);
   EXPECT_TRUE(f.tree.Exists("marked"));
 }
 
