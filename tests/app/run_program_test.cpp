@@ -13,21 +13,18 @@
 #include "program/exit_notice.h"
 #include "support/file_size_limit.h"
 #include "support/test_env.h"
+#include "support/text_lines.h"
 
 namespace tolv {
 namespace {
 
 using test::Drive;
+using test::Padded;
 using test::TempTree;
 using test::TestEnv;
 
 int RunOn(TestEnv& env) { return RunProgram(env.console, env.dos, env.interpreter, *env.printer); }
 
-std::string Padded(std::string_view text) {
-  std::string s(text);
-  s.resize(80, ' ');
-  return s;
-}
 
 TEST(ExitNotice, HasElevenLinesOfTextAndTheKeyLine) {
   const auto& lines = ExitNoticeLines();

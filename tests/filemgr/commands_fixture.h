@@ -17,6 +17,7 @@
 #include "model/load_directory.h"
 #include "model/sort.h"
 #include "support/test_env.h"
+#include "support/text_lines.h"
 
 namespace tolv::test {
 
@@ -111,17 +112,5 @@ inline std::string LogLine(std::string_view name, std::string_view description) 
   return line + " " + std::string(description);
 }
 
-// The lines of a text file (CR LF ends).
-inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 }  // namespace tolv::test

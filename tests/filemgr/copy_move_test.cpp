@@ -50,7 +50,7 @@ TEST_F(CopyMoveTest, CopyCarriesDescriptionsIntoANewLog) {
   EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");
   EXPECT_EQ(tree->Read("c/DEST/b.txt"), "bravo!");
   EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha");
-  const std::vector<std::string> log = Lines(tree->Read("c/DEST/DEST.l@g"));
+  const std::vector<std::string> log = CrLfLines(tree->Read("c/DEST/DEST.l@g"));
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0], ColourLine(S().colours));
   EXPECT_EQ(log[1], lineA);
@@ -311,7 +311,7 @@ TEST_F(CopyMoveTest, MoveCarriesDescriptionsAndReloads) {
   EXPECT_EQ(tree->Read("c/DEST/b.txt"), "bravo!");
   EXPECT_FALSE(tree->Exists("c/WORK/a.txt"));
   EXPECT_FALSE(tree->Exists("c/WORK/b.txt"));
-  const std::vector<std::string> log = Lines(tree->Read("c/DEST/DEST.l@g"));
+  const std::vector<std::string> log = CrLfLines(tree->Read("c/DEST/DEST.l@g"));
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[1], lineA);
   EXPECT_EQ(log[2], lineB);
@@ -406,7 +406,7 @@ TEST_F(CopyMoveTest, RefusalsOnAWriteProtectedDrive) {
 
   EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
   EXPECT_EQ(tree->Read("c/DEST/r.txt"), "read me");
-  const std::vector<std::string> log = Lines(tree->Read("c/DEST/DEST.l@g"));
+  const std::vector<std::string> log = CrLfLines(tree->Read("c/DEST/DEST.l@g"));
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[1].substr(0, 5), "r.txt");
 }

@@ -11,20 +11,18 @@
 #include "model/directory_log.h"
 #include "model/format.h"
 #include "screen_fixture.h"
+#include "support/text_lines.h"
 
 namespace tolv {
 namespace {
 
+using test::Padded;
 using test::ScreenFixture;
 
 const std::string kDashes(38, '-');
 const std::string kMark(1, '\xFB');
 const char* const kQuestion = " FILES ARE MARKED. CONTINUE ANYWAY? [Y/*N] ";
 
-std::string Padded(std::string text, std::size_t width = 80) {
-  text.resize(width, ' ');
-  return text;
-}
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find("\r\n")); }
 

@@ -17,16 +17,11 @@
 #include "filemgr/commands.h"
 #include "support/env_var.h"
 #include "support/test_env.h"
+#include "support/text_lines.h"
 #include "util/text.h"
 
 namespace tolv::test {
 
-// Text padded with blanks to 80 characters: a whole screen row.
-inline std::string RowOf(std::string_view text) {
-  std::string row(text);
-  row.resize(80, ' ');
-  return row;
-}
 
 class FindingTest : public ::testing::Test {
  protected:

@@ -27,7 +27,7 @@ class SearchTest : public FindingTest {
   }
   void ExpectNoTempFiles() { EXPECT_TRUE(FilesNamed("T@L@").empty()); }
   std::string CountLine(int found) {
-    return RowOf(" " + std::to_string(found) + " FILE(S) FOUND - PRESS ANY KEY TO CONTINUE ");
+    return Padded(" " + std::to_string(found) + " FILE(S) FOUND - PRESS ANY KEY TO CONTINUE ");
   }
 };
 
@@ -57,7 +57,7 @@ TEST_F(SearchTest, PatternsOverTheWholeDrive) {
     EXPECT_EQ(ResultNames(Lines(3, 2 + n)), c.found);
     EXPECT_EQ(TrimTrailingBlanks(Row(3 + n)), "");
     EXPECT_EQ(Row(4 + n), CountLine(n));
-    EXPECT_EQ(Row(1), RowOf(" SEARCHING C:\\*.*"));
+    EXPECT_EQ(Row(1), Padded(" SEARCHING C:\\*.*"));
     EXPECT_EQ(env->S().errorCode, 0);
     ExpectNoTempFiles();
   }
@@ -68,13 +68,13 @@ TEST_F(SearchTest, ResultLineShowsSizeDateAndTimeAsListed) {
   SetLocalTime(tree.Path("DOS/NAME.TXT"), 1995, 3, 4, 9, 15);
   const auto next = Search("C:\\DOS\\B*.TXT{Enter}x");
   EXPECT_EQ(next, Next::Rebuild);
-  EXPECT_EQ(Row(1), RowOf(" SEARCHING C:\\DOS\\*.*"));
-  EXPECT_EQ(Row(3), RowOf(" C:\\DOS\\BIG.TXT  1,234 01-02-93  12:00p"));
+  EXPECT_EQ(Row(1), Padded(" SEARCHING C:\\DOS\\*.*"));
+  EXPECT_EQ(Row(3), Padded(" C:\\DOS\\BIG.TXT  1,234 01-02-93  12:00p"));
   EXPECT_EQ(Row(5), CountLine(1));
   EXPECT_EQ(env->AttrAt(3, 2), 15);  // screenFg on screenBg
 
   Search("c:\\dos\\n*.txt{Enter}");
-  EXPECT_EQ(Row(3), RowOf(" C:\\DOS\\NAME.TXT  4 03-04-95  09:15a"));
+  EXPECT_EQ(Row(3), Padded(" C:\\DOS\\NAME.TXT  4 03-04-95  09:15a"));
 }
 
 TEST_F(SearchTest, StartDirectories) {
@@ -127,10 +127,10 @@ TEST_F(SearchTest, TwentyFirstMatchEndsThePage) {
   for (int r = 3; r <= 23; ++r) firstPage.push_back(TrimTrailingBlanks(first[r - 1]));
   EXPECT_EQ(std::count_if(firstPage.begin(), firstPage.end(), [](auto& l) { return !l.empty(); }), 21);
   EXPECT_EQ(TrimTrailingBlanks(first[23]), "");
-  EXPECT_EQ(first[24], RowOf(" PRESS ANY KEY TO CONTINUE"));
+  EXPECT_EQ(first[24], Padded(" PRESS ANY KEY TO CONTINUE"));
 
   // The next page starts at row 3 under a new heading.
-  EXPECT_EQ(Row(1), RowOf(" SEARCHING C:\\PAGE\\*.*"));
+  EXPECT_EQ(Row(1), Padded(" SEARCHING C:\\PAGE\\*.*"));
   const auto secondPage = Lines(3, 6);
   EXPECT_EQ(TrimTrailingBlanks(Row(7)), "");
   EXPECT_EQ(Row(8), CountLine(25));

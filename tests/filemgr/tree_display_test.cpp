@@ -20,7 +20,7 @@ class TreeTest : public FindingTest {
     for (int i = 0; i < count; ++i) tree.Dir("D" + std::to_string(100 + i));
   }
   void ExpectNoTreeFile() { EXPECT_FALSE(tree.Exists("dirtree.tmp")); }
-  std::string Prompt() const { return RowOf(" PRESS ANY KEY TO CONTINUE "); }
+  std::string Prompt() const { return Padded(" PRESS ANY KEY TO CONTINUE "); }
 };
 
 TEST_F(TreeTest, DriveWithoutSubdirectories) {
@@ -39,7 +39,7 @@ TEST_F(TreeTest, DriveWithoutSubdirectories) {
   EXPECT_EQ(Run(ShowTree), Next::Continue);
   EXPECT_EQ(fm.listMode, Redraw::Rows);
   EXPECT_EQ(env->S().entryList, marked);
-  EXPECT_EQ(Row(25), RowOf(env->S().bannerText));
+  EXPECT_EQ(Row(25), Padded(env->S().bannerText));
   EXPECT_EQ(env->S().errorCode, 0);
   ExpectNoTreeFile();
 }

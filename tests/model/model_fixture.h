@@ -13,6 +13,7 @@
 #include "model/load_directory.h"
 #include "program/entry_list.h"
 #include "support/test_env.h"
+#include "support/text_lines.h"
 
 namespace tolv::test {
 
@@ -69,20 +70,5 @@ inline Loaded Load(TestEnv& env, std::string spec) {
   return out;
 }
 
-// The CR LF lines of a file's text (a final part without line end counts).
-inline std::vector<std::string> CrLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t end = text.find("\r\n", from);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(from));
-      break;
-    }
-    lines.push_back(text.substr(from, end - from));
-    from = end + 2;
-  }
-  return lines;
-}
 
 }  // namespace tolv::test

@@ -16,6 +16,7 @@
 #include "platform/interpreter/interpreter.h"
 #include "support/env_var.h"
 #include "support/test_env.h"
+#include "support/text_lines.h"
 
 namespace tolv::test {
 
@@ -68,19 +69,6 @@ struct Handover {
   std::function<void()> resume = [this] { ++resumed; };
 };
 
-// Lines without their CR LF ends.
-inline std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    std::size_t nl = text.find('\n');
-    std::string_view line = text.substr(0, nl);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (nl == std::string_view::npos) break;
-    text.remove_prefix(nl + 1);
-  }
-  return lines;
-}
 
 // One entry line as the file search reads it.
 struct ParsedEntry {
@@ -102,7 +90,7 @@ inline std::string Columns(const std::string& line, std::size_t from, std::size_
 // 15-17 hold "DIR" or the line holds "<DIR>".
 inline std::vector<ParsedEntry> ParseDirOutput(std::string_view text) {
   std::vector<ParsedEntry> entries;
-  for (const std::string& line : Lines(text)) {
+  for (const std::string& line : TextLines(text)) {
     if (line.empty() || line[0] == ' ' || line[0] == '.') continue;
     std::string name = Columns(line, 1, 8), ext = Columns(line, 10, 12);
     if (!ext.empty()) name += "." + ext;

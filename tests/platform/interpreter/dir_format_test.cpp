@@ -92,7 +92,7 @@ TEST(DirFormat, ListingParsesBackToTheShownEntriesOnly) {
   listing.freeBytes = 5'000'000;
   std::string text = FormatDirListing(listing);
 
-  std::vector<std::string> lines = test::Lines(text);
+  std::vector<std::string> lines = test::TextLines(text);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], " Volume in drive C has no label");
   EXPECT_EQ(lines[1], " Directory of C:\\UTIL");
@@ -118,7 +118,7 @@ TEST(DirFormat, NothingShownGivesFileNotFoundAndNoEntry) {
     listing.self = Dir(".");
     listing.parent = Dir("..");
     std::string text = FormatDirListing(listing);
-    std::vector<std::string> lines = test::Lines(text);
+    std::vector<std::string> lines = test::TextLines(text);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], " File not found");
     EXPECT_TRUE(test::ParseDirOutput(text).empty());

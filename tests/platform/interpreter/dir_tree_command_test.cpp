@@ -58,7 +58,7 @@ class DirCommandTest : public ::testing::Test {
 
 TEST_F(DirCommandTest, RootListingParsesBackAsTheSearchReadsIt) {
   std::string text = DirInto("C:\\*.*", "T@L@1");
-  std::vector<std::string> lines = Lines(text);
+  std::vector<std::string> lines = TextLines(text);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], " Volume in drive C has no label");
   EXPECT_EQ(lines[1], " Directory of C:\\");
@@ -84,7 +84,7 @@ TEST_F(DirCommandTest, RootListingParsesBackAsTheSearchReadsIt) {
 
 TEST_F(DirCommandTest, SubdirectoryHasDotLinesThatAreSkipped) {
   std::string text = DirInto("C:\\SUB\\*.*", "T@L@2");
-  std::vector<std::string> lines = Lines(text);
+  std::vector<std::string> lines = TextLines(text);
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[1], " Directory of C:\\SUB");
   EXPECT_EQ(lines[3].substr(0, 18), ".            <DIR>");
@@ -104,7 +104,7 @@ TEST_F(DirCommandTest, DirectoriesWithoutEntriesAndBadPathsGiveNoEntryLines) {
     SCOPED_TRACE(c.spec);
     std::string text = DirInto(c.spec, "T@L@3");
     EXPECT_TRUE(ParseDirOutput(text).empty()) << text;
-    std::vector<std::string> lines = Lines(text);
+    std::vector<std::string> lines = TextLines(text);
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.message), lines.end()) << text;
   }
 }
@@ -171,7 +171,7 @@ TEST(RedirectionTest, AnExistingFileIsReplacedWholeAndShowsEmptyInItsOwnListing)
   const std::string text = f.tree.Read("OUT.TXT");
   EXPECT_EQ(text.find('z'), std::string::npos);
   std::string size;
-  for (const std::string& line : Lines(text)) {
+  for (const std::string& line : TextLines(text)) {
     std::istringstream words(line);
     std::string name, ext;
     if (words >> name >> ext && name == "OUT" && ext == "TXT") words >> size;
@@ -193,7 +193,7 @@ class TreeCommandTest : public ::testing::Test {
  protected:
   std::vector<std::string> TreeLines() {
     f.Run("tree C: > C:\\dirtree.tmp");
-    std::vector<std::string> lines = Lines(f.tree.Read("dirtree.tmp"));
+    std::vector<std::string> lines = TextLines(f.tree.Read("dirtree.tmp"));
     fs::remove(f.tree.Path("dirtree.tmp"));
     return lines;
   }

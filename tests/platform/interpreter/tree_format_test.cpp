@@ -87,7 +87,7 @@ TEST(TreeFormat, NoSubdirectoriesAndUnreadableStart) {
 }
 
 TEST(TreeFormat, HeaderIsThreeLines) {
-  EXPECT_EQ(test::Lines(FormatTreeHeader('D')).size(), 3u);
+  EXPECT_EQ(test::TextLines(FormatTreeHeader('D')).size(), 3u);
 }
 
 }  // namespace
