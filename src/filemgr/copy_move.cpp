@@ -122,7 +122,7 @@ EntryLine Unmarked(EntryLine line) {
 }  // namespace
 
 Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
-  state.functionBoxShown = false;
+  fm.listWindow.functionBoxShown = false;
   if (fm.markedSize == 0) {
     state.Acknowledge(kNoFilesMarked);
     return Next::Continue;

@@ -10,7 +10,7 @@ namespace tolv {
 using namespace cmd;
 
 Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
-  state.functionBoxShown = false;
+  fm.listWindow.functionBoxShown = false;
   if (!state.diskWritable) return Refuse(state, fm);
   if (fm.markedSize == 0) {
     state.Acknowledge(" NO FILES MARKED - PRESS ANY KEY TO CONTINUE ");

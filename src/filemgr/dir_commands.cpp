@@ -125,7 +125,7 @@ Next EnterEntry(ProgramState& state, FileManagerState& fm) {
 }
 
 Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
-  state.functionBoxShown = false;
+  fm.listWindow.functionBoxShown = false;
   std::string name;
   if (auto ended = AskDirectory(state, fm, "NEW DIRECTORY: ", name)) return *ended;
   fm.currentPath = name + "\\*.*";
@@ -148,7 +148,7 @@ Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
 }
 
 Next RemoveDirectory(ProgramState& state, FileManagerState& fm) {
-  state.functionBoxShown = false;
+  fm.listWindow.functionBoxShown = false;
   if (!state.diskWritable) return Refuse(state, fm);
   std::string name;
   if (auto ended = AskDirectory(state, fm, "DELETE DIRECTORY: ", name)) return *ended;

@@ -44,8 +44,8 @@ Next QuitWithMarks(ProgramState& state, FileManagerState& fm) {
   return quit ? Next::Leave : Next::Continue;
 }
 
-Next SortBy(ProgramState& state, FileManagerState& fm, SortKey request) {
-  state.functionBoxShown = false;
+Next SortBy(FileManagerState& fm, SortKey request) {
+  fm.listWindow.functionBoxShown = false;
   fm.sortRequest = request;
   fm.listMode = Redraw::Rows;
   return Next::Continue;
@@ -77,19 +77,19 @@ Next DispatchKey(ProgramState& state, FileManagerState& fm) {
   }
   switch (fm.key->Scan()) {
     case scan::F1: {
-      state.functionBoxShown = true;
+      fm.listWindow.functionBoxShown = true;
       int row = 0;
       int column = 0;
-      ShowFunctionBox(state, row, column, state.functionBoxShown);
+      ShowFunctionBox(state, row, column, fm.listWindow.functionBoxShown);
       return Next::Continue;
     }
     case scan::F2: return ChangeOrMakeDir(state, fm);
     case scan::F3: return CopyOrMove(state, fm, false);
     case scan::F4: return CopyOrMove(state, fm, true);
     case scan::F5: return SearchCommand(state, fm);
-    case scan::F6: return SortBy(state, fm, SortKey::Name);
-    case scan::F7: return SortBy(state, fm, SortKey::Extension);
-    case scan::F8: return SortBy(state, fm, SortKey::Date);
+    case scan::F6: return SortBy(fm, SortKey::Name);
+    case scan::F7: return SortBy(fm, SortKey::Extension);
+    case scan::F8: return SortBy(fm, SortKey::Date);
     case scan::F9: return EditLog(state, fm);
     case scan::F10: return StepColours(state, fm, true);
     case scan::F11: return StepColours(state, fm, false);

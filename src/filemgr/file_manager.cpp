@@ -92,7 +92,7 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
     if (fm.listMode == Redraw::Full) fm.refreshMarked = true;
     state.console.MoveCursor({.row = ProgramState::listTop, .column = ProgramState::listLeft});
     state.listShown = true;
-    fm.key = ListWindow(state, state.entryList, fm.currentEntry, FileManagerState::listWidth,
+    fm.key = ListWindow(state, fm.listWindow, state.entryList, fm.currentEntry, FileManagerState::listWidth,
                         state.statusRow - 2, fm.listMode.value_or(Redraw::Full));
     const bool closed = ClosesList(fm.key);
     fm.listMode = closed ? std::nullopt : std::optional(Redraw::None);

@@ -21,6 +21,7 @@ struct FileManagerState {
   // closed it, when it is drawn in full (and the marked total is not shown
   // again unless marks are set).
   std::optional<Redraw> listMode = Redraw::Full;
+  ListWindowState listWindow;
   bool reloadList = false;
   SortKey sortRequest = SortKey::None;
   SortKey lastSort = SortKey::None;

@@ -1,5 +1,5 @@
 // The framed, scrolling list with its highlight bar. The window geometry and
-// scroll position live in state.listWindow from one call to the next.
+// scroll position live in a ListWindowState from one call to the next.
 #include "filemgr/list_window.h"
 #include "console/frame_glyphs.h"
 
@@ -26,8 +26,8 @@ unsigned char FirstChar(const EntryLine& line) {
 
 class Window {
  public:
-  Window(ProgramState& state, EntryList& list, int& currentEntry)
-      : state_(state), console_(state.console), w_(state.listWindow), list_(list),
+  Window(ProgramState& state, ListWindowState& windowState, EntryList& list, int& currentEntry)
+      : state_(state), console_(state.console), w_(windowState), list_(list),
         current_(currentEntry), n_(EntryCount(list)) {}
 
   bool NeverDrawn() const { return w_.top == 0; }
@@ -85,7 +85,7 @@ class Window {
     FrameLine(state_.lastListRow + 1, frame::kDoubleBottomLeft, frame::kDoubleBottomRight);
     const std::string blanks(80, ' ');
     for (int r = state_.lastListRow + 2; r <= w_.rows; ++r) console_.PrintAt(blanks, r, w_.windowColumn, Colour());
-    state_.functionBoxShown = false;
+    w_.functionBoxShown = false;
   }
 
   void PaintHighlight() {
@@ -215,9 +215,9 @@ std::optional<Key> TakeKey(Console& console, bool wait) {
 
 }  // namespace
 
-std::optional<Key> ListWindow(ProgramState& state, EntryList& list, int& currentEntry, int width, int rows,
-                              Redraw redraw) {
-  Window window(state, list, currentEntry);
+std::optional<Key> ListWindow(ProgramState& state, ListWindowState& windowState, EntryList& list,
+                              int& currentEntry, int width, int rows, Redraw redraw) {
+  Window window(state, windowState, list, currentEntry);
   if (window.NeverDrawn()) redraw = Redraw::Full;
   if (redraw == Redraw::Full) {
     window.DrawAll(width, rows);

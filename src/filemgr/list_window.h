@@ -8,6 +8,19 @@
 
 namespace tolv {
 
+// What ListWindow keeps from one call to the next.
+struct ListWindowState {
+  int top = 0;              // first entry row
+  int page = 0;             // number of entry rows
+  int offset = 0;           // entries above the window
+  bool scrolls = false;     // the list does not fit the window
+  int highlightedRow = 0;   // row highlighted last (0: none)
+  int windowColumn = 1;     // left frame column
+  int width = 78;
+  int rows = 23;
+  bool functionBoxShown = false;  // the function box covers rows of the list
+};
+
 // What ListWindow draws before it takes a key.
 enum class Redraw {
   Full,  // the frame, every row and the highlight
@@ -19,8 +32,8 @@ enum class Redraw {
 // moving keys. Returns the key, every key (nothing when a call that drew
 // found no key waiting); ENTER and ESC close the list: its highlight is
 // removed. The cursor must stand at the window's top-left corner.
-std::optional<Key> ListWindow(ProgramState& state, EntryList& list, int& currentEntry, int width, int rows,
-                              Redraw redraw);
+std::optional<Key> ListWindow(ProgramState& state, ListWindowState& window, EntryList& list,
+                              int& currentEntry, int width, int rows, Redraw redraw);
 
 // ENTER and ESC end the list window.
 inline bool ClosesList(const std::optional<Key>& key) { return key == Key::Enter() || key == Key::Esc(); }

@@ -98,7 +98,7 @@ void ToggleMark(ProgramState& state, FileManagerState& fm) {
 }
 
 void MarkAll(ProgramState& state, FileManagerState& fm) {
-  state.functionBoxShown = false;
+  fm.listWindow.functionBoxShown = false;
   fm.listMode = Redraw::Rows;
   // Only a full listing ("\*.*") is marked as a whole. In any other listing
   // the marks and their total stay as they are, so that the total always
@@ -123,7 +123,7 @@ void MarkAll(ProgramState& state, FileManagerState& fm) {
 }
 
 void ClearAllMarks(ProgramState& state, FileManagerState& fm) {
-  state.functionBoxShown = false;
+  fm.listWindow.functionBoxShown = false;
   fm.markedSize = 0;
   EntryList& list = state.entryList;
   for (int i = fm.dirCount + 1; IsFileEntry(fm, i, list.size()); ++i) {

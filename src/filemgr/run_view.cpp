@@ -49,13 +49,13 @@ Next RunOrView(ProgramState& state, FileManagerState& fm) {
     state.RunCommand(name + " " + fm.commandLine);
     return Next::Rebuild;
   }
-  state.functionBoxShown = false;
+  fm.listWindow.functionBoxShown = false;
   ViewFile(state, name, fm.currentPath, 1);
   return AfterViewer(state);
 }
 
 Next EditLog(ProgramState& state, FileManagerState& fm) {
-  state.functionBoxShown = false;
+  fm.listWindow.functionBoxShown = false;
   if (!state.diskWritable) return Refuse(state, fm);
   std::string logName = state.logName;  // the viewer upper-cases its argument
   ViewFile(state, logName, fm.currentPath, 0);

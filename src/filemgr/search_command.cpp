@@ -35,7 +35,7 @@ void SplitAnswer(const std::string& answer, const std::string& currentPath, std:
 }  // namespace
 
 Next SearchCommand(ProgramState& state, FileManagerState& fm) {
-  state.functionBoxShown = false;
+  fm.listWindow.functionBoxShown = false;
   // The search writes its temporary files on the listed drive.
   if (!state.diskWritable) return Refuse(state, fm);
 

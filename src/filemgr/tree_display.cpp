@@ -50,7 +50,7 @@ void PauseTree(ProgramState& state) {
 }  // namespace
 
 Next ShowTree(ProgramState& state, FileManagerState& fm) {
-  state.functionBoxShown = false;
+  fm.listWindow.functionBoxShown = false;
   fm.listMode = Redraw::Rows;
   if (!state.diskWritable) return Refuse(state, fm);
 

@@ -25,18 +25,6 @@ struct Platform {
   platform::Printer& printer;
 };
 
-// What ListWindow keeps from one call to the next.
-struct ListWindowState {
-  int top = 0;              // first entry row
-  int page = 0;             // number of entry rows
-  int offset = 0;           // entries above the window
-  bool scrolls = false;     // the list does not fit the window
-  int highlightedRow = 0;   // row highlighted last (0: none)
-  int windowColumn = 1;     // left frame column
-  int width = 78;
-  int rows = 23;
-};
-
 class ProgramState {
  public:
   explicit ProgramState(Platform platform);
@@ -63,10 +51,8 @@ class ProgramState {
   std::string logName;
   std::string lastDirTail;
   EntryList entryList;
-  bool functionBoxShown = false;
   // Set once the file manager has shown its list in this run of the state.
   bool listShown = false;
-  ListWindowState listWindow;
   // The temporary files made in this run of the process.
   OwnTemporaries& temporaries = OwnTemporaries::OfThisRun();
 

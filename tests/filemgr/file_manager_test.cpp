@@ -219,13 +219,11 @@ TEST(FileManagerScreen, TheFunctionBox) {
     EXPECT_NE(f.Attr(r, 65), 31) << r;
     EXPECT_NE(f.Attr(r, 15), 31) << r;
   }
-  EXPECT_TRUE(f.S().functionBoxShown);
   EXPECT_EQ(f.Row(10).substr(0, 2), "\xBA ");  // the list around it stays
 
   // A moving key removes the box and moves the highlight.
   ScreenFixture g;
   EXPECT_FALSE(g.Run("{F1}{Down}"));
-  EXPECT_FALSE(g.S().functionBoxShown);
   EXPECT_EQ(g.Row(8).find("TOLV - FILE MANAGER OPTIONS"), std::string::npos);
   EXPECT_EQ(g.Row(15), std::string(80, ' '));
   EXPECT_EQ(g.BarRows(), (std::vector<int>{5}));

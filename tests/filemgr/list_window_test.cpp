@@ -42,7 +42,7 @@ class ListFixture {
   Key NextKey() {
     do {
       env_.console.MoveCursor({.row = 3, .column = 1});
-      key = ListWindow(env_.S(), list, current, 78, 23, mode);
+      key = ListWindow(env_.S(), window, list, current, 78, 23, mode);
       mode = ClosesList(key) ? Redraw::Full : Redraw::None;
     } while (!key);
     return *key;
@@ -51,7 +51,7 @@ class ListFixture {
   void TakeAll(int keys) {
     for (int i = 0; i < keys; ++i) NextKey();
   }
-  int Offset() { return env_.S().listWindow.offset; }
+  int Offset() { return window.offset; }
   // The rows whose column 2 shows the bar colour.
   std::vector<int> BarRows() {
     std::vector<int> rows;
@@ -66,6 +66,7 @@ class ListFixture {
   EntryList list;
   int current = 0;
   Redraw mode = Redraw::Full;
+  ListWindowState window;
   std::optional<Key> key;
 
  private:
@@ -171,14 +172,14 @@ TEST(ListWindow, NineteenEntriesFitAndTwentyScroll) {
   ListFixture fits("", Numbered(19));
   EXPECT_THROW(fits.NextKey(), ScriptExhausted);
   EXPECT_EQ(fits.S().lastListRow, 22);
-  EXPECT_FALSE(fits.S().listWindow.scrolls);
+  EXPECT_FALSE(fits.window.scrolls);
   EXPECT_EQ(fits.Row(22).substr(2, 8), "entry019");
   EXPECT_EQ(fits.Row(23), Frame('\xC8', '\xBC'));
 
   ListFixture scrolls("", Numbered(20));
   EXPECT_THROW(scrolls.NextKey(), ScriptExhausted);
   EXPECT_EQ(scrolls.S().lastListRow, 22);
-  EXPECT_TRUE(scrolls.S().listWindow.scrolls);
+  EXPECT_TRUE(scrolls.window.scrolls);
   EXPECT_EQ(scrolls.Row(22).substr(2, 8), "entry019");
   EXPECT_EQ(scrolls.Row(23), Frame('\xC8', '\xBC'));
 }
@@ -261,11 +262,11 @@ TEST(ListWindow, FirstLetterSearchScrollsTheMatchIntoView) {
 TEST(ListWindow, RedrawingTheRowsCoversTheFunctionBox) {
   ListFixture f("{Down}", Numbered(3));
   f.NextKey();
-  f.S().functionBoxShown = true;
+  f.window.functionBoxShown = true;
   f.S().console.PrintAt("BOX", 12, 20, Attribute{31});
   f.mode = Redraw::Rows;
   EXPECT_THROW(f.NextKey(), ScriptExhausted);
-  EXPECT_FALSE(f.S().functionBoxShown);
+  EXPECT_FALSE(f.window.functionBoxShown);
   EXPECT_EQ(f.Row(12), std::string(80, ' '));
   EXPECT_EQ(f.Attr(12, 20), 15);
 }

@@ -119,10 +119,10 @@ TEST_F(RunOrViewTest, OtherFilesAreViewed) {
   // Not executable and without a program's extension.
   tree.File("notes", "plain\r\n");
   Start("{Esc}{Esc}");
-  S().functionBoxShown = true;
+  fm.listWindow.functionBoxShown = true;
   Select("readme.txt");
   EXPECT_EQ(RunOrView(S(), fm), Next::Rebuild);
-  EXPECT_FALSE(S().functionBoxShown);
+  EXPECT_FALSE(fm.listWindow.functionBoxShown);
   EXPECT_EQ(env->Row(1).substr(1, 30), "TOLV - VIEW TEXT FILE CONTENTS");
   EXPECT_EQ(env->Row(3).substr(1, 10), "first line");
   Select("notes");
@@ -145,11 +145,11 @@ TEST_F(RunOrViewTest, AFileThatVanishedLeavesTheFileManager) {
 TEST_F(RunOrViewTest, EditLogSavesTheDescriptions) {
   tree.File("readme.txt", "x");
   Start("{F3}readme{Enter}hello{Ctrl-Enter}");
-  S().functionBoxShown = true;
+  fm.listWindow.functionBoxShown = true;
   const std::string logName = S().logName;
   ASSERT_FALSE(logName.empty());
   EXPECT_EQ(EditLog(S(), fm), Next::Rebuild);
-  EXPECT_FALSE(S().functionBoxShown);
+  EXPECT_FALSE(fm.listWindow.functionBoxShown);
   EXPECT_EQ(S().logName, logName);  // the viewer's upper-casing stays local
   EXPECT_EQ(S().errorCode, 0);
   // The reload shows the new description.
