@@ -29,21 +29,21 @@ platform::HostPath Normalised(const platform::HostPath& path) {
 
 }  // namespace
 
-std::optional<platform::ResolvedName> ResolveDirectory(ProgramState& state, std::string_view dosDir) {
+std::optional<platform::ResolvedName> ResolveDirectory(DosServices& dos, std::string_view dosDir) {
   if (dosDir.empty()) return std::nullopt;
-  return ResolveName(state.dos, WithoutTrailingBackslash(dosDir));
+  return ResolveName(dos, WithoutTrailingBackslash(dosDir));
 }
 
 bool DirectoryExists(ProgramState& state, std::string_view dosDir) {
-  auto resolved = ResolveDirectory(state, dosDir);
+  auto resolved = ResolveDirectory(state.dos, dosDir);
   if (!resolved) return false;
   if (IsDriveRoot(*resolved)) return DriveIsReady(state.dos, resolved->drive);
   return resolved->IsDirectory();
 }
 
 bool SameDirectory(ProgramState& state, std::string_view a, std::string_view b) {
-  auto ra = ResolveDirectory(state, a);
-  auto rb = ResolveDirectory(state, b);
+  auto ra = ResolveDirectory(state.dos, a);
+  auto rb = ResolveDirectory(state.dos, b);
   if (!ra || !rb) return false;
   if (ra->dosPath == rb->dosPath) return true;
   // Two drives may map the same host directory.
@@ -63,7 +63,7 @@ std::string TargetDirectoryText(std::string_view copyTarget) {
 }
 
 std::string TargetLogName(ProgramState& state, std::string_view targetDir) {
-  if (auto resolved = ResolveDirectory(state, targetDir)) {
+  if (auto resolved = ResolveDirectory(state.dos, targetDir)) {
     std::string name = resolved->dosPath;
     LogFileName(name, resolved->dosPath);
     return name;

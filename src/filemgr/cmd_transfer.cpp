@@ -17,11 +17,11 @@ constexpr std::size_t kCopyBufferSize = 4096;
 // system.
 constexpr std::size_t kLongestCopyName = 64;
 
-DosError Copy(ProgramState& state, std::string_view source, std::string_view target) {
+DosError Copy(DosServices& dos, std::string_view source, std::string_view target) {
   std::string buffer(kCopyBufferSize, ' ');
   int copyStage = 0;
-  state.dos.CopyFile(source, target, buffer, copyStage);
-  return state.dos.DosErrorCode();
+  dos.CopyFile(source, target, buffer, copyStage);
+  return dos.DosErrorCode();
 }
 
 // A move by renaming, when the target does not exist and the source is an
@@ -30,14 +30,14 @@ DosError Copy(ProgramState& state, std::string_view source, std::string_view tar
 // a target to be replaced, a read-only source, which stays where it is, or
 // a source that is a link: renamed into another directory, a relative link
 // would lead nowhere, so its data is copied and only the link removed).
-std::optional<DosError> MoveByRenaming(ProgramState& state, std::string_view source, std::string_view target) {
-  auto from = ResolveName(state.dos, source);
-  auto to = ResolveName(state.dos, target);
+std::optional<DosError> MoveByRenaming(DosServices& dos, std::string_view source, std::string_view target) {
+  auto from = ResolveName(dos, source);
+  auto to = ResolveName(dos, target);
   if (!from || !to || !from->exists || to->exists || from->symlink) return std::nullopt;
   if (from->attributes & (platform::attr::ReadOnly | platform::attr::Directory | platform::attr::System)) {
     return std::nullopt;
   }
-  const DosError code = RenameEntry(state.dos, source, target);
+  const DosError code = RenameEntry(dos, source, target);
   if (code == DosError::NotSameDevice) return std::nullopt;
   return code;
 }
@@ -64,12 +64,12 @@ DosError TransferFile(ProgramState& state, std::string_view source, std::string_
         target.size() > kLongestCopyName) {
       return DosError::BadFileName;
     }
-    if (std::optional<DosError> code = MoveByRenaming(state, source, target)) {
+    if (std::optional<DosError> code = MoveByRenaming(state.dos, source, target)) {
       PauseForFaultTests();
       return *code;
     }
   }
-  const DosError code = Copy(state, source, target);
+  const DosError code = Copy(state.dos, source, target);
   // The source goes only once its copy is complete; a failure of this
   // deletion leaves both files and is not reported.
   if (code == DosError::None && move) state.dos.DeleteFile(source);

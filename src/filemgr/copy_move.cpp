@@ -78,7 +78,7 @@ class TargetLog {
   EntryLine LineFor(std::string_view nameField) {
     EntryLine found(nameField);
     found.resize(entryWidth, ' ');
-    Result<ProgramFile> in = TryOpenFile(state_, path_, FileMode::Input);
+    Result<ProgramFile> in = TryOpenFile(state_.dos, path_, FileMode::Input);
     if (!in) return found;
     const int earlier = state_.errorCode;
     std::string line;
@@ -150,7 +150,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
         const std::string name = TrimTrailingBlanks(nameField);
         ShowStatus(state.console, ProgressLine(move, fm.sourceDir, nameField, target), state.statusRow,
                    kProgressAttribute);
-        const std::int64_t contribution = MarkedContribution(state, fm, line);
+        const std::int64_t contribution = MarkedContribution(state.dos, fm, line);
         // The listed directory's own log stays where it is: copied, it would
         // replace the target's log and the target's descriptions with it.
         bool done = false;

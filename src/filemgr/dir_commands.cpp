@@ -57,10 +57,10 @@ bool IsLogName(std::string_view dosName) {
 // True when the resolved directory is the current directory of any drive
 // (the operating system refuses to remove it, and a drive must never be
 // left in a directory that is gone).
-bool IsSomeCurrentDirectory(ProgramState& state, const platform::ResolvedName& dir) {
-  for (const std::string& dosPath : CurrentDirectories(state.dos)) {
+bool IsSomeCurrentDirectory(DosServices& dos, const platform::ResolvedName& dir) {
+  for (const std::string& dosPath : CurrentDirectories(dos)) {
     if (dosPath[0] == dir.drive && UpperCase(dosPath) == UpperCase(dir.dosPath)) return true;
-    auto resolved = ResolveName(state.dos, dosPath);
+    auto resolved = ResolveName(dos, dosPath);
     if (resolved && resolved->host.lexically_normal() == dir.host.lexically_normal()) return true;
   }
   return false;
@@ -71,10 +71,10 @@ bool IsSomeCurrentDirectory(ProgramState& state, const platform::ResolvedName& d
 // could be removed; nothing is deleted unless every step can succeed as far
 // as can be told beforehand (a read-only log keeps the whole directory).
 bool RemoveEmptiedDirectory(ProgramState& state, const std::string& name) {
-  auto resolved = ResolveDirectory(state, name);
+  auto resolved = ResolveDirectory(state.dos, name);
   if (!resolved || !resolved->exists) return false;
   if (resolved->dosPath.size() <= 3) return false;  // a drive root
-  if (IsSomeCurrentDirectory(state, *resolved)) return false;
+  if (IsSomeCurrentDirectory(state.dos, *resolved)) return false;
   auto entries = ListResolvedDirectory(state.dos, *resolved);
   if (!entries) return false;
   std::vector<std::string> logs;

@@ -63,7 +63,7 @@ bool IsListedLog(const ProgramState& state, std::string_view name) {
   return true;
 }
 
-std::int64_t MarkedContribution(ProgramState& state, const FileManagerState& fm,
+std::int64_t MarkedContribution(DosServices& dos, const FileManagerState& fm,
                                 const EntryLine& line) {
   const std::string field = line.size() > 12 ? line.substr(12, 9) : std::string();
   bool scaled = false;
@@ -74,7 +74,7 @@ std::int64_t MarkedContribution(ProgramState& state, const FileManagerState& fm,
   if (!scaled) {
     size = FileLength(field);
   } else {
-    size = state.dos.FileSize(fm.sourceDir + EntryName(line));
+    size = dos.FileSize(fm.sourceDir + EntryName(line));
     if (size < 0) size = ScaledFieldValue(field);
   }
   return size == 0 ? 1 : size;
@@ -86,7 +86,7 @@ void ToggleMark(ProgramState& state, FileManagerState& fm) {
   EntryLine& line = list[fm.currentEntry];
   line += "  ";
   EnsureMarkColumn(line);
-  const std::int64_t size = MarkedContribution(state, fm, line);
+  const std::int64_t size = MarkedContribution(state.dos, fm, line);
   if (line[kMarkIndex] == kMark) {
     line[kMarkIndex] = ' ';
     fm.markedSize -= size;
@@ -118,7 +118,7 @@ void MarkAll(ProgramState& state, FileManagerState& fm) {
       continue;
     }
     line[kMarkIndex] = kMark;
-    fm.markedSize += MarkedContribution(state, fm, line);
+    fm.markedSize += MarkedContribution(state.dos, fm, line);
   }
 }
 

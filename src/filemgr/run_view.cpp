@@ -23,9 +23,9 @@ std::string ProgramName(const ProgramState& state, const FileManagerState& fm) {
   return TrimTrailingBlanks(UpperCase(std::string_view(line).substr(0, 12)));
 }
 
-bool IsProgram(ProgramState& state, const std::string& name) {
+bool IsProgram(DosServices& dos, const std::string& name) {
   if (name.empty()) return false;
-  const auto resolved = ResolveName(state.dos, name);
+  const auto resolved = ResolveName(dos, name);
   return resolved && resolved->exists && platform::IsProgramFile(resolved->host);
 }
 
@@ -35,7 +35,7 @@ Next AfterViewer(const ProgramState& state) { return state.errorCode != 0 ? Next
 
 Next RunOrView(ProgramState& state, FileManagerState& fm) {
   std::string name = ProgramName(state, fm);
-  if (IsProgram(state, name)) {
+  if (IsProgram(state.dos, name)) {
     // The last command line is offered; ESC keeps it as it was.
     std::string commandLine = fm.commandLine;
     int escaped = 0;

@@ -55,7 +55,7 @@ ProgramFile Open(ProgramState& state, std::string_view name, FileMode mode, bool
 // `skipped` tells the two apart when the file is not open.
 ProgramFile OpenForRewrite(ProgramState& state, bool& skipped) {
   skipped = false;
-  Result<ProgramFile> opened = TryOpenFile(state, state.logName, FileMode::Output);
+  Result<ProgramFile> opened = TryOpenFile(state.dos, state.logName, FileMode::Output);
   if (opened) return std::move(*opened);
   if (opened.code() == DosError::AccessDenied) {
     skipped = true;

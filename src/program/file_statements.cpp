@@ -57,9 +57,9 @@ ProgramFile::Fetch ProgramFile::Fill() {
 
 bool ProgramFile::AtEnd() { return mode_ != FileMode::Input || Fill() == Fetch::End; }
 
-Result<ProgramFile> TryOpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink) {
+Result<ProgramFile> TryOpenFile(DosServices& dos, std::string_view dosName, FileMode mode, bool followLink) {
   if (dosName.empty()) return Failure{DosError::BadFileName};
-  auto& host = state.dos.Host();
+  auto& host = dos.Host();
   auto resolved = host.Resolve(dosName);
   if (!resolved) return Failure{StatementErrorFor(resolved.code())};
   if (!host.IsReady(resolved->drive)) return Failure{DosError::DriveNotReady};
@@ -77,7 +77,7 @@ Result<ProgramFile> TryOpenFile(ProgramState& state, std::string_view dosName, F
 }
 
 ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink) {
-  Result<ProgramFile> opened = TryOpenFile(state, dosName, mode, followLink);
+  Result<ProgramFile> opened = TryOpenFile(state.dos, dosName, mode, followLink);
   if (!opened) {
     state.ErrorTrap(opened.code());
     return ProgramFile();

@@ -41,7 +41,7 @@ class ProgramFile {
   std::int64_t Length() const { return host_.Length(); }
 
  private:
-  friend Result<ProgramFile> TryOpenFile(ProgramState&, std::string_view, FileMode, bool);
+  friend Result<ProgramFile> TryOpenFile(DosServices&, std::string_view, FileMode, bool);
   friend bool ReadLine(ProgramState&, ProgramFile&, std::string&);
   friend bool ReadBytes(ProgramState&, ProgramFile&, std::string&, std::size_t);
   friend void WriteText(ProgramState&, ProgramFile&, std::string_view, bool);
@@ -65,7 +65,7 @@ ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mod
 // As OpenFile, but a failure is returned with its statement error number
 // instead of entering the error trap: for writes that the program may skip
 // (a log that cannot be rewritten still gives its descriptions).
-Result<ProgramFile> TryOpenFile(ProgramState& state, std::string_view dosName, FileMode mode,
+Result<ProgramFile> TryOpenFile(DosServices& dos, std::string_view dosName, FileMode mode,
                                 bool followLink = true);
 // Reads the next line: it ends at CR (an LF right after it belongs to the
 // line end) or at a lone LF. Reading past the end traps error 62, a failed

@@ -74,7 +74,7 @@ class CommandsTest : public ::testing::Test {
     EntryLine& line = S().entryList[i];
     line += "  ";
     line[markColumn - 1] = static_cast<char>(kMarkChar);
-    fm.markedSize += MarkedContribution(S(), fm, line);
+    fm.markedSize += MarkedContribution(S().dos, fm, line);
   }
   void MarkAll() {
     for (int i = fm.dirCount + 1; i <= fm.dirCount + fm.fileCount; ++i) {
