@@ -67,12 +67,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  tolv::OutputActivity activity;
   tolv::HeadlessBackend backend(std::move(script.items), std::cout, std::cerr, options.attrs, options.trace);
+  backend.WatchOutput(activity);
   tolv::Console console(backend);
   tolv::platform::HostDos host(tolv::platform::DrivesFromEnvironment());
   host.StartInWorkingDirectory();
   tolv::DosServices dos(host);
-  tolv::platform::Interpreter interpreter(host);
+  tolv::platform::Interpreter interpreter(host, activity);
   // Programs run without a terminal here: their input is empty and their
   // output must not mix with the screens on standard output.
   const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
 
   std::string ending;
   try {
-    const int code = tolv::RunProgram(console, dos, interpreter, *printer);
+    const int code = tolv::RunProgram(console, dos, interpreter, *printer, activity);
     ending = "replay: exited with code " + std::to_string(code);
   } catch (const tolv::ScriptExhausted&) {
     ending = "replay: waiting for a key";

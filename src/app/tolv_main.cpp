@@ -81,13 +81,15 @@ int main(int argc, char** argv) {
   int code = 0;
   std::string failure;
   try {
+    tolv::OutputActivity activity;
+    terminal->WatchOutput(activity);
     tolv::Console console(*terminal);
     tolv::platform::HostDos host(tolv::platform::DrivesFromEnvironment());
     host.StartInWorkingDirectory();
     tolv::DosServices dos(host);
-    tolv::platform::Interpreter interpreter(host);
+    tolv::platform::Interpreter interpreter(host, activity);
     std::unique_ptr<tolv::platform::Printer> printer = tolv::platform::PrinterFromEnvironment();
-    code = tolv::RunProgram(console, dos, interpreter, *printer);
+    code = tolv::RunProgram(console, dos, interpreter, *printer, activity);
   } catch (const std::exception& e) {
     failure = e.what();
   }

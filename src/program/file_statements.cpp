@@ -69,7 +69,6 @@ Result<ProgramFile> TryOpenFile(DosServices& dos, std::string_view dosName, File
       : mode == FileMode::Output ? platform::HostFile::OpenReplace(resolved->host, host.Places())
                                  : platform::HostFile::OpenAppend(resolved->host, host.Places());
   if (!opened) return Failure{opened.code()};
-  if (mode == FileMode::Append) NoteOutputActivity();
   ProgramFile file;
   file.host_ = std::move(*opened);
   file.mode_ = mode;
@@ -82,6 +81,7 @@ ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mod
     state.ErrorTrap(opened.code());
     return ProgramFile();
   }
+  if (mode == FileMode::Append) state.platform.activity.Note();
   return std::move(*opened);
 }
 
@@ -147,7 +147,7 @@ void WriteText(ProgramState& state, ProgramFile& file, std::string_view text, bo
   if (file.failed_) return;
   // The line and its end go out in one write.
   auto written = lineEnd ? file.host_.Write(std::string(text) + "\r\n") : file.host_.Write(text);
-  NoteOutputActivity();
+  state.platform.activity.Note();
   if (!written) {
     file.failed_ = true;
     state.ErrorTrap(written.code());
@@ -161,7 +161,7 @@ void CloseFile(ProgramState& state, ProgramFile& file) {
     return;
   }
   auto closed = file.host_.Close();
-  if (file.mode_ != FileMode::Input) NoteOutputActivity();
+  if (file.mode_ != FileMode::Input) state.platform.activity.Note();
   if (!closed && file.mode_ != FileMode::Input) state.ErrorTrap(closed.code());
 }
 
@@ -192,7 +192,7 @@ void KillFiles(ProgramState& state, std::string_view pattern) {
       return;
     }
     auto removed = platform::RemoveHostFile(dir->host / entry.hostName, host.Places());
-    NoteOutputActivity();
+    state.platform.activity.Note();
     if (!removed) {
       state.ErrorTrap(removed.code());
       return;
@@ -201,12 +201,12 @@ void KillFiles(ProgramState& state, std::string_view pattern) {
 }
 
 void PrintBytes(ProgramState& state, std::string_view bytes) {
-  NoteOutputActivity();
+  state.platform.activity.Note();
   if (!state.platform.printer.Write(bytes)) state.ErrorTrap(DosError::DeviceFault);
 }
 
 void FinishPrinting(ProgramState& state) {
-  NoteOutputActivity();
+  state.platform.activity.Note();
   if (!state.platform.printer.Finish()) state.ErrorTrap(DosError::DeviceFault);
 }
 

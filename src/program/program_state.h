@@ -13,6 +13,7 @@
 #include "platform/lpt/printer.h"
 #include "program/colour_scheme.h"
 #include "program/entry_list.h"
+#include "util/activity.h"
 #include "program/own_temporaries.h"
 
 namespace tolv {
@@ -23,6 +24,7 @@ struct Platform {
   DosServices& dos;
   platform::Interpreter& interpreter;
   platform::Printer& printer;
+  OutputActivity& activity;  // output outside the screen, watched by the console back end
 };
 
 class ProgramState {

@@ -23,7 +23,7 @@ using test::Padded;
 using test::TempTree;
 using test::TestEnv;
 
-int RunOn(TestEnv& env) { return RunProgram(env.console, env.dos, env.interpreter, *env.printer); }
+int RunOn(TestEnv& env) { return RunProgram(env.console, env.dos, env.interpreter, *env.printer, env.activity); }
 
 
 TEST(ExitNotice, HasElevenLinesOfTextAndTheKeyLine) {
@@ -108,17 +108,19 @@ TEST(RunProgram, ADriveThatVanishesWhileListedRestartsTheProgram) {
   // shown and acknowledged ("x"), the program starts again and asks for the
   // disk; with the disk back, "r" tries again and the list comes back.
   std::ostringstream screens, log;
+  OutputActivity activity;
   HookedBackend backend(ParseKeyScript("{F11}xr").items, screens, log);
+  backend.WatchOutput(activity);
   backend.hooks.push_back({2, "DIRECTORY:", [&] { test::fs::rename(root, away); }});
   backend.hooks.push_back({25, "DISK NOT READY", [&] { test::fs::rename(away, root); }});
   Console console(backend);
   platform::HostDos host({Drive('C', root)});
   host.StartInWorkingDirectory();
   DosServices dos(host);
-  platform::Interpreter interpreter(host);
+  platform::Interpreter interpreter(host, activity);
   auto printer = platform::MakePrinter(tree.Path("lpt.prn").string());
   const auto cwd = test::fs::current_path();
-  EXPECT_THROW(RunProgram(console, dos, interpreter, *printer), ScriptExhausted);
+  EXPECT_THROW(RunProgram(console, dos, interpreter, *printer, activity), ScriptExhausted);
   test::fs::current_path(cwd);
   EXPECT_TRUE(backend.hooks[0].done);
   EXPECT_TRUE(backend.hooks[1].done);

@@ -20,6 +20,7 @@ inline std::vector<ScriptItem> Script(std::string_view keys) {
 struct ConsoleFixture {
   explicit ConsoleFixture(std::string_view keys = "", bool trace = false)
       : backend(Script(keys), screens, log, false, trace), console(backend) {
+    backend.WatchOutput(activity);
     console.SetErrorSink([this](int code) { errors.push_back(code); });
   }
   std::string Row(int row) const { return console.Screen().RowText(row); }
@@ -32,6 +33,7 @@ struct ConsoleFixture {
 
   std::ostringstream screens;
   std::ostringstream log;
+  OutputActivity activity;  // output outside the screen, watched by the back end
   HeadlessBackend backend;
   Console console;
   std::vector<int> errors;

@@ -98,7 +98,7 @@ TEST(HeadlessTyping, ChangesBetweenEmptyReadsDoNotType) {
   }
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(f.console.ReadKey(), "");
-    NoteOutputActivity();  // or writing a file
+    f.activity.Note();  // or writing a file
   }
   f.console.PrintAt("4", 1, 1, Attribute{7});  // the same text again is no change
   EXPECT_EQ(f.console.ReadKey(), "");

@@ -116,7 +116,7 @@ namespace tolv::test {
 // built-in interpreter, a captured terminal and counted hand-overs.
 struct InterpreterFixture {
   explicit InterpreterFixture(bool readOnly = false)
-      : host({Drive('C', tree.Root(), readOnly)}), interpreter(host) {
+      : host({Drive('C', tree.Root(), readOnly)}), interpreter(host, activity) {
     host.SelectDrive('C');
     host.ChangeDir("C:\\");
     terminal.Attach(interpreter);
@@ -138,6 +138,7 @@ struct InterpreterFixture {
   CwdGuard cwd;
   EnvVar comspec{"COMSPEC", std::nullopt};
   platform::HostDos host;
+  OutputActivity activity;
   platform::Interpreter interpreter;
   FakeTerminal terminal;
   Handover handover;

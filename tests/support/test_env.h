@@ -86,9 +86,10 @@ class TestEnv {
         console(backend_),
         host(std::move(drives)),
         dos(host),
-        interpreter(host),
+        interpreter(host, activity),
         printerFile_(printerTarget.empty() ? DefaultPrinterFile() : std::string()),
         printer(platform::MakePrinter(printerTarget.empty() ? printerFile_ : printerTarget)) {
+    backend_.WatchOutput(activity);
     host.StartInWorkingDirectory();
     NewState();
   }
@@ -101,7 +102,7 @@ class TestEnv {
   // A fresh ProgramState, as a restart makes it.
   ProgramState& NewState() {
     state.reset();
-    state = std::make_unique<ProgramState>(Platform{console, dos, interpreter, *printer});
+    state = std::make_unique<ProgramState>(Platform{console, dos, interpreter, *printer, activity});
     return *state;
   }
   ProgramState& S() { return *state; }
@@ -131,6 +132,7 @@ class TestEnv {
 
   std::ostringstream screens;
   std::ostringstream log;
+  OutputActivity activity;  // output outside the screen, watched by the back end
 
  private:
   fs::path savedCwd_;

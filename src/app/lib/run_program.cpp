@@ -33,13 +33,13 @@ bool RestartsAfter(int errorCode) {
 }
 
 int RunProgram(Console& console, DosServices& dos, platform::Interpreter& interpreter,
-               platform::Printer& printer) {
+               platform::Printer& printer, OutputActivity& activity) {
   // Restarts in a row that failed before the list could be shown.
   int fruitlessRestarts = 0;
   while (true) {
     // Everything the program keeps is made afresh here; only the platform
     // (the screen, the drives and their current directories) goes on.
-    ProgramState state(Platform{console, dos, interpreter, printer});
+    ProgramState state(Platform{console, dos, interpreter, printer, activity});
     ErrorSinkGuard trap(console, state);
     state.bannerText = MakeBannerText();
     DetectVideo(state);

@@ -5,12 +5,14 @@
 #include "fs/dos_services.h"
 #include "platform/interpreter/interpreter.h"
 #include "platform/lpt/printer.h"
+#include "util/activity.h"
 
 namespace tolv {
 
-// Returns the exit code (0).
+// Runs the program on the platform (`activity` is the output count that the
+// console's back end watches); returns the exit code (0).
 int RunProgram(Console& console, DosServices& dos, platform::Interpreter& interpreter,
-               platform::Printer& printer);
+               platform::Printer& printer, OutputActivity& activity);
 
 // Whether an error that ended the file manager restarts the program (device
 // and file errors, 24 and above, except 53 and 62) instead of ending it.

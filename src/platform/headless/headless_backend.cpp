@@ -51,7 +51,7 @@ void HeadlessBackend::Fill(KeyRequest request, const ScreenModel& screen, std::d
       waiting = true;
       break;
     case KeyRequest::Read: {
-      std::uint64_t activity = OutputActivity();
+      const std::uint64_t activity = activity_ ? activity_->Count() : 0;
       // Two empty polls in a row with nothing changed in between: the
       // program is waiting for the user.
       waiting = lastReadWasEmpty_ && screen.version == lastScreenVersion_ && activity == lastActivity_;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/console_backend.h"
+#include "util/activity.h"
 #include "util/result.h"
 
 namespace tolv {
@@ -57,6 +58,9 @@ class HeadlessBackend : public ConsoleBackend {
   void Resume() override {}
 
   void SetDisplayFlags(int flags) { displayFlags_ = flags; }
+  // The output count the typing rule watches (without one, only the screen
+  // tells that the program is busy).
+  void WatchOutput(const OutputActivity& activity) { activity_ = &activity; }
   // Tones sounded so far: (frequency, ticks).
   const std::vector<std::pair<int, int>>& Tones() const { return tones_; }
   // Virtual time waited so far, in ticks.
@@ -71,6 +75,7 @@ class HeadlessBackend : public ConsoleBackend {
   bool attrs_;
   bool trace_;
   int displayFlags_ = 32;
+  const OutputActivity* activity_ = nullptr;
   std::vector<std::pair<int, int>> tones_;
   long ticks_ = 0;
   // idle detection between two empty ReadKey polls

@@ -53,7 +53,7 @@ std::string WithLineEnd(std::string_view text) { return std::string(text) + std:
 
 }  // namespace
 
-Interpreter::Interpreter(HostDos& dos) : dos_(dos) {}
+Interpreter::Interpreter(HostDos& dos, OutputActivity& activity) : dos_(dos), activity_(activity) {}
 
 void Interpreter::SetTerminal(int inFd, int outFd, int errFd) {
   terminalIn_ = inFd;
@@ -126,7 +126,7 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
       return InterpreterRun{true, 1};
     }
     output = std::move(*opened);
-    NoteOutputActivity();
+    activity_.Note();
   }
   if (command.word.empty()) return InterpreterRun{true, 0};
 
@@ -136,7 +136,7 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
       bool written = WriteAll(output.get(), text);
       // A failed write leaves no old contents behind its new start.
       if (trimAfterWriting) written = TrimToWritten(output.get(), written ? text.size() : 0) && written;
-      NoteOutputActivity();
+      activity_.Note();
       return InterpreterRun{true, written ? 0 : 1};
     }
     ShowOnTerminal(text, suspend, resume);
@@ -181,7 +181,7 @@ InterpreterRun Interpreter::RunProgramLine(const std::string& word, const std::s
     }
     status = WaitChild(*child);
   }
-  if (outputFd >= 0) NoteOutputActivity();
+  if (outputFd >= 0) activity_.Note();
   // 126 and 127 are the shell's own "cannot execute" and "not found" for a
   // program it was to execute directly.
   if (!program->script && (status == 126 || status == 127)) badCommand();
@@ -203,7 +203,7 @@ InterpreterRun Interpreter::RunExternal(const HostPath& program, std::string_vie
   std::optional<pid_t> child = StartChild(spec);
   if (!child) return InterpreterRun{false, 0};
   int status = WaitChild(*child);
-  NoteOutputActivity();
+  activity_.Note();
   return InterpreterRun{true, status};
 }
 

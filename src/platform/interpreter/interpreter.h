@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/dos/host_dos.h"
+#include "util/activity.h"
 
 namespace tolv::platform {
 
@@ -19,7 +20,8 @@ struct InterpreterRun {
 
 class Interpreter {
  public:
-  explicit Interpreter(HostDos& dos);
+  // Output into files and from programs is noted in `activity`.
+  Interpreter(HostDos& dos, OutputActivity& activity);
   // Runs the command tail (without the "/C "): hands the terminal over
   // through the two callbacks around a child program (not around DIR/TREE
   // with redirected output).
@@ -32,6 +34,7 @@ class Interpreter {
 
  private:
   HostDos& dos_;
+  OutputActivity& activity_;
   int terminalIn_ = 0;
   int terminalOut_ = 1;
   int terminalErr_ = 2;

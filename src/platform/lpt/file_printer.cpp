@@ -4,7 +4,6 @@
 
 #include "platform/interpreter/child_process.h"
 #include "platform/lpt/printer_devices.h"
-#include "util/activity.h"
 
 namespace tolv::platform {
 
@@ -18,7 +17,6 @@ bool FilePrinter::Write(std::string_view bytes) {
     if (fd_ < 0) return false;
   }
   if (!WriteAll(fd_, bytes)) return false;
-  NoteOutputActivity();
   return true;
 }
 

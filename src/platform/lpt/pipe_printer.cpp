@@ -3,7 +3,6 @@
 
 #include "platform/interpreter/child_process.h"
 #include "platform/lpt/printer_devices.h"
-#include "util/activity.h"
 
 namespace tolv::platform {
 
@@ -42,7 +41,6 @@ bool PipePrinter::Write(std::string_view bytes) {
   if (fd_ < 0 && !Start()) return false;
   BrokenPipeIgnored guard;  // a command that stopped reading gives EPIPE here
   if (!WriteAll(fd_, bytes)) return false;
-  NoteOutputActivity();
   return true;
 }
 

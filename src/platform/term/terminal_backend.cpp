@@ -163,7 +163,7 @@ void TerminalBackend::Fill(KeyRequest request, const ScreenModel& screen, std::d
     case KeyRequest::Peek:
       return;
     case KeyRequest::Read: {
-      std::uint64_t activity = OutputActivity();
+      const std::uint64_t activity = activity_ ? activity_->Count() : 0;
       bool idle = lastReadWasEmpty_ && screen.version == lastScreenVersion_ && activity == lastActivity_;
       if (buffer.empty() && idle) {
         // Polled again with nothing changed: wait a little instead of

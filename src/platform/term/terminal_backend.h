@@ -13,6 +13,10 @@
 #include "platform/term/term_caps.h"
 #include "platform/term/term_renderer.h"
 
+namespace tolv {
+class OutputActivity;
+}  // namespace tolv
+
 namespace tolv::platform {
 
 class TerminalBackend : public ConsoleBackend {
@@ -32,6 +36,9 @@ class TerminalBackend : public ConsoleBackend {
   int DisplayFlags() override;
   void Suspend() override;
   void Resume() override;
+  // The output count that tells an idle program from a busy one between
+  // two empty key polls (without one, only the screen tells).
+  void WatchOutput(const OutputActivity& activity) { activity_ = &activity; }
 
  private:
   TerminalBackend(int in, int out, TermCaps caps, const termios& saved);
@@ -48,6 +55,7 @@ class TerminalBackend : public ConsoleBackend {
   bool lastReadWasEmpty_ = false;
   std::uint64_t lastScreenVersion_ = 0;
   std::uint64_t lastActivity_ = 0;
+  const OutputActivity* activity_ = nullptr;
 
   void HandleSignals();
   void UpdateSize();
