@@ -171,12 +171,9 @@ TEST_F(CopyMoveTest, DiskFullKeepsTheOldTarget) {
   tree->File("c/DEST/a.txt", "old a");
   Mark("a.txt");
   const std::int64_t marked = fm.markedSize;
-  struct Reset {
-    ~Reset() { platform::InjectDiskFullAfter(-1); }
-  } reset;
-  platform::InjectDiskFullAfter(2);
+  env->host.SimulateDiskFullAfter(2);
   CopyOrMove(S(), fm, false);
-  platform::InjectDiskFullAfter(-1);
+  env->host.SimulateDiskFullAfter(std::nullopt);
   EXPECT_EQ(tree->Read("c/DEST/a.txt"), "old a");
   ASSERT_EQ(SnappedStatusRows().size(), 1u);
   EXPECT_EQ(SnappedStatusRows()[0], " CAN'T COPY a.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");

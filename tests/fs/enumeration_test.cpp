@@ -212,7 +212,7 @@ TEST_F(EnumerationTest, CopyFileStagesAndCodes) {
   EXPECT_EQ(buffer, std::string(4096, ' '));
 
   // A full disk: the old target stays, no temporary is left.
-  platform::InjectDiskFullAfter(4);
+  host.SimulateDiskFullAfter(4);
   int stage = -1;
   dos.CopyFile("SRC.TXT", "OLD.TXT", buffer, stage);
   EXPECT_EQ(dos.DosErrorCode(), DosError::DiskFull);

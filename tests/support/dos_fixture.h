@@ -27,7 +27,6 @@ class DosTest : public testing::Test {
   ~DosTest() override {
     std::error_code ec;
     std::filesystem::current_path(savedCwd_, ec);
-    platform::InjectDiskFullAfter(-1);
     if (savedTz_) setenv("TZ", savedTz_->c_str(), 1);
     else unsetenv("TZ");
     tzset();

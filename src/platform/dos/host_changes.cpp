@@ -234,7 +234,7 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
   }
   auto dir = places_->OpenForWriting(dst->Parent());
   if (!dir) return {dir.code(), 2};
-  CopyOutcome outcome = CopyToName(src->Host(), dir->fd(), dst->comps.back(), chunkSize, !dst->exists);
+  CopyOutcome outcome = CopyToName(src->Host(), dir->fd(), dst->comps.back(), chunkSize, !dst->exists, diskFullAfter_);
   // A temporary file came and went in the target's directory, whatever the
   // outcome.
   if (outcome.stage >= 2) names_->Changed(dst->Parent());

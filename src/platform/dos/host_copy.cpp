@@ -24,8 +24,6 @@ namespace tolv::platform {
 
 namespace {
 
-std::atomic<std::int64_t> gDiskFullAfter{-1};
-
 constexpr std::size_t kMinimumChunk = 256 << 10;
 
 DosError Code(int err, bool pathComponent) {
@@ -65,10 +63,11 @@ class Fd {
 };
 
 // Copies up to `length` bytes from `offset` on with plain reads and writes,
-// honouring the injected disk-full limit, and moves `offset` past what was
+// failing as a full disk would once `diskFullAfter` bytes (when not
+// negative) are written, and moves `offset` past what was
 // copied; it stops early where the source ends. Returns 0 or an errno value.
 int CopyRangeBuffered(int in, int out, off_t& offset, off_t length, std::vector<char>& buffer,
-                      std::int64_t& written) {
+                      std::int64_t& written, std::int64_t diskFullAfter) {
   while (length > 0) {
     std::size_t want = static_cast<std::size_t>(std::min<off_t>(length, static_cast<off_t>(buffer.size())));
     ssize_t got = pread(in, buffer.data(), want, offset);
@@ -80,7 +79,7 @@ int CopyRangeBuffered(int in, int out, off_t& offset, off_t length, std::vector<
     std::size_t pos = 0;
     while (pos < static_cast<std::size_t>(got)) {
       std::size_t n = static_cast<std::size_t>(got) - pos;
-      std::int64_t limit = gDiskFullAfter.load();
+      const std::int64_t limit = diskFullAfter;
       if (limit >= 0) {
         if (written >= limit) return ENOSPC;
         n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), limit - written));
@@ -102,7 +101,7 @@ int CopyRangeBuffered(int in, int out, off_t& offset, off_t length, std::vector<
 
 // As CopyRangeBuffered, in the kernel where it can.
 int CopyRange(int in, int out, off_t& offset, off_t length, std::vector<char>& buffer, std::int64_t& written,
-              bool& kernelCopy) {
+              bool& kernelCopy, std::int64_t diskFullAfter) {
   while (kernelCopy && length > 0) {
     off_t inOff = offset, outOff = offset;
     ssize_t n = copy_file_range(in, &inOff, out, &outOff, static_cast<std::size_t>(length), 0);
@@ -121,7 +120,7 @@ int CopyRange(int in, int out, off_t& offset, off_t length, std::vector<char>& b
   }
   if (length <= 0) return 0;
   if (buffer.empty()) buffer.resize(kMinimumChunk);
-  return CopyRangeBuffered(in, out, offset, length, buffer, written);
+  return CopyRangeBuffered(in, out, offset, length, buffer, written, diskFullAfter);
 }
 
 // Copies the data of `in` (described by `st`) to `out`, a new empty file.
@@ -129,11 +128,12 @@ int CopyRange(int in, int out, off_t& offset, off_t length, std::vector<char>& b
 // and the target gets the source's length. A file whose blocks cover its
 // length has no holes and goes in one piece. A file that tells no extents,
 // or says it is empty (as files of /proc do), is read until it ends.
-// Returns 0 or an errno value.
-int CopyData(int in, int out, std::size_t chunkSize, struct stat st) {
+// A `diskFullAfter` that is not negative makes the writes fail as on a full
+// disk after that many bytes. Returns 0 or an errno value.
+int CopyData(int in, int out, std::size_t chunkSize, struct stat st, std::int64_t diskFullAfter) {
   std::vector<char> buffer;
   std::int64_t written = 0;
-  bool kernelCopy = gDiskFullAfter.load() < 0;
+  bool kernelCopy = diskFullAfter < 0;
   if (!kernelCopy) buffer.resize(std::max(chunkSize, kMinimumChunk));
   constexpr off_t kUntilTheEnd = std::numeric_limits<off_t>::max() / 2;
   off_t pos = 0;
@@ -141,7 +141,7 @@ int CopyData(int in, int out, std::size_t chunkSize, struct stat st) {
       static_cast<std::int64_t>(st.st_blocks) * 512 >= static_cast<std::int64_t>(st.st_size)) {
     // Written from the start without a gap, the target needs no length
     // of its own; one that shrank meanwhile ends where its data ended.
-    return CopyRange(in, out, pos, st.st_size, buffer, written, kernelCopy);
+    return CopyRange(in, out, pos, st.st_size, buffer, written, kernelCopy, diskFullAfter);
   }
   bool endedEarly = false;  // the source had less data than it said
   bool sequential = st.st_size == 0;
@@ -155,7 +155,7 @@ int CopyData(int in, int out, std::size_t chunkSize, struct stat st) {
     off_t hole = lseek(in, data, SEEK_HOLE);
     if (hole < 0) return errno;
     off_t at = data;
-    if (int err = CopyRange(in, out, at, hole - data, buffer, written, kernelCopy)) return err;
+    if (int err = CopyRange(in, out, at, hole - data, buffer, written, kernelCopy, diskFullAfter)) return err;
     pos = at;
     if (at < hole) {
       endedEarly = true;
@@ -163,7 +163,7 @@ int CopyData(int in, int out, std::size_t chunkSize, struct stat st) {
     }
   }
   if (sequential) {
-    if (int err = CopyRange(in, out, pos, kUntilTheEnd - pos, buffer, written, kernelCopy)) return err;
+    if (int err = CopyRange(in, out, pos, kUntilTheEnd - pos, buffer, written, kernelCopy, diskFullAfter)) return err;
     endedEarly = true;
   }
   if (!endedEarly && fstat(in, &st) != 0) return errno;
@@ -174,7 +174,6 @@ int CopyData(int in, int out, std::size_t chunkSize, struct stat st) {
 
 }  // namespace
 
-void InjectDiskFullAfter(std::int64_t bytes) { gDiskFullAfter.store(bytes < 0 ? -1 : bytes); }
 
 namespace {
 
@@ -209,7 +208,7 @@ int OpenCopyFile(int dir, std::string& temp, bool& unnamed) {
 // unnamed file could not be named. `absent`: the caller has just seen that
 // nothing has the target's name.
 CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, std::size_t chunkSize,
-                     bool absent, bool& again) {
+                     bool absent, bool& again, std::int64_t diskFullAfter) {
   again = false;
   // O_NONBLOCK: opening a pipe must not wait for a writer.
   Fd in(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -269,7 +268,7 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
     dropTemp();
     return CopyOutcome{Code(err, false), 2};
   };
-  if (int err = CopyData(in.get(), outFd.get(), chunkSize, srcSt)) return fail(err);
+  if (int err = CopyData(in.get(), outFd.get(), chunkSize, srcSt, diskFullAfter)) return fail(err);
   // The permissions are set before the copy has a name of its own, so that
   // it is never seen more readable than the source.
   if (fchmod(outFd.get(), CopyMode(srcSt)) != 0) return fail(errno);
@@ -322,16 +321,18 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
 }  // namespace
 
 CopyOutcome CopyToName(const HostPath& source, int dir, const std::string& name, std::size_t chunkSize,
-                       bool absent) {
+                       bool absent, std::optional<std::int64_t> diskFullAfter) {
+  const std::int64_t limit = diskFullAfter ? std::max<std::int64_t>(*diskFullAfter, 0) : -1;
   bool again = false;
-  CopyOutcome outcome = CopyOnce(source, dir, name, chunkSize, absent, again);
+  CopyOutcome outcome = CopyOnce(source, dir, name, chunkSize, absent, again, limit);
   for (int attempt = 0; again && attempt < 2; ++attempt)
-    outcome = CopyOnce(source, dir, name, chunkSize, false, again);
+    outcome = CopyOnce(source, dir, name, chunkSize, false, again, limit);
   if (again) return {DosError::AccessDenied, 2};
   return outcome;
 }
 
-CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize) {
+CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize,
+                         std::optional<std::int64_t> diskFullAfter) {
   HostPath parent = target.parent_path();
   Fd dir(open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) {
@@ -340,7 +341,7 @@ CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::si
     if (in.get() < 0) return {MissingCode(errno, source), 1};
     return {MissingCode(ENOENT, target), 2};
   }
-  return CopyToName(source, dir.get(), target.filename().string(), chunkSize, false);
+  return CopyToName(source, dir.get(), target.filename().string(), chunkSize, false, diskFullAfter);
 }
 
 }  // namespace tolv::platform

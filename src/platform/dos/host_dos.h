@@ -177,8 +177,12 @@ class HostDos {
   // CopyHostFile, plus 70 for a write-protected target drive; `stage` is 1
   // for failures of the source, 2 from the target on.
   CopyOutcome CopyFile(std::string_view fromDos, std::string_view toDos, std::size_t chunkSize);
+  // A test seam: the copies of this object find the disk full once they have
+  // written that many bytes of a file's data (nothing: no such limit).
+  void SimulateDiskFullAfter(std::optional<std::int64_t> bytes) { diskFullAfter_ = bytes; }
 
  private:
+  std::optional<std::int64_t> diskFullAfter_;
   struct Drive {
     DriveMapping mapping;
     std::vector<std::string> currentDir;  // host names below the root
@@ -235,9 +239,9 @@ class HostDos {
 // The data moves in kernel copies or chunks of at least 256 KiB, a size
 // that suits the page cache and pipes: `chunkSize` is the caller's buffer
 // size and only raises that.
-CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize);
-// For tests: make writes of file data fail with ENOSPC after this many bytes
-// (a negative value turns the fault off).
-void InjectDiskFullAfter(std::int64_t bytes);
+// `diskFullAfter`, a test seam, makes the data writes fail as on a full disk
+// once that many bytes are written.
+CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::size_t chunkSize,
+                         std::optional<std::int64_t> diskFullAfter = std::nullopt);
 
 }  // namespace tolv::platform

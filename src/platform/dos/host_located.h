@@ -35,7 +35,7 @@ inline DosError ServiceCode(int err, bool pathComponent = false) {
 // caller has just found the name free, so it is not looked at again before
 // the copy.
 CopyOutcome CopyToName(const HostPath& source, int dir, const std::string& name, std::size_t chunkSize,
-                       bool absent);
+                       bool absent, std::optional<std::int64_t> diskFullAfter = std::nullopt);
 
 struct HostDos::Located {
   char drive = 'C';

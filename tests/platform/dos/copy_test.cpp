@@ -114,9 +114,8 @@ TEST_F(CopyTest, DiskFullKeepsTheOldTarget) {
   tree.File("c/big.bin", data);
   tree.File("c/target.bin", "the old target");
   for (std::int64_t limit : {std::int64_t{0}, std::int64_t{4096}, std::int64_t{(5 << 20) - 1}}) {
-    platform::InjectDiskFullAfter(limit);
     for (const char* target : {"c/target.bin", "c/fresh.bin"}) {
-      auto out = CopyHostFile(tree.Path("c/big.bin"), tree.Path(target), 4096);
+      auto out = CopyHostFile(tree.Path("c/big.bin"), tree.Path(target), 4096, limit);
       EXPECT_EQ(out.code, DosError::DiskFull) << limit << target;
       EXPECT_EQ(out.stage, 2);
     }
@@ -124,8 +123,7 @@ TEST_F(CopyTest, DiskFullKeepsTheOldTarget) {
     EXPECT_FALSE(tree.Exists("c/fresh.bin"));
     EXPECT_EQ(EntriesIn(tree.Path("c")), 2u) << "a temporary was left";
   }
-  platform::InjectDiskFullAfter(5 << 20);
-  EXPECT_EQ(CopyHostFile(tree.Path("c/big.bin"), tree.Path("c/fresh.bin"), 4096).code, DosError::None);
+  EXPECT_EQ(CopyHostFile(tree.Path("c/big.bin"), tree.Path("c/fresh.bin"), 4096, 5 << 20).code, DosError::None);
   EXPECT_EQ(tree.Read("c/fresh.bin"), data);
 }
 

@@ -84,10 +84,10 @@ TEST_F(TemporariesTest, AUsersFilesOfTheProgramsNamesAreNeverTouched) {
     EXPECT_EQ(after.size(), before.size() + 2) << Names(*listed);
     EXPECT_EQ(tree.Read("c/target.txt"), "new");
     // A copy that fails part-way leaves nothing either.
-    platform::InjectDiskFullAfter(2);
+    host.SimulateDiskFullAfter(2);
     EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\TARGET.TXT", 4096).code, DosError::DiskFull);
     EXPECT_EQ(host.CopyFile("C:\\SOURCE.TXT", "C:\\FAILED.TXT", 4096).code, DosError::DiskFull);
-    platform::InjectDiskFullAfter(-1);
+    host.SimulateDiskFullAfter(std::nullopt);
     EXPECT_EQ(SnapshotTree(tree.Path("c")).size(), after.size());
   }
 }
