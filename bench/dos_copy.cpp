@@ -58,7 +58,7 @@ double CopyTolv() {
   const auto t0 = std::chrono::steady_clock::now();
   dos.CopyFile("C:\\SOURCE.BIN", "C:\\TARGET.BIN", buffer, stage);
   const auto t1 = std::chrono::steady_clock::now();
-  if (dos.DosFailed()) std::fprintf(stderr, "dos_copy: code %d\n", dos.DosErrorCode());
+  if (dos.DosFailed()) std::fprintf(stderr, "dos_copy: code %d\n", tolv::ErrorNumber(dos.DosErrorCode()));
   fs::remove(gRoot / "TARGET.BIN");
   return Seconds(t0, t1);
 }
@@ -81,7 +81,8 @@ double MoveTolv() {
   auto there = host.Rename("C:\\SOURCE.BIN", "C:\\SUB\\SOURCE.BIN");
   const auto t1 = std::chrono::steady_clock::now();
   auto back = host.Rename("C:\\SUB\\SOURCE.BIN", "C:\\SOURCE.BIN");
-  if (!there || !back) std::fprintf(stderr, "dos_copy: move failed %d %d\n", there.code(), back.code());
+  if (!there || !back) std::fprintf(stderr, "dos_copy: move failed %d %d\n", tolv::ErrorNumber(there.code()),
+                 tolv::ErrorNumber(back.code()));
   return Seconds(t0, t1);
 }
 

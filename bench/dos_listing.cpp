@@ -59,7 +59,7 @@ double ReadOnce() {
   dos.ReadFileEntries(lines);
   const auto t1 = std::chrono::steady_clock::now();
   if (count != kFiles || dos.DosFailed())
-    std::fprintf(stderr, "dos_listing: %d files, code %d\n", count, dos.DosErrorCode());
+    std::fprintf(stderr, "dos_listing: %d files, code %d\n", count, tolv::ErrorNumber(dos.DosErrorCode()));
   return std::chrono::duration<double>(t1 - t0).count();
 }
 

@@ -74,9 +74,10 @@ double LoadOnce(int files) {
   tolv::platform::HostDos host({tolv::platform::DriveMapping{'C', gRoot, false}});
   host.SelectDrive('C');
   tolv::DosServices dos(host);
-  tolv::platform::Interpreter interpreter(host);
+  tolv::OutputActivity activity;
+  tolv::platform::Interpreter interpreter(host, activity);
   auto printer = tolv::platform::MakePrinter((gRoot / "LPT1.PRN").string());
-  tolv::ProgramState state(tolv::Platform{console, dos, interpreter, *printer});
+  tolv::ProgramState state(tolv::Platform{console, dos, interpreter, *printer, activity});
   std::string spec = "C:\\" + DirName(files) + "\\*.*";
   tolv::EntryCount dirCount = 0, fileCount = 0;
   const auto t0 = std::chrono::steady_clock::now();

@@ -86,9 +86,10 @@ double LoadOnce(int files) {
   tolv::platform::HostDos host({tolv::platform::DriveMapping{'C', gRoot, false}});
   host.SelectDrive('C');
   tolv::DosServices dos(host);
-  tolv::platform::Interpreter interpreter(host);
+  tolv::OutputActivity activity;
+  tolv::platform::Interpreter interpreter(host, activity);
   auto printer = tolv::platform::MakePrinter((gRoot / "LPT1.PRN").string());
-  tolv::ProgramState state(tolv::Platform{console, dos, interpreter, *printer});
+  tolv::ProgramState state(tolv::Platform{console, dos, interpreter, *printer, activity});
   std::string spec = "C:\\" + DirName(files) + "\\*.*";
   tolv::EntryCount dirCount = 0, fileCount = 0;
   const auto t0 = std::chrono::steady_clock::now();
@@ -119,7 +120,7 @@ double SortOnce(int request) {
   const int dirCount = gDirCount[files];
   const int fileCount = static_cast<int>(list.size()) - dirCount - 3;
   const auto t0 = std::chrono::steady_clock::now();
-  tolv::SortEntries(list, dirCount, fileCount, request);
+  tolv::SortEntries(list, dirCount, fileCount, static_cast<tolv::SortKey>(request));
   const auto t1 = std::chrono::steady_clock::now();
   return std::chrono::duration<double>(t1 - t0).count();
 }
@@ -154,8 +155,8 @@ int main(int argc, char** argv) {
   Register("load_10k/tolv", "load10k", LoadOnce, 10000);
   Register("load_100k/tolv", "load100k", LoadOnce, 100000);
   Register("load_100k/ls", "ls100k", ListOnce, 100000);
-  Register("sort_100k/name", "sortName", SortOnce, tolv::kSortByName);
-  Register("sort_100k/date", "sortDate", SortOnce, tolv::kSortByDate);
+  Register("sort_100k/name", "sortName", SortOnce, static_cast<int>(tolv::SortKey::Name));
+  Register("sort_100k/date", "sortDate", SortOnce, static_cast<int>(tolv::SortKey::Date));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -94,9 +94,10 @@ double RunCommandOnTree(const std::string& answer, Command command) {
   host.SelectDrive('C');
   host.ChangeDir("C:\\");
   tolv::DosServices dos(host);
-  tolv::platform::Interpreter interpreter(host);
+  tolv::OutputActivity activity;
+  tolv::platform::Interpreter interpreter(host, activity);
   auto printer = tolv::platform::MakePrinter((gRoot / "LPT1.PRN").string());
-  tolv::ProgramState state(tolv::Platform{console, dos, interpreter, *printer});
+  tolv::ProgramState state(tolv::Platform{console, dos, interpreter, *printer, activity});
   tolv::FileManagerState fm;
   fm.currentPath = "C:\\*.*";
   const auto t0 = std::chrono::steady_clock::now();

@@ -72,9 +72,10 @@ struct Platform {
   tolv::Console console{backend};
   tolv::platform::HostDos host{{tolv::platform::DriveMapping{'C', gRoot, false}}};
   tolv::DosServices dos{host};
-  tolv::platform::Interpreter interpreter{host};
+  tolv::OutputActivity activity;
+  tolv::platform::Interpreter interpreter{host, activity};
   std::unique_ptr<tolv::platform::Printer> printer = tolv::platform::MakePrinter((gRoot / "LPT1.PRN").string());
-  tolv::ProgramState state{tolv::Platform{console, dos, interpreter, *printer}};
+  tolv::ProgramState state{tolv::Platform{console, dos, interpreter, *printer, activity}};
   Platform() { host.SelectDrive('C'); }
 };
 
