@@ -31,13 +31,7 @@ DosError Copy(DosServices& dos, std::string_view source, std::string_view target
 // a source that is a link: renamed into another directory, a relative link
 // would lead nowhere, so its data is copied and only the link removed).
 std::optional<DosError> MoveByRenaming(DosServices& dos, std::string_view source, std::string_view target) {
-  auto from = ResolveName(dos, source);
-  auto to = ResolveName(dos, target);
-  if (!from || !to || !from->exists || to->exists || from->symlink) return std::nullopt;
-  if (from->attributes & (platform::attr::ReadOnly | platform::attr::Directory | platform::attr::System)) {
-    return std::nullopt;
-  }
-  const DosError code = RenameEntry(dos, source, target);
+  const std::optional<DosError> code = RenameFileEntry(dos, source, target);
   if (code == DosError::NotSameDevice) return std::nullopt;
   return code;
 }

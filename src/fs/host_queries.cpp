@@ -31,9 +31,10 @@ std::optional<std::vector<platform::DosEntry>> ListResolvedDirectory(const DosSe
   return std::move(*entries);
 }
 
-DosError RenameEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos) {
-  auto renamed = dos.Host().Rename(fromDos, toDos);
-  return renamed ? DosError::None : renamed.code();
+std::optional<DosError> RenameFileEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos) {
+  auto renamed = dos.Host().RenameFile(fromDos, toDos);
+  if (!renamed) return std::nullopt;
+  return *renamed ? DosError::None : renamed->code();
 }
 
 }  // namespace tolv

@@ -1,7 +1,8 @@
 #pragma once
 // Host facts that the file manager and the search need beside the DOS
 // services: name resolution, the drives' current directories, a directory's
-// entries, a rename. None of them touches the services' failure code.
+// entries, the rename a move of a file tries first. None of them touches the
+// services' failure code.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ std::vector<std::string> CurrentDirectories(const DosServices& dos);
 // The entries of a resolved directory; nothing when it cannot be read.
 std::optional<std::vector<platform::DosEntry>> ListResolvedDirectory(const DosServices& dos,
                                                                      const platform::ResolvedName& dir);
-// Renames a file or directory: None when renamed, else the failure code.
-DosError RenameEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos);
+// Moves an ordinary writable file that is no link by renaming it, each name
+// located once: nothing when the move has to copy instead (see
+// HostDos::RenameFile), else None or the failure code of the rename.
+std::optional<DosError> RenameFileEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos);
 
 }  // namespace tolv

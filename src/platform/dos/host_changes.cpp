@@ -171,35 +171,49 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   auto dst = Locate(toDos);
   if (!dst) return Failure{dst.code()};
   if (!dst->exists && !dst->validNew) return Failure{DosError::BadFileName};
-  if (dst->exists) return Failure{DosError::AccessDenied};
+  return RenameLocated(*src, *dst);
+}
+
+std::optional<Result<bool>> HostDos::RenameFile(std::string_view fromDos, std::string_view toDos) {
+  auto src = Locate(fromDos);
+  if (!src) return std::nullopt;
+  auto dst = Locate(toDos);
+  if (!dst || (!dst->exists && !dst->validNew)) return std::nullopt;
+  if (!src->exists || dst->exists || src->symlink) return std::nullopt;
+  if (src->attributes & (attr::ReadOnly | attr::Directory | attr::System)) return std::nullopt;
+  return RenameLocated(*src, *dst);
+}
+
+Result<bool> HostDos::RenameLocated(Located& src, Located& dst) {
+  if (dst.exists) return Failure{DosError::AccessDenied};
   auto writeProtected = [&]() {
-    return IsWriteProtected(src->drive) || (dst->drive != src->drive && IsWriteProtected(dst->drive));
+    return IsWriteProtected(src.drive) || (dst.drive != src.drive && IsWriteProtected(dst.drive));
   };
   // A drive mapped read-only is refused at once. A file system mounted
   // read-only refuses the rename itself (EROFS, the same 70); only across
   // file systems, where the caller would copy instead, must it be asked.
   // Directories keep the old order of refusals: write protection first.
-  if (DriveOf(src->drive)->mapping.readOnly || DriveOf(dst->drive)->mapping.readOnly ||
-      ((src->attributes & attr::Directory) && writeProtected())) {
+  if (DriveOf(src.drive)->mapping.readOnly || DriveOf(dst.drive)->mapping.readOnly ||
+      ((src.attributes & attr::Directory) && writeProtected())) {
     return Failure{DosError::WriteProtected};
   }
-  HostPath from = src->Host();
+  HostPath from = src.Host();
   // A directory in use as some drive's current directory or root stays.
-  if ((src->attributes & attr::Directory) && InUseByADrive(from)) return Failure{DosError::AccessDenied};
+  if ((src.attributes & attr::Directory) && InUseByADrive(from)) return Failure{DosError::AccessDenied};
   // A target named with the source's alias keeps the source's host name.
-  if (dst->dosComps.back() == src->dosComps.back() && dst->KeepsHostName(src->comps.back())) {
-    dst->comps.back() = src->comps.back();
+  if (dst.dosComps.back() == src.dosComps.back() && dst.KeepsHostName(src.comps.back())) {
+    dst.comps.back() = src.comps.back();
   }
   // Both directories are written: each where it really is.
-  auto fromDir = places_->OpenForWriting(src->Parent());
+  auto fromDir = places_->OpenForWriting(src.Parent());
   if (!fromDir) return Failure{fromDir.code()};
-  auto toDir = places_->OpenForWriting(dst->Parent());
+  auto toDir = places_->OpenForWriting(dst.Parent());
   if (!toDir) return Failure{toDir.code()};
-  const char* fromName = src->comps.back().c_str();
-  const char* toName = dst->comps.back().c_str();
+  const char* fromName = src.comps.back().c_str();
+  const char* toName = dst.comps.back().c_str();
   auto moved = [&]() {
-    names_->Changed(src->Parent());
-    names_->Changed(dst->Parent());
+    names_->Changed(src.Parent());
+    names_->Changed(dst.Parent());
     return true;
   };
   if (renameat2(fromDir->fd(), fromName, toDir->fd(), toName, RENAME_NOREPLACE) == 0) return moved();

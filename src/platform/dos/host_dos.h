@@ -171,6 +171,11 @@ class HostDos {
   // 70 when either drive is write-protected. A target named with the
   // source's own alias keeps the source's host name.
   Result<bool> Rename(std::string_view fromDos, std::string_view toDos);
+  // The rename a move of one file tries first, each name located once:
+  // nothing when the move has to copy instead (either name does not
+  // resolve, the target exists, the source is missing, a link, a directory,
+  // a system or read-only file), else the outcome of Rename.
+  std::optional<Result<bool>> RenameFile(std::string_view fromDos, std::string_view toDos);
 
   // Copies one file by DOS names: the target named with the source's own
   // alias, and not present, gets the source's host name. Refusals as for
@@ -211,6 +216,8 @@ class HostDos {
   Drive* DriveOf(char letter);
   const Drive* DriveOf(char letter) const;
   Result<Located> Locate(std::string_view dosName) const;
+  // Rename's work once both names are located.
+  Result<bool> RenameLocated(Located& src, Located& dst);
   Result<std::vector<DosEntry>> Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const;
   // The current directory of a drive, moved up to the nearest directory
   // that still exists when it was removed behind the program's back.
