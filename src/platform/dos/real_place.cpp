@@ -58,7 +58,7 @@ const std::string& WritePlaces::RealRoot(const Root& root) const {
   return root.real;
 }
 
-std::string WritePlaces::RealPathOf(int fd, const HostPath& dir) {
+std::string WritePlaces::RealPathOf(int fd, const HostPath& dir) const {
   struct stat own {};
   if (fstat(fd, &own) != 0) return {};
   auto same = [&](const std::string& path) {
@@ -72,10 +72,18 @@ std::string WritePlaces::RealPathOf(int fd, const HostPath& dir) {
   ssize_t n = readlink(self, buffer, PATH_MAX);
   if (n > 0) {
     std::string path(buffer, static_cast<std::size_t>(n));
+    // The kernel names the directory where it is now: the same directory
+    // under the same name as when it was confirmed is still there (one
+    // removed meanwhile would be named otherwise).
+    for (const Confirmed& c : confirmed_) {
+      if (own.st_dev == c.dev && own.st_ino == c.ino && path == c.path) return path;
+    }
     // The kernel's word is taken only while that path still leads to this
     // very directory (not for one removed meanwhile).
-    if (same(path)) return path;
-    return {};
+    if (!same(path)) return {};
+    confirmed_[nextConfirmed_] = {own.st_dev, own.st_ino, path};
+    nextConfirmed_ = (nextConfirmed_ + 1) % kConfirmedKept;
+    return path;
   }
   // Without /proc: the path resolved now, when it leads to the directory
   // that is open.

@@ -11,6 +11,8 @@
 // link swapped in after the check cannot lead the change elsewhere.
 #include <sys/types.h>
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +52,11 @@ class WritePlaces {
   // The same check for a directory open as `fd`: 0 when it may be written.
   DosError CheckOpen(int fd, const HostPath& dir) const;
   // The real path of the directory open as `fd`, empty when it cannot be
-  // told (the directory was removed meanwhile).
-  static std::string RealPathOf(int fd, const HostPath& dir);
+  // told (the directory was removed meanwhile). The path the kernel gives
+  // is looked up again to confirm it leads to this very directory, except
+  // where this directory was confirmed at that same path lately (the files
+  // of one command all go from one directory to one other).
+  std::string RealPathOf(int fd, const HostPath& dir) const;
 
  private:
   struct Root {
@@ -63,6 +68,16 @@ class WritePlaces {
     mutable ino_t ino = 0;
   };
   std::vector<Root> roots_;
+  // The directories whose real paths were confirmed last (a move writes
+  // two), the oldest replaced first.
+  struct Confirmed {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string path;
+  };
+  static constexpr std::size_t kConfirmedKept = 4;
+  mutable std::array<Confirmed, kConfirmedKept> confirmed_;
+  mutable std::size_t nextConfirmed_ = 0;
   // The real root of a drive, found again when the directory its mapping
   // names is no longer the one it was found for; empty without a disk.
   const std::string& RealRoot(const Root& root) const;

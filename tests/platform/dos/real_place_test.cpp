@@ -219,5 +219,31 @@ TEST_F(RealPlaceTest, ADirectorySwappedForALinkAfterTheCheckDoesNotWin) {
   EXPECT_FALSE(tree.Exists("c/MOVED/f.txt"));
 }
 
+// A directory checked before is judged again where it is now: moved out of
+// every drive (a link left in its place), or removed, it is no longer
+// written; put back, it is again.
+TEST_F(RealPlaceTest, ADirectoryCheckedBeforeIsJudgedWhereItIsNow) {
+  LinkTree t;
+  TempTree& tree = t.tree;
+  platform::WritePlaces places({Drive('C', tree.Path("c")), Drive('D', tree.Path("d"), true)});
+  auto code = [&](const char* dir) {
+    auto opened = places.OpenForWriting(tree.Path(dir));
+    return opened ? DosError::None : opened.code();
+  };
+  ASSERT_EQ(code("c/REAL"), DosError::None);
+  ASSERT_EQ(code("c/REAL"), DosError::None);
+  fs::rename(tree.Path("c/REAL"), tree.Path("out/MOVED"));
+  fs::create_directory_symlink(tree.Path("out/MOVED"), tree.Path("c/REAL"));
+  EXPECT_EQ(code("c/REAL"), DosError::WriteProtected);
+  fs::remove(tree.Path("c/REAL"));
+  fs::rename(tree.Path("out/MOVED"), tree.Path("c/REAL"));
+  EXPECT_EQ(code("c/REAL"), DosError::None);
+  // Held open while it goes: the open directory is no longer anywhere.
+  auto held = places.OpenForWriting(tree.Path("c/REAL"));
+  ASSERT_TRUE(held);
+  fs::remove_all(tree.Path("c/REAL"));
+  EXPECT_EQ(places.CheckOpen(held->fd(), tree.Path("c/REAL")), DosError::PathNotFound);
+}
+
 }  // namespace
 }  // namespace tolv::test
