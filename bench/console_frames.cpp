@@ -33,8 +33,8 @@ struct ListScreen {
     console.PrintAt("\xCC" + std::string(78, '\xCD') + "\xB9", 3, 1, kList);
     for (int row = kFirstRow; row <= kLastRow; ++row) {
       char line[100];
-      std::snprintf(line, sizeof line, "\xBA report%02d.txt    %7d 03-14-91 10:%02da  %-38s\xBA", row, row * 1234, row,
-                    "quarterly figures, second draft");
+      std::snprintf(line, sizeof line, "\xBA report%02d.txt    %7d 03-14-91 10:%02da  %-38s\xBA", row,
+                    row * 1234, row, "quarterly figures, second draft");
       console.PrintAt(line, row, 1, kList);
     }
     console.PrintAt("\xC8" + std::string(78, '\xCD') + "\xBC", kLastRow + 1, 1, kList);

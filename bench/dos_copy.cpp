@@ -1,6 +1,6 @@
 // CopyFile of a 1 GiB file (written data, no holes) against `cp` on the
-// same file in the same run, each copy to a new target after a sync, and a move within one file system, which is a
-// rename whatever the size.
+// same file in the same run, each copy to a new target after a sync, and a move within one file system, which
+// is a rename whatever the size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "fs/dos_services.h"
 #include "best_times.h"
+#include "fs/dos_services.h"
 #include "platform/dos/host_dos.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +64,8 @@ double CopyTolv() {
 }
 
 double CopyCp() {
-  const std::string line = "cp '" + (gRoot / "SOURCE.BIN").string() + "' '" + (gRoot / "TARGET.BIN").string() + "'";
+  const std::string line =
+      "cp '" + (gRoot / "SOURCE.BIN").string() + "' '" + (gRoot / "TARGET.BIN").string() + "'";
   sync();
   const auto t0 = std::chrono::steady_clock::now();
   const int status = std::system(line.c_str());
@@ -81,7 +82,8 @@ double MoveTolv() {
   auto there = host.Rename("C:\\SOURCE.BIN", "C:\\SUB\\SOURCE.BIN");
   const auto t1 = std::chrono::steady_clock::now();
   auto back = host.Rename("C:\\SUB\\SOURCE.BIN", "C:\\SOURCE.BIN");
-  if (!there || !back) std::fprintf(stderr, "dos_copy: move failed %d %d\n", tolv::ErrorNumber(there.code()),
+  if (!there || !back)
+    std::fprintf(stderr, "dos_copy: move failed %d %d\n", tolv::ErrorNumber(there.code()),
                  tolv::ErrorNumber(back.code()));
   return Seconds(t0, t1);
 }
@@ -98,9 +100,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   CopyCp();  // the source in the page cache for both sides
-  for (auto [label, key, run] : {std::tuple{"dos_copy_1g/tolv", "tolv", &CopyTolv},
-                                 std::tuple{"dos_copy_1g/cp", "cp", &CopyCp},
-                                 std::tuple{"dos_move_1g/tolv", "move", &MoveTolv}}) {
+  for (auto [label, key, run] :
+       {std::tuple{"dos_copy_1g/tolv", "tolv", &CopyTolv}, std::tuple{"dos_copy_1g/cp", "cp", &CopyCp},
+        std::tuple{"dos_move_1g/tolv", "move", &MoveTolv}}) {
     tolv::bench::RegisterTimed(label, key, run, 3);
   }
   benchmark::Initialize(&argc, argv);

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "fs/dos_services.h"
 #include "best_times.h"
+#include "fs/dos_services.h"
 #include "platform/dos/host_dos.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   const double tolv = tolv::bench::BestSeconds()["tolv"], ls = tolv::bench::BestSeconds()["ls"];
-  std::printf("bench: dos_listing_100k ratio %.2f (tolv %.3f s, ls %.3f s)\n", ls > 0 ? tolv / ls : 0.0, tolv, ls);
+  std::printf("bench: dos_listing_100k ratio %.2f (tolv %.3f s, ls %.3f s)\n", ls > 0 ? tolv / ls : 0.0, tolv,
+              ls);
 
   std::error_code ec;
   fs::remove_all(gRoot, ec);

@@ -26,8 +26,8 @@
 #include "model/load_directory.h"
 #include "platform/dos/host_dos.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/lpt/printer.h"
 #include "platform/interpreter/interpreter.h"
+#include "platform/lpt/printer.h"
 #include "program/program_state.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +51,8 @@ void MakeDirectory(int files) {
   for (int i = 0; i < files; ++i) {
     char name[64];
     if (i % 10 == 0) {
-      std::snprintf(name, sizeof name, "%06x holiday picture %d.jpeg", static_cast<unsigned>(random() & 0xFFFFFF), i);
+      std::snprintf(name, sizeof name, "%06x holiday picture %d.jpeg",
+                    static_cast<unsigned>(random() & 0xFFFFFF), i);
     } else {
       std::snprintf(name, sizeof name, "F%d.%s", i, kExt[i % 6]);
     }
@@ -123,8 +124,9 @@ double Floor300k() { return FloorOnce(300000); }
 // one, whose pages a forked child would count as its own.
 double PeakMegabytes() {
   const std::string report = (gRoot / "peak.txt").string();
-  const std::string line = "cd '" + (gRoot / DirName(100000)).string() + "' && TOLV_DRIVES='C=" + gRoot.string() +
-                           "' /usr/bin/time -f %M -o '" + report + "' '" + gReplay + "' '' > /dev/null 2>&1";
+  const std::string line = "cd '" + (gRoot / DirName(100000)).string() +
+                           "' && TOLV_DRIVES='C=" + gRoot.string() + "' /usr/bin/time -f %M -o '" + report +
+                           "' '" + gReplay + "' '' > /dev/null 2>&1";
   if (access("/usr/bin/time", X_OK) != 0 || std::system(line.c_str()) != 0) {
     std::fprintf(stderr, "listing_scale: the peak memory needs /usr/bin/time and the replay tool\n");
     return 0;
@@ -145,7 +147,7 @@ int main(int argc, char** argv) {
   gRoot = mkdtemp(tmpl.data());
   for (int files : {100000, 300000}) {
     MakeDirectory(files);
-    LoadOnce(files);  // creates the log; the timed loads merge it
+    LoadOnce(files);   // creates the log; the timed loads merge it
     FloorOnce(files);  // the same warm cache for both sides
   }
   tolv::bench::RegisterTimed("list_100k/tolv", "tolv100k", Load100k, 5);
@@ -158,8 +160,8 @@ int main(int argc, char** argv) {
 
   auto& best = tolv::bench::BestSeconds();
   const double tolv = best["tolv100k"], floor = best["floor100k"], large = best["tolv300k"];
-  std::printf("bench: list_100k ratio %.2f (tolv %.3f s, floor %.3f s)\n", floor > 0 ? tolv / floor : 0.0, tolv,
-              floor);
+  std::printf("bench: list_100k ratio %.2f (tolv %.3f s, floor %.3f s)\n", floor > 0 ? tolv / floor : 0.0,
+              tolv, floor);
   std::printf("bench: list_growth_100k_to_300k value %.2f x\n", tolv > 0 ? large / tolv : 0.0);
   // The floor's own growth on the same directories, for comparison.
   const double floorLarge = best["floor300k"];

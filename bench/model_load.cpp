@@ -96,7 +96,8 @@ double LoadOnce(int files) {
   tolv::LoadDirectory(state, dos.LastDrive(), spec, dirCount, fileCount);
   const auto t1 = std::chrono::steady_clock::now();
   if (state.errorCode != 0 || fileCount < files)
-    std::fprintf(stderr, "model_load: error %d, %lld files of %d\n", state.errorCode, static_cast<long long>(fileCount), files);
+    std::fprintf(stderr, "model_load: error %d, %lld files of %d\n", state.errorCode,
+                 static_cast<long long>(fileCount), files);
   gLoaded[files] = std::move(state.entryList);
   gDirCount[files] = dirCount;
   return std::chrono::duration<double>(t1 - t0).count();
@@ -166,7 +167,8 @@ int main(int argc, char** argv) {
   std::printf("bench: model_load_100k value %.3f s\n", large);
   // n log n from 10,000 to 100,000 entries allows a factor of 12.5.
   std::printf("bench: model_load_growth_10k_to_100k value %.2f x\n", small > 0 ? large / small : 0.0);
-  std::printf("bench: model_load_100k ratio %.2f (tolv %.3f s, ls %.3f s)\n", ls > 0 ? large / ls : 0.0, large, ls);
+  std::printf("bench: model_load_100k ratio %.2f (tolv %.3f s, ls %.3f s)\n", ls > 0 ? large / ls : 0.0,
+              large, ls);
   std::printf("bench: model_sort_name_100k value %.3f s\n", gSeconds["sortName"]);
   std::printf("bench: model_sort_date_100k value %.3f s\n", gSeconds["sortDate"]);
 

@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kTopDirs = 50;
-constexpr int kSubDirs = 99;        // 50 + 50 x 99 = 5,000 directories
-constexpr int kFilesPerDir = 20;    // 100,000 files, one in ten a .txt
+constexpr int kSubDirs = 99;      // 50 + 50 x 99 = 5,000 directories
+constexpr int kFilesPerDir = 20;  // 100,000 files, one in ten a .txt
 
 // A keyboard with the answer typed first and then a space for every later
 // question; nothing is ever waiting when the program only peeks.
@@ -143,13 +143,21 @@ int main(int argc, char** argv) {
 
   constexpr int kRuns = 3;
   benchmark::RegisterBenchmark("f5_search_txt/tolv", Measure, "f5_tolv", TolvSearch)
-      ->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+      ->UseManualTime()
+      ->Iterations(kRuns)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("f5_search_txt/find", Measure, "f5_find", FindNames)
-      ->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+      ->UseManualTime()
+      ->Iterations(kRuns)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("f12_tree/tolv", Measure, "f12_tolv", TolvTree)
-      ->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+      ->UseManualTime()
+      ->Iterations(kRuns)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("f12_tree/find", Measure, "f12_find", FindDirs)
-      ->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+      ->UseManualTime()
+      ->Iterations(kRuns)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -8,8 +8,8 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,7 +74,8 @@ struct Platform {
   tolv::DosServices dos{host};
   tolv::OutputActivity activity;
   tolv::platform::Interpreter interpreter{host, activity};
-  std::unique_ptr<tolv::platform::Printer> printer = tolv::platform::MakePrinter((gRoot / "LPT1.PRN").string());
+  std::unique_ptr<tolv::platform::Printer> printer =
+      tolv::platform::MakePrinter((gRoot / "LPT1.PRN").string());
   tolv::ProgramState state{tolv::Platform{console, dos, interpreter, *printer, activity}};
   Platform() { host.SelectDrive('C'); }
 };
@@ -169,8 +170,8 @@ int main(int argc, char** argv) {
 
   std::printf("bench: viewer_load_1500_long_lines value %.1f ms (%.2f MB)\n", gSeconds["load"] * 1e3,
               static_cast<double>(fs::file_size(gRoot / "LARGEST.TXT")) / 1e6);
-  std::printf("bench: viewer_load_1500_long_utf8_lines value %.1f ms (%.2f MB)\n", gSeconds["load_utf8"] * 1e3,
-              static_cast<double>(fs::file_size(gRoot / "UTF8.TXT")) / 1e6);
+  std::printf("bench: viewer_load_1500_long_utf8_lines value %.1f ms (%.2f MB)\n",
+              gSeconds["load_utf8"] * 1e3, static_cast<double>(fs::file_size(gRoot / "UTF8.TXT")) / 1e6);
   std::printf("bench: viewer_pgdn_time value %.1f us\n", gSeconds["pgdn"] * 1e6);
   std::printf("bench: viewer_pgdn_cells_changed value %ld cells\n", gCellsPerPageDown);
   std::printf("bench: viewer_pgdn_terminal_bytes value %ld bytes\n", gBytesPerPageDown);

@@ -64,7 +64,8 @@ void Console::PrintLines(std::span<const std::string> elements, int rowCount, in
   }
   std::string line;
   for (int k = 0; k < rowCount; ++k) {
-    std::string_view text = static_cast<std::size_t>(k) < elements.size() ? std::string_view(elements[k]) : "";
+    std::string_view text =
+        static_cast<std::size_t>(k) < elements.size() ? std::string_view(elements[k]) : "";
     line.assign(static_cast<std::size_t>(width), ' ');
     if (start < text.size()) {
       std::string_view part = text.substr(start, static_cast<std::size_t>(width));

@@ -32,7 +32,8 @@ void Console::MoveCursor(const CursorArgs& args) {
   bool rowOk = (row >= viewTop_ && row <= viewBottom_) || row == kLastRow;
   bool columnOk = column >= 1 && column <= kLastColumn;
   auto lineOk = [](const std::optional<int>& line) { return !line || (*line >= 0 && *line <= 31); };
-  if ((args.row && !rowOk) || (args.column && !columnOk) || !lineOk(args.startLine) || !lineOk(args.endLine)) {
+  if ((args.row && !rowOk) || (args.column && !columnOk) || !lineOk(args.startLine) ||
+      !lineOk(args.endLine)) {
     Fail();
     return;
   }
@@ -46,7 +47,8 @@ void Console::MoveCursor(const CursorArgs& args) {
   SyncCursor();
 }
 
-void Console::SetColour(std::optional<int> foreground, std::optional<int> background, std::optional<int> border) {
+void Console::SetColour(std::optional<int> foreground, std::optional<int> background,
+                        std::optional<int> border) {
   auto inRange = [](const std::optional<int>& v, int high) { return !v || (*v >= 0 && *v <= high); };
   if (!inRange(foreground, 31) || !inRange(background, 15) || !inRange(border, 15)) {
     Fail();
@@ -64,7 +66,8 @@ void Console::FillRows(int top, int bottom, unsigned char attr) {
 
 void Console::ScrollViewport() {
   for (int row = viewTop_; row < viewBottom_; ++row)
-    for (int column = 1; column <= kLastColumn; ++column) screen_.Set(row, column, screen_.At(row + 1, column));
+    for (int column = 1; column <= kLastColumn; ++column)
+      screen_.Set(row, column, screen_.At(row + 1, column));
   FillRows(viewBottom_, viewBottom_, StreamAttribute());
 }
 
@@ -100,9 +103,7 @@ bool Console::ControlCode(unsigned char ch) {
       } while (column_ <= kLastColumn && (column_ - 1) % 8 != 0);
       return true;
     case 10:
-    case 13:
-      LineEnd();
-      return true;
+    case 13: LineEnd(); return true;
     case 11:
       row_ = viewTop_;
       column_ = 1;
@@ -141,8 +142,7 @@ bool Console::ControlCode(unsigned char ch) {
       column_ = std::min(column_, kLastColumn);
       if (row_ < viewBottom_) ++row_;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -156,7 +156,8 @@ void Console::PrintText(std::string_view text, bool lineEnd) {
 }
 
 void Console::PrintNumber(std::int64_t number, bool lineEnd) {
-  std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+  std::uint64_t magnitude =
+      number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
   std::string text = number < 0 ? "-" : " ";
   text += std::to_string(magnitude);
   text += ' ';
@@ -194,8 +195,8 @@ int Console::GetCursorColumn() const { return column_ < kPendingWrap ? column_ :
 void Console::SetPalette(int colourNumber, int displayColour) {
   // Palettes exist on EGA and VGA adapters only.
   constexpr int kPaletteAdapters = 512 | 256 | 32 | 16 | 8 | 4;
-  if ((DetectDisplay() & kPaletteAdapters) == 0 || colourNumber < 0 || colourNumber > 15 || displayColour < 0 ||
-      displayColour > 63) {
+  if ((DetectDisplay() & kPaletteAdapters) == 0 || colourNumber < 0 || colourNumber > 15 ||
+      displayColour < 0 || displayColour > 63) {
     Fail();
     return;
   }

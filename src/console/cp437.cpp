@@ -8,6 +8,7 @@ namespace {
 
 // UTF-8 of each code page 437 glyph; 0 shows as a blank, 1-31 and 127 as the
 // PC's control-code glyphs, 255 as a no-break space.
+// clang-format off
 constexpr std::array<const char*, 256> kGlyphs = {
     " ", "\xe2\x98\xba", "\xe2\x98\xbb", "\xe2\x99\xa5", "\xe2\x99\xa6", "\xe2\x99\xa3", "\xe2\x99\xa0", "\xe2\x80\xa2",  // 0-7
     "\xe2\x97\x98", "\xe2\x97\x8b", "\xe2\x97\x99", "\xe2\x99\x82", "\xe2\x99\x80", "\xe2\x99\xaa", "\xe2\x99\xab", "\xe2\x98\xbc",  // 8-15
@@ -42,6 +43,7 @@ constexpr std::array<const char*, 256> kGlyphs = {
     "\xe2\x89\xa1", "\xc2\xb1", "\xe2\x89\xa5", "\xe2\x89\xa4", "\xe2\x8c\xa0", "\xe2\x8c\xa1", "\xc3\xb7", "\xe2\x89\x88",  // 240-247
     "\xc2\xb0", "\xe2\x88\x99", "\xc2\xb7", "\xe2\x88\x9a", "\xe2\x81\xbf", "\xc2\xb2", "\xe2\x96\xa0", "\xc2\xa0",  // 248-255
 };
+// clang-format on
 
 char32_t DecodeUtf8(const char* s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s);

@@ -41,8 +41,8 @@ void BlankRestOfField(Console& console, int row) {
 
 }  // namespace
 
-void EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt, int maximumLength,
-              std::string& text, int& escaped) {
+void EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt,
+              int maximumLength, std::string& text, int& escaped) {
   escaped = 0;
   int editCount = 0;
   bool replaced = false;

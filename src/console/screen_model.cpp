@@ -22,7 +22,8 @@ std::string DumpScreen(const ScreenModel& screen, bool attrs) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out = "--- screen ---\n";
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
-    for (int column = 1; column <= ScreenModel::kColumns; ++column) out += GlyphUtf8(screen.At(row, column).ch);
+    for (int column = 1; column <= ScreenModel::kColumns; ++column)
+      out += GlyphUtf8(screen.At(row, column).ch);
     out += '\n';
   }
   if (attrs) {

@@ -56,8 +56,8 @@ std::string JoinDos(std::string_view directory, std::string_view name) {
 
 std::string ProgressLine(bool move, std::string_view sourceDir, std::string_view nameField,
                          std::string_view target) {
-  return std::string(move ? " MOVING " : " COPYING ") + UpperCase(sourceDir) + UpperCase(nameField) + "  TO  " +
-         UpperCase(target);
+  return std::string(move ? " MOVING " : " COPYING ") + UpperCase(sourceDir) + UpperCase(nameField) +
+         "  TO  " + UpperCase(target);
 }
 
 std::string CantLine(bool move, std::string_view name) {

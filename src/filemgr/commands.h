@@ -7,9 +7,9 @@
 namespace tolv {
 
 // Directories and drives.
-Next EnterEntry(ProgramState& state, FileManagerState& fm);        // ENTER on "..", a dir, a drive
-Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm);   // F2
-Next RemoveDirectory(ProgramState& state, FileManagerState& fm);   // ALT-F4
+Next EnterEntry(ProgramState& state, FileManagerState& fm);       // ENTER on "..", a dir, a drive
+Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm);  // F2
+Next RemoveDirectory(ProgramState& state, FileManagerState& fm);  // ALT-F4
 // Marked files.
 Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move);  // F3, F4
 Next DeleteMarked(ProgramState& state, FileManagerState& fm);           // CTRL-F4

@@ -11,16 +11,11 @@ namespace tolv {
 
 const std::array<std::string_view, 10>& FunctionBoxText() {
   static constexpr std::array<std::string_view, 10> text = {
-      "          TOLV - FILE MANAGER OPTIONS          ",
-      " F2=Change/Make DIR     F9=Edit DIR LOG File   ",
-      " F3=Copy Marked Files   F10=Foreground Color   ",
-      " F4=Move Marked Files   F11=Background Color   ",
-      " ALT-F4=Remove DIR      F12=Directory Tree     ",
-      " CTRL-F4=Delete Files   ENTER=Run Program or   ",
-      " F5=Search for Files          View Text File   ",
-      " F6=Sort by File Name   SPACE=Mark/Clear Files ",
-      " F7=Sort by Extension   ALT-M/C=Mark/Clear All ",
-      " F8=Sort by File Date   ESC=Quit File Manager  ",
+      "          TOLV - FILE MANAGER OPTIONS          ", " F2=Change/Make DIR     F9=Edit DIR LOG File   ",
+      " F3=Copy Marked Files   F10=Foreground Color   ", " F4=Move Marked Files   F11=Background Color   ",
+      " ALT-F4=Remove DIR      F12=Directory Tree     ", " CTRL-F4=Delete Files   ENTER=Run Program or   ",
+      " F5=Search for Files          View Text File   ", " F6=Sort by File Name   SPACE=Mark/Clear Files ",
+      " F7=Sort by Extension   ALT-M/C=Mark/Clear All ", " F8=Sort by File Date   ESC=Quit File Manager  ",
   };
   return text;
 }
@@ -40,7 +35,8 @@ void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown) {
   line(row + 2, frame::kDoubleTopLeft + rule + frame::kDoubleTopRight);
   line(row + 3, frame::kDoubleVertical + std::string(text[0]) + frame::kDoubleVertical);
   line(row + 4, frame::kDoubleTeeRight + rule + frame::kDoubleTeeLeft);
-  for (int i = 1; i <= 9; ++i) line(row + 4 + i, frame::kDoubleVertical + std::string(text[i]) + frame::kDoubleVertical);
+  for (int i = 1; i <= 9; ++i)
+    line(row + 4 + i, frame::kDoubleVertical + std::string(text[i]) + frame::kDoubleVertical);
   line(row + 14, frame::kDoubleBottomLeft + rule + frame::kDoubleBottomRight);
 }
 

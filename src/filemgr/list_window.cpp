@@ -27,8 +27,12 @@ unsigned char FirstChar(const EntryLine& line) {
 class Window {
  public:
   Window(ProgramState& state, ListWindowState& windowState, EntryList& list, int& currentEntry)
-      : state_(state), console_(state.console), w_(windowState), list_(list),
-        current_(currentEntry), n_(EntryCount(list)) {}
+      : state_(state),
+        console_(state.console),
+        w_(windowState),
+        list_(list),
+        current_(currentEntry),
+        n_(EntryCount(list)) {}
 
   bool NeverDrawn() const { return w_.top == 0; }
 
@@ -84,7 +88,8 @@ class Window {
     }
     FrameLine(state_.lastListRow + 1, frame::kDoubleBottomLeft, frame::kDoubleBottomRight);
     const std::string blanks(80, ' ');
-    for (int r = state_.lastListRow + 2; r <= w_.rows; ++r) console_.PrintAt(blanks, r, w_.windowColumn, Colour());
+    for (int r = state_.lastListRow + 2; r <= w_.rows; ++r)
+      console_.PrintAt(blanks, r, w_.windowColumn, Colour());
     w_.functionBoxShown = false;
   }
 
@@ -180,7 +185,8 @@ class Window {
   Attribute Colour() const { return state_.colours.listColour; }
 
   void FrameLine(int row, char left, char right) {
-    console_.PrintAt(left + std::string(w_.width, frame::kDoubleHorizontal) + right, row, w_.windowColumn, Colour());
+    console_.PrintAt(left + std::string(w_.width, frame::kDoubleHorizontal) + right, row, w_.windowColumn,
+                     Colour());
   }
 
   void Up() {

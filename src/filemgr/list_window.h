@@ -10,12 +10,12 @@ namespace tolv {
 
 // What ListWindow keeps from one call to the next.
 struct ListWindowState {
-  int top = 0;              // first entry row
-  int page = 0;             // number of entry rows
-  int offset = 0;           // entries above the window
-  bool scrolls = false;     // the list does not fit the window
-  int highlightedRow = 0;   // row highlighted last (0: none)
-  int windowColumn = 1;     // left frame column
+  int top = 0;             // first entry row
+  int page = 0;            // number of entry rows
+  int offset = 0;          // entries above the window
+  bool scrolls = false;    // the list does not fit the window
+  int highlightedRow = 0;  // row highlighted last (0: none)
+  int windowColumn = 1;    // left frame column
   int width = 78;
   int rows = 23;
   bool functionBoxShown = false;  // the function box covers rows of the list

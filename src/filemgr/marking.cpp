@@ -63,8 +63,7 @@ bool IsListedLog(const ProgramState& state, std::string_view name) {
   return true;
 }
 
-std::int64_t MarkedContribution(DosServices& dos, const FileManagerState& fm,
-                                const EntryLine& line) {
+std::int64_t MarkedContribution(DosServices& dos, const FileManagerState& fm, const EntryLine& line) {
   const std::string field = line.size() > 12 ? line.substr(12, 9) : std::string();
   bool scaled = false;
   for (char c : field) {

@@ -13,8 +13,7 @@ namespace tolv {
 // What a file line adds to the marked total: its true size in bytes, and 1
 // for an empty file so that a marked empty file still counts as marked. A
 // size field shown scaled (K, M, G) is looked up in the directory.
-std::int64_t MarkedContribution(DosServices& dos, const FileManagerState& fm,
-                                const EntryLine& line);
+std::int64_t MarkedContribution(DosServices& dos, const FileManagerState& fm, const EntryLine& line);
 
 // Whether a file name (any case) is the listed directory's own log.
 bool IsListedLog(const ProgramState& state, std::string_view name);

@@ -20,8 +20,7 @@ constexpr int kAnswerLength = 50;
 // start directory "C:\" and the name "DOS\".
 void SplitAnswer(const std::string& answer, const std::string& currentPath, std::string& startDir,
                  std::string& name) {
-  const std::size_t k =
-      answer.size() < 2 ? std::string::npos : answer.find_last_of('\\', answer.size() - 2);
+  const std::size_t k = answer.size() < 2 ? std::string::npos : answer.find_last_of('\\', answer.size() - 2);
   if (k != std::string::npos) {
     startDir = answer.substr(0, k + 1);
     name = answer.substr(k + 1);

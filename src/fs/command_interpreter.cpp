@@ -5,8 +5,8 @@
 namespace tolv {
 
 DosError RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
-                          const std::function<void()>& suspend, const std::function<void()>& resume,
-                          int* exitStatus) {
+                               const std::function<void()>& suspend, const std::function<void()>& resume,
+                               int* exitStatus) {
   if (line.size() > kMaxCommandLine) return DosError::IllegalFunctionCall;
   try {
     platform::InterpreterRun run = interpreter.Run(line, suspend, resume);

@@ -18,7 +18,7 @@ inline constexpr std::size_t kMaxCommandLine = 124;
 // `exitStatus`, where given, receives the command's own exit status when it
 // ran.
 DosError RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
-                          const std::function<void()>& suspend, const std::function<void()>& resume,
-                          int* exitStatus = nullptr);
+                               const std::function<void()>& suspend, const std::function<void()>& resume,
+                               int* exitStatus = nullptr);
 
 }  // namespace tolv

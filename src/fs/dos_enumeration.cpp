@@ -11,12 +11,15 @@ namespace {
 constexpr std::uint8_t kDirectoryMask = 0x13;  // directory, hidden, read-only
 constexpr std::uint8_t kFileMask = 0x27;       // archive, system, hidden, read-only
 
-bool CountsAsDirectory(const platform::DosEntry& e) { return e.IsDirectory() && !e.name.empty() && e.name[0] != '.'; }
+bool CountsAsDirectory(const platform::DosEntry& e) {
+  return e.IsDirectory() && !e.name.empty() && e.name[0] != '.';
+}
 
 }  // namespace
 
 std::optional<std::vector<platform::DosEntry>> DosServices::Search(std::string_view spec, std::uint8_t mask,
-                                                                   bool nothingIsFailure, bool directoriesOnly) {
+                                                                   bool nothingIsFailure,
+                                                                   bool directoriesOnly) {
   if (!NameAccepted(spec)) return std::nullopt;
   auto found = directoriesOnly ? host_.FindDirectories(spec, mask) : host_.Find(spec, mask);
   if (!found) {

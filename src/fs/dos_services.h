@@ -35,9 +35,9 @@ class DosServices {
   void RemoveDir(std::string_view name);
   void DeleteFile(std::string_view name);
   std::string CurrentDir(std::string_view drive);
-  int CurrentDrive();                  // character code, 65 for A
+  int CurrentDrive();  // character code, 65 for A
   void SelectDrive(std::string_view drive);
-  int LastDrive();                     // character code
+  int LastDrive();                                // character code
   int DriveReady(std::string_view drive);         // -1 ready, 0 not
   std::int64_t DiskFree(std::string_view drive);  // free bytes, 0 on failure
   int WriteTest(std::string_view drive);          // -1 writable, 0 not
@@ -53,14 +53,13 @@ class DosServices {
   void ReadDirNames(std::span<std::string> elements);
   int CountFiles(std::string_view spec);
   void ReadFileEntries(std::span<std::string> elements);
-  int FileExists(std::string_view name);          // -1 found, 0 not
-  std::int64_t FileSize(std::string_view name);   // -1 when none
+  int FileExists(std::string_view name);         // -1 found, 0 not
+  std::int64_t FileSize(std::string_view name);  // -1 when none
   // Copies one file, keeping its date and time: through a temporary file
   // renamed into place, so a failed copy leaves an old target as it was.
   // The buffer must be longer than 64 characters (else 83); its length is
   // the caller's chunk size, and the data may move in larger pieces.
-  void CopyFile(std::string_view source, std::string_view destination, std::string& buffer,
-                int& copyStage);
+  void CopyFile(std::string_view source, std::string_view destination, std::string& buffer, int& copyStage);
 
   platform::HostDos& Host() { return host_; }
   const platform::HostDos& Host() const { return host_; }

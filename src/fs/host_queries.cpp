@@ -12,7 +12,9 @@ platform::HostPath CurrentHostDirectory(const DosServices& dos) { return dos.Hos
 
 bool DriveIsReady(const DosServices& dos, char letter) { return dos.Host().IsReady(letter); }
 
-bool DriveIsWriteProtected(const DosServices& dos, char letter) { return dos.Host().IsWriteProtected(letter); }
+bool DriveIsWriteProtected(const DosServices& dos, char letter) {
+  return dos.Host().IsWriteProtected(letter);
+}
 
 std::vector<std::string> CurrentDirectories(const DosServices& dos) {
   const platform::HostDos& host = dos.Host();

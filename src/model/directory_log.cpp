@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "fs/host_queries.h"
 #include "program/entry_list.h"
@@ -235,7 +235,8 @@ void WriteWholeLog(ProgramState& state, int entries) {
   if (!out.IsOpen()) return;
   bool written = true;
   // A failed write drops the temporary: the previous log stays.
-  LogBlocks(state, entries, [&](const std::string& block) { return written = Write(state, out, block, false); });
+  LogBlocks(state, entries,
+            [&](const std::string& block) { return written = Write(state, out, block, false); });
   if (written) Close(state, out);
 }
 

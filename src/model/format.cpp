@@ -43,8 +43,10 @@ MaskPicture ReadMask(std::string_view mask) {
   for (; i < mask.size(); ++i) {
     char c = mask[i];
     if (c == '#') {
-      if (p.decimalPoint) ++p.decimalPlaces;
-      else ++p.integerPlaces;
+      if (p.decimalPoint)
+        ++p.decimalPlaces;
+      else
+        ++p.integerPlaces;
     } else if (c == ',') {
       ++p.commas;
     } else if (c == '.' && !p.decimalPoint) {
@@ -169,8 +171,10 @@ std::string FormatMask(std::string_view numberText, std::string_view mask) {
   }
   if (carry) field.Put('1');
   if (picture.dollar) field.Put('$');
-  if (number.negative) field.Put('-');
-  else if (picture.plusSign) field.Put('+');
+  if (number.negative)
+    field.Put('-');
+  else if (picture.plusSign)
+    field.Put('+');
   field.FillLeft(picture.asteriskFill ? '*' : ' ');
   return field.Take();
 }

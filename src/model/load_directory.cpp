@@ -20,7 +20,7 @@ namespace tolv {
 
 namespace {
 
-constexpr std::size_t kNameSlotWidth = 65;  // a directory-name slot before it is copied
+constexpr std::size_t kNameSlotWidth = 65;   // a directory-name slot before it is copied
 constexpr std::size_t kEntrySlotWidth = 40;  // an entry slot before it is cut to 37
 
 bool AllBlanks(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
@@ -77,7 +77,8 @@ void StripWildcard(std::string& text) {
   if (at != std::string::npos && at >= 1) text.erase(at);
 }
 
-void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryCount& dirCount, EntryCount& fileCount) {
+void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryCount& dirCount,
+                   EntryCount& fileCount) {
   DosServices& dos = state.dos;
 
   // Drive: a letter before the first ":" is selected when it can be.
@@ -94,8 +95,7 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
   // test decides for the listed directory, after the change into it, so
   // that leaving such a place makes the drive writable again.
   CheckDrive(state, drive, 0);
-  const bool testsEachDirectory =
-      dos.DriveReady(drive) != 0 && !DriveIsWriteProtected(dos, currentLetter);
+  const bool testsEachDirectory = dos.DriveReady(drive) != 0 && !DriveIsWriteProtected(dos, currentLetter);
   if (!testsEachDirectory) CheckDrive(state, drive, -1);
 
   // Split into the directory part (up to the last "\") and the mask.
@@ -181,14 +181,16 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
   int nextFree = 1;
   if (!root) dirNames[static_cast<std::size_t>(nextFree++)] = Justified("..", kNameSlotWidth);
   for (char letter : driveLetters)
-    dirNames[static_cast<std::size_t>(nextFree++)] = Justified(std::string("[-") + letter + "-]", kNameSlotWidth);
+    dirNames[static_cast<std::size_t>(nextFree++)] =
+        Justified(std::string("[-") + letter + "-]", kNameSlotWidth);
 
   // File lines.
   fileCount = dos.CountFiles(mask);
   if (dos.DosFailed()) load.listingComplete = false;
   EntryList& list = state.entryList;
   list.assign(static_cast<std::size_t>(dirCount + fileCount + 3), std::string());
-  for (int i = 1; i <= dirCount + fileCount; ++i) list[static_cast<std::size_t>(i)] = std::string(kEntrySlotWidth, ' ');
+  for (int i = 1; i <= dirCount + fileCount; ++i)
+    list[static_cast<std::size_t>(i)] = std::string(kEntrySlotWidth, ' ');
   if (fileCount > 0) {
     list[static_cast<std::size_t>(dirCount)] = mask;
     dos.ReadFileEntries(std::span<std::string>(list).subspan(static_cast<std::size_t>(dirCount),

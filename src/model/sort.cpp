@@ -86,8 +86,7 @@ void ShellPasses(std::vector<std::string>& lines, std::vector<Key>& keys, int lo
       // Insertion moves an element before every greater-or-equal key: key
       // ascending, earlier positions after later ones among equal keys.
       bool ordered = true;
-      for (std::size_t k = 1; k < chain.size() && ordered; ++k)
-        ordered = chain[k - 1].key < chain[k].key;
+      for (std::size_t k = 1; k < chain.size() && ordered; ++k) ordered = chain[k - 1].key < chain[k].key;
       if (ordered) continue;
       std::sort(chain.begin(), chain.end(), [](const Item& a, const Item& b) {
         if (a.key < b.key) return true;
@@ -95,7 +94,8 @@ void ShellPasses(std::vector<std::string>& lines, std::vector<Key>& keys, int lo
         return a.position > b.position;
       });
       movedLines.clear();
-      for (const Item& item : chain) movedLines.push_back(std::move(lines[static_cast<std::size_t>(item.position)]));
+      for (const Item& item : chain)
+        movedLines.push_back(std::move(lines[static_cast<std::size_t>(item.position)]));
       std::size_t k = 0;
       for (int i = start; i <= hi; i += gap, ++k) {
         lines[static_cast<std::size_t>(i)] = std::move(movedLines[k]);
@@ -137,8 +137,10 @@ std::int32_t DateKey(const std::string& line) {
   std::int32_t pm = column(37, 1) == "p" ? 43200 : 0;
   std::string t = column(32, 5) + ":00";
   if (t.compare(0, 2, "12") == 0) {
-    if (pm != 0) pm = 0;             // 12:xx p is noon
-    else t.replace(0, 2, "00");      // 12:xx a is just after midnight
+    if (pm != 0)
+      pm = 0;  // 12:xx p is noon
+    else
+      t.replace(0, 2, "00");  // 12:xx a is just after midnight
   }
   std::int32_t minute = (TimeValue(t) + pm) / 60;
   return DayNumber(column(23, 8)) * 1440 + minute;
@@ -168,12 +170,8 @@ void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, Sor
   const int lo = dirCount + 1;
   const int hi = dirCount + fileCount;
   switch (request) {
-    case SortKey::Name:
-      SortByName(list, 0, lo, hi);
-      break;
-    case SortKey::Extension:
-      SortByName(list, 1, lo, hi);
-      break;
+    case SortKey::Name: SortByName(list, 0, lo, hi); break;
+    case SortKey::Extension: SortByName(list, 1, lo, hi); break;
     case SortKey::Date: {
       int first = lo, last = hi;
       if (!ClampRange(list.size(), first, last)) return;
@@ -184,8 +182,7 @@ void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, Sor
       SortByKey(list, keys, first, last);
       break;
     }
-    case SortKey::None:
-      break;
+    case SortKey::None: break;
   }
 }
 

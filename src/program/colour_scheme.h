@@ -18,12 +18,12 @@ struct ColourScheme {
   Attribute boxColour{31};
 
   std::array<Attribute*, 8> InLogOrder() {
-    return {&listColour, &barColour, &statusColour, &markedColour,
-            &infoColour, &promptColour, &frameColour, &boxColour};
+    return {&listColour, &barColour,    &statusColour, &markedColour,
+            &infoColour, &promptColour, &frameColour,  &boxColour};
   }
   std::array<Attribute, 8> Values() const {
-    return {listColour, barColour, statusColour, markedColour,
-            infoColour, promptColour, frameColour, boxColour};
+    return {listColour, barColour,    statusColour, markedColour,
+            infoColour, promptColour, frameColour,  boxColour};
   }
 };
 

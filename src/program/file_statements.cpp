@@ -24,11 +24,10 @@ DosError StatementErrorFor(DosError serviceCode) {
     case DosError::WriteProtected:
     case DosError::DriveNotReady:
     case DosError::AccessDenied:
-    case DosError::PathNotFound:
-      return serviceCode;
+    case DosError::PathNotFound: return serviceCode;
     case DosError::InvalidDrive: return DosError::DeviceUnavailable;  // a drive that does not exist
     case DosError::TooManyOpenFiles: return DosError::DirectoryFull;  // too many files
-    case DosError::ReadOnlyExists: return DosError::AccessDenied;  // a read-only file
+    case DosError::ReadOnlyExists: return DosError::AccessDenied;     // a read-only file
     case DosError::EmptyDriveText:
     case DosError::BufferTooShort: return DosError::BadFileName;
     default: return DosError::AccessDenied;
@@ -63,7 +62,8 @@ Result<ProgramFile> TryOpenFile(DosServices& dos, std::string_view dosName, File
   auto resolved = host.Resolve(dosName);
   if (!resolved) return Failure{StatementErrorFor(resolved.code())};
   if (!host.IsReady(resolved->drive)) return Failure{DosError::DriveNotReady};
-  if (mode != FileMode::Input && host.IsWriteProtected(resolved->drive)) return Failure{DosError::WriteProtected};
+  if (mode != FileMode::Input && host.IsWriteProtected(resolved->drive))
+    return Failure{DosError::WriteProtected};
   Result<platform::HostFile> opened =
       mode == FileMode::Input    ? platform::HostFile::OpenRead(resolved->host, followLink)
       : mode == FileMode::Output ? platform::HostFile::OpenReplace(resolved->host, host.Places())
@@ -170,7 +170,8 @@ void KillFiles(ProgramState& state, std::string_view pattern) {
   // The directory part of the pattern, to find the host directory of the
   // entries the search returns.
   std::size_t cut = pattern.find_last_of("\\:");
-  std::string dirPart = cut == std::string_view::npos ? std::string() : std::string(pattern.substr(0, cut + 1));
+  std::string dirPart =
+      cut == std::string_view::npos ? std::string() : std::string(pattern.substr(0, cut + 1));
   auto dir = host.Resolve(dirPart + ".");
   if (!dir) {
     state.ErrorTrap(StatementErrorFor(dir.code()));

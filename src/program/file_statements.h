@@ -52,8 +52,8 @@ class ProgramFile {
   std::string buffer_;
   std::size_t pos_ = 0;
   bool eof_ = false;
-  DosError readError_ = DosError::None;    // a failed read, reported by the next read statement
-  bool failed_ = false;  // a write failed: the file will not replace the old one
+  DosError readError_ = DosError::None;  // a failed read, reported by the next read statement
+  bool failed_ = false;                  // a write failed: the file will not replace the old one
   Fetch Fill();
 };
 

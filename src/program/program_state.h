@@ -13,8 +13,8 @@
 #include "platform/lpt/printer.h"
 #include "program/colour_scheme.h"
 #include "program/entry_list.h"
-#include "util/activity.h"
 #include "program/own_temporaries.h"
+#include "util/activity.h"
 
 namespace tolv {
 

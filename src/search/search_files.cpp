@@ -144,7 +144,7 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
   if (!state.RunCommand(commandLine)) {
     if (state.errorCode != 0) return;
     if (const DosError code = state.temporaries.Remove(state.dos, *tempName);
-      code != DosError::None && code != DosError::FileNotFound) {
+        code != DosError::None && code != DosError::FileNotFound) {
       state.ErrorTrap(code);
       return;
     }

@@ -103,10 +103,8 @@ KeyOutcome EditKey(ProgramState& state, Viewer& viewer, Key key) {
   if (key.IsChar()) {
     const unsigned char code = key.Char();
     switch (code) {
-      case key::Esc:
-        return KeyOutcome::Leave;
-      case key::CtrlEnter:
-        return KeyOutcome::Save;
+      case key::Esc: return KeyOutcome::Leave;
+      case key::CtrlEnter: return KeyOutcome::Save;
       case key::Enter:
         viewer.searchOffset = 0;
         viewer.cursorColumn = kDescriptionLeft;
@@ -129,18 +127,10 @@ KeyOutcome EditKey(ProgramState& state, Viewer& viewer, Key key) {
   if (!IsWindowKey(scanCode)) return KeyOutcome::Stay;
   viewer.searchOffset = 0;
   switch (scanCode) {
-    case scan::Down:
-      CursorDown(console, viewer);
-      break;
-    case scan::Up:
-      CursorUp(console, viewer);
-      break;
-    case scan::PgUp:
-      PageUp(console, viewer);
-      break;
-    case scan::PgDn:
-      PageDown(console, viewer);
-      break;
+    case scan::Down: CursorDown(console, viewer); break;
+    case scan::Up: CursorUp(console, viewer); break;
+    case scan::PgUp: PageUp(console, viewer); break;
+    case scan::PgDn: PageDown(console, viewer); break;
     case scan::Home:
       viewer.cursorColumn = kDescriptionLeft;
       RedrawWindow(console, viewer);
@@ -150,17 +140,10 @@ KeyOutcome EditKey(ProgramState& state, Viewer& viewer, Key key) {
       viewer.cursorColumn = kRightLimit;
       RedrawWindow(console, viewer);
       break;
-    case scan::Left:
-      CursorLeft(console, viewer);
-      break;
-    case scan::Right:
-      CursorRight(console, viewer);
-      break;
-    case scan::F7:
-      PrintTextLines(state, viewer);
-      break;
-    default:
-      break;
+    case scan::Left: CursorLeft(console, viewer); break;
+    case scan::Right: CursorRight(console, viewer); break;
+    case scan::F7: PrintTextLines(state, viewer); break;
+    default: break;
   }
   return KeyOutcome::Stay;
 }

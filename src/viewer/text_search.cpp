@@ -22,8 +22,8 @@ std::optional<SearchHit> FindInLine(const std::string& line, std::string_view te
 
 }  // namespace
 
-std::optional<SearchHit> FindText(const std::vector<std::string>& lines, std::string_view text,
-                                  int fromLine, int offset) {
+std::optional<SearchHit> FindText(const std::vector<std::string>& lines, std::string_view text, int fromLine,
+                                  int offset) {
   const int count = static_cast<int>(lines.size());
   for (int n = std::max(fromLine, 1); n <= count; ++n) {
     if (auto hit = FindInLine(lines[static_cast<std::size_t>(n - 1)], text, n, offset)) return hit;
@@ -88,7 +88,8 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
   RedrawWindow(console, viewer);
   const Attribute highlight = MakeAttribute(viewer.textColour.Background(), viewer.textColour.Foreground());
   const auto room = static_cast<std::size_t>(kRightLimit - viewer.cursorColumn + 1);
-  console.PrintAt(std::string_view(viewer.searchText).substr(0, room), kWindowTop, viewer.cursorColumn, highlight);
+  console.PrintAt(std::string_view(viewer.searchText).substr(0, room), kWindowTop, viewer.cursorColumn,
+                  highlight);
 }
 
 }  // namespace tolv

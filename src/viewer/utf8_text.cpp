@@ -47,7 +47,8 @@ char32_t CodePointAt(std::string_view bytes, std::size_t at, std::size_t length)
   const auto lead = static_cast<unsigned char>(bytes[at]);
   if (length == 1) return lead;
   char32_t value = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
+  for (std::size_t i = 1; i < length; ++i)
+    value = (value << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
   return value;
 }
 

@@ -32,8 +32,7 @@ void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, 
       state.ErrorTone();
       HideViewerCursor(console);
       return;
-    case LoadResult::Loaded:
-      break;
+    case LoadResult::Loaded: break;
   }
 
   RedrawWindow(console, viewer);
@@ -47,8 +46,7 @@ void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, 
       console.MoveCursor(CursorArgs{viewer.cursorRow, viewer.cursorColumn, false, {}, {}});
     }
     const Key key = console.NextKey();
-    const KeyOutcome outcome =
-        viewer.EditMode() ? EditKey(state, viewer, key) : ViewKey(state, viewer, key);
+    const KeyOutcome outcome = viewer.EditMode() ? EditKey(state, viewer, key) : ViewKey(state, viewer, key);
     if (outcome == KeyOutcome::Save) {
       SaveLog(state, viewer);
       break;

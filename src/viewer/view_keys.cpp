@@ -40,11 +40,16 @@ void ScrollDown(Console& console, Viewer& viewer) {
 
 bool IsWindowKey(int scanCode) {
   switch (scanCode) {
-    case scan::Down: case scan::Up: case scan::PgUp: case scan::PgDn: case scan::Home:
-    case scan::End: case scan::Left: case scan::Right: case scan::F7:
-      return true;
-    default:
-      return false;
+    case scan::Down:
+    case scan::Up:
+    case scan::PgUp:
+    case scan::PgDn:
+    case scan::Home:
+    case scan::End:
+    case scan::Left:
+    case scan::Right:
+    case scan::F7: return true;
+    default: return false;
   }
 }
 
@@ -66,20 +71,14 @@ KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, Key key) {
   if (!IsWindowKey(code)) return KeyOutcome::Stay;
   viewer.searchOffset = 0;
   switch (code) {
-    case scan::Down:
-      ScrollDown(console, viewer);
-      break;
+    case scan::Down: ScrollDown(console, viewer); break;
     case scan::Up:
       viewer.cursorRow = kWindowTop;
       viewer.firstLine = std::max(viewer.firstLine - 1, 1);
       RedrawWindow(console, viewer);
       break;
-    case scan::PgUp:
-      PageUp(console, viewer);
-      break;
-    case scan::PgDn:
-      PageDown(console, viewer);
-      break;
+    case scan::PgUp: PageUp(console, viewer); break;
+    case scan::PgDn: PageDown(console, viewer); break;
     case scan::Home:
     case scan::End:
       viewer.firstColumn = 1;
@@ -95,11 +94,8 @@ KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, Key key) {
       if (viewer.firstColumn < INT_MAX) ++viewer.firstColumn;
       RedrawWindow(console, viewer);
       break;
-    case scan::F7:
-      PrintTextLines(state, viewer);
-      break;
-    default:
-      break;
+    case scan::F7: PrintTextLines(state, viewer); break;
+    default: break;
   }
   return KeyOutcome::Stay;
 }

@@ -35,9 +35,7 @@ int ViewPercentage(int currentLine, int lineCount) {
 
 void ClearStatusRow(Console& console) { console.ClearBox(25, 1, 25, 80, kViewerBarColour); }
 
-void HideViewerCursor(Console& console) {
-  console.MoveCursor(CursorArgs{1, 1, false, 6, 7});
-}
+void HideViewerCursor(Console& console) { console.MoveCursor(CursorArgs{1, 1, false, 6, 7}); }
 
 void SetUpScreen(ProgramState& state, Viewer& viewer) {
   Console& console = state.console;
@@ -49,14 +47,14 @@ void SetUpScreen(ProgramState& state, Viewer& viewer) {
   console.ClearScreen();
 
   console.PrintAt(Repeat(' ', 80), 1, 1, kViewerBarColour);
-  console.PrintAt(viewer.EditMode() ? "TOLV - EDIT FILE DESCRIPTIONS" : "TOLV - VIEW TEXT FILE CONTENTS", 1, 2,
-                  kViewerBarColour);
+  console.PrintAt(viewer.EditMode() ? "TOLV - EDIT FILE DESCRIPTIONS" : "TOLV - VIEW TEXT FILE CONTENTS", 1,
+                  2, kViewerBarColour);
   console.PrintAt(Repeat(' ', 80), 25, 1, kViewerBarColour);
 
   const std::string side = frame::kSingleVertical + Repeat(' ', 78) + frame::kSingleVertical;
   for (int row = kWindowTop; row <= kWindowBottom; ++row) console.PrintAt(side, row, 1, viewer.frameColour);
-  console.PrintAt(frame::kSingleTopLeft + Repeat(frame::kSingleHorizontal, 78) + frame::kSingleTopRight,
-                  2, 1, viewer.frameColour);
+  console.PrintAt(frame::kSingleTopLeft + Repeat(frame::kSingleHorizontal, 78) + frame::kSingleTopRight, 2, 1,
+                  viewer.frameColour);
   console.PrintAt(frame::kSingleBottomLeft + Repeat(frame::kSingleHorizontal, 78) + frame::kSingleBottomRight,
                   24, 1, viewer.frameColour);
 
@@ -92,9 +90,9 @@ void RedrawWindow(Console& console, Viewer& viewer) {
 
 void ShowStatusRow(Console& console, const Viewer& viewer) {
   if (viewer.EditMode()) {
-    console.PrintAt(" LINE:" + NumberText(viewer.currentLine) + "COL:" +
-                        NumberText(viewer.cursorColumn - 40) + "      ",
-                    25, 1, kViewerBarColour);
+    console.PrintAt(
+        " LINE:" + NumberText(viewer.currentLine) + "COL:" + NumberText(viewer.cursorColumn - 40) + "      ",
+        25, 1, kViewerBarColour);
     console.PrintAt("F3=SEARCH    F7=PRINT", 25, 23, kViewerBarColour);
     console.PrintAt("CTRL-ENTER=DONE    ESCAPE=CANCEL ", 25, 48, kViewerBarColour);
   } else {

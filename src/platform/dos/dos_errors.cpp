@@ -10,13 +10,10 @@ namespace tolv::platform {
 DosError FailureCodeForErrno(int err, bool pathComponent, ErrorContext context) {
   const bool statement = context == ErrorContext::FileStatement;
   switch (err) {
-    case 0:
-      return DosError::None;
+    case 0: return DosError::None;
     case ENOENT:
-    case ELOOP:
-      return pathComponent ? DosError::PathNotFound : DosError::FileNotFound;
-    case ENOTDIR:
-      return DosError::PathNotFound;
+    case ELOOP: return pathComponent ? DosError::PathNotFound : DosError::FileNotFound;
+    case ENOTDIR: return DosError::PathNotFound;
     case EACCES:
     case EPERM:
     case EEXIST:
@@ -27,31 +24,22 @@ DosError FailureCodeForErrno(int err, bool pathComponent, ErrorContext context) 
     case EINVAL:
     case EAGAIN:  // a file that cannot be read now without waiting
       return DosError::AccessDenied;
-    case EROFS:
-      return DosError::WriteProtected;
+    case EROFS: return DosError::WriteProtected;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return DosError::DiskFull;
+    case EFBIG: return DosError::DiskFull;
     case EIO:
     case ENXIO:
-    case ENODEV:
-      return DosError::DeviceIoError;
-    case ENAMETOOLONG:
-      return DosError::BadFileName;
+    case ENODEV: return DosError::DeviceIoError;
+    case ENAMETOOLONG: return DosError::BadFileName;
     case EMFILE:
-    case ENFILE:
-      return statement ? DosError::DirectoryFull : DosError::TooManyOpenFiles;
-    case EMLINK:
-      return DosError::DirectoryFull;  // the directory can take no more entries
-    case EXDEV:
-      return DosError::NotSameDevice;  // not the same device
+    case ENFILE: return statement ? DosError::DirectoryFull : DosError::TooManyOpenFiles;
+    case EMLINK: return DosError::DirectoryFull;  // the directory can take no more entries
+    case EXDEV: return DosError::NotSameDevice;   // not the same device
     case ESTALE:
     case ENOTCONN:
-    case ENOMEDIUM:
-      return DosError::DriveNotReady;  // the medium went away
-    default:
-      return statement ? DosError::AccessDenied : DosError::Unknown;
+    case ENOMEDIUM: return DosError::DriveNotReady;  // the medium went away
+    default: return statement ? DosError::AccessDenied : DosError::Unknown;
   }
 }
 

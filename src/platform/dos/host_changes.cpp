@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 Result<bool> HostDos::MakeDir(std::string_view dosName) {
   auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
-  if (loc->exists) return Failure{(loc->attributes & attr::ReadOnly) ? DosError::ReadOnlyExists : DosError::AccessDenied};
+  if (loc->exists)
+    return Failure{(loc->attributes & attr::ReadOnly) ? DosError::ReadOnlyExists : DosError::AccessDenied};
   if (!loc->validNew) return Failure{DosError::BadFileName};
   if (IsWriteProtected(loc->drive)) return Failure{DosError::WriteProtected};
   HostPath host = loc->Host();
@@ -248,7 +249,8 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
   }
   auto dir = places_->OpenForWriting(dst->Parent());
   if (!dir) return {dir.code(), 2};
-  CopyOutcome outcome = CopyToName(src->Host(), dir->fd(), dst->comps.back(), chunkSize, !dst->exists, diskFullAfter_);
+  CopyOutcome outcome =
+      CopyToName(src->Host(), dir->fd(), dst->comps.back(), chunkSize, !dst->exists, diskFullAfter_);
   // A temporary file came and went in the target's directory, whatever the
   // outcome.
   if (outcome.stage >= 2) names_->Changed(dst->Parent());

@@ -163,7 +163,8 @@ int CopyData(int in, int out, std::size_t chunkSize, struct stat st, std::int64_
     }
   }
   if (sequential) {
-    if (int err = CopyRange(in, out, pos, kUntilTheEnd - pos, buffer, written, kernelCopy, diskFullAfter)) return err;
+    if (int err = CopyRange(in, out, pos, kUntilTheEnd - pos, buffer, written, kernelCopy, diskFullAfter))
+      return err;
     endedEarly = true;
   }
   if (!endedEarly && fstat(in, &st) != 0) return errno;
@@ -173,7 +174,6 @@ int CopyData(int in, int out, std::size_t chunkSize, struct stat st, std::int64_
 }
 
 }  // namespace
-
 
 namespace {
 
@@ -225,7 +225,7 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
     if (err == EACCES || err == EPERM) {
       struct stat there {};
       return {fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 ? DosError::AccessDenied
-                                                                            : DosError::DirectoryFull,
+                                                                           : DosError::DirectoryFull,
               2};
     }
     return {err == EEXIST ? DosError::AccessDenied : Code(err, true), 2};
@@ -247,7 +247,7 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
     DosError refusal = DosError::None;
     if (S_ISREG(old.st_mode)) {
       const bool itself = old.st_dev == srcSt.st_dev && old.st_ino == srcSt.st_ino;
-      refusal = itself                       ? DosError::AccessDenied
+      refusal = itself                     ? DosError::AccessDenied
                 : !(old.st_mode & S_IWUSR) ? DosError::ReadOnlyExists
                                            : DosError::None;
     } else if (!S_ISLNK(old.st_mode)) {

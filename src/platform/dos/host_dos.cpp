@@ -37,7 +37,8 @@ HostDos::HostDos(std::vector<DriveMapping> drives) : names_(std::make_unique<Nam
   for (auto& m : drives) {
     m.letter = UpperLetter(m.letter);
     if (m.letter < 'A' || m.letter > 'Z') continue;
-    auto same = std::find_if(drives_.begin(), drives_.end(), [&](const Drive& d) { return d.mapping.letter == m.letter; });
+    auto same = std::find_if(drives_.begin(), drives_.end(),
+                             [&](const Drive& d) { return d.mapping.letter == m.letter; });
     if (same != drives_.end()) {
       same->mapping = m;
     } else {
@@ -114,7 +115,8 @@ bool HostDos::IsWriteProtected(char letter) const {
   if (d->mapping.readOnly) return true;
   return Held(&HeldFacts::writeProtected, d->mapping.letter, [&] {
     struct statvfs vfs {};
-    return !d->mapping.root.empty() && statvfs(d->mapping.root.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+    return !d->mapping.root.empty() && statvfs(d->mapping.root.c_str(), &vfs) == 0 &&
+           (vfs.f_flag & ST_RDONLY);
   });
 }
 
@@ -162,8 +164,8 @@ HostPath HostDos::CurrentHostDir() const {
 
 // The DOS names of a chain of host names below a root, whose own names
 // are at hand.
-static std::vector<std::string> DosNamesOf(NameCache& cache, const HostListing& rootNames, const HostPath& root,
-                                           const std::vector<std::string>& comps) {
+static std::vector<std::string> DosNamesOf(NameCache& cache, const HostListing& rootNames,
+                                           const HostPath& root, const std::vector<std::string>& comps) {
   std::vector<std::string> names;
   HostPath dir = root;
   for (std::size_t i = 0; i < comps.size(); ++i) {
@@ -238,7 +240,8 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
       // Named, yet not to be looked at: a directory on the way that may
       // not be searched is an access error, not a missing name.
       struct stat st {};
-      if (lstat((loc.Host() / here.HostName(*index)).c_str(), &st) != 0 && (errno == EACCES || errno == EPERM))
+      if (lstat((loc.Host() / here.HostName(*index)).c_str(), &st) != 0 &&
+          (errno == EACCES || errno == EPERM))
         return Failure{DosError::AccessDenied};
     }
     if (entry) {

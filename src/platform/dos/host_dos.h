@@ -31,8 +31,7 @@ std::vector<DriveMapping> ParseDrives(std::string_view spec);
 
 // DOS attribute bits.
 namespace attr {
-inline constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Directory = 0x10,
-                              Archive = 0x20;
+inline constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Directory = 0x10, Archive = 0x20;
 }
 
 // One entry of a host directory as DOS reports it.
@@ -42,7 +41,7 @@ struct DosEntry {
   std::uint8_t attributes = 0;
   std::uint64_t size = 0;
   int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;  // clamped to 1980-2107
-  bool symlink = false;  // the host entry is a symbolic link
+  bool symlink = false;                                                   // the host entry is a symbolic link
   bool IsDirectory() const { return attributes & attr::Directory; }
 };
 
@@ -60,9 +59,9 @@ DosError RefineCreateError(const HostPath& name);
 // A DOS name resolved onto the host.
 struct ResolvedName {
   char drive = 'C';
-  HostPath host;         // full host path; the last component may not exist
-  bool exists = false;   // the last component exists
-  std::string dosPath;   // normalised absolute DOS form, upper case: "C:\DOS\README.TXT"
+  HostPath host;                // full host path; the last component may not exist
+  bool exists = false;          // the last component exists
+  std::string dosPath;          // normalised absolute DOS form, upper case: "C:\DOS\README.TXT"
   std::uint8_t attributes = 0;  // of the existing entry (0 when it does not exist)
   bool symlink = false;         // the existing entry is a symbolic link
   bool IsDirectory() const { return exists && (attributes & attr::Directory); }
@@ -89,10 +88,10 @@ class HostDos {
 
   // Drives
   bool IsMapped(char letter) const;
-  bool IsReady(char letter) const;          // root exists and can be read
-  bool IsWriteProtected(char letter) const; // :ro, or a read-only mount
-  char CurrentDrive() const;                // 'A'..'Z'
-  Result<char> SelectDrive(char letter);    // 77 for an unmapped letter
+  bool IsReady(char letter) const;           // root exists and can be read
+  bool IsWriteProtected(char letter) const;  // :ro, or a read-only mount
+  char CurrentDrive() const;                 // 'A'..'Z'
+  Result<char> SelectDrive(char letter);     // 77 for an unmapped letter
   std::vector<char> MappedDrives() const;
   const DriveMapping* Mapping(char letter) const;
 

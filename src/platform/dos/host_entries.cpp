@@ -159,7 +159,9 @@ std::vector<DosEntry> HostListing::Entries(const std::vector<std::size_t>& which
   constexpr std::size_t kBlock = 256;
   std::vector<Facts> facts(which.size());
   const std::size_t threads =
-      which.size() < kParallelFrom ? 1 : std::min<std::size_t>(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
+      which.size() < kParallelFrom
+          ? 1
+          : std::min<std::size_t>(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
   auto work = [&](std::size_t first) {
     for (std::size_t start = first * kBlock; start < which.size(); start += threads * kBlock) {
       const std::size_t end = std::min(which.size(), start + kBlock);

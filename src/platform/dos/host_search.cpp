@@ -49,10 +49,8 @@ Result<std::vector<DosEntry>> HostDos::ListSubdirectories(const HostPath& hostDi
       case DT_FIFO:
       case DT_SOCK:
       case DT_CHR:
-      case DT_BLK:
-        break;
-      default:
-        maybe.push_back(i);  // directories, links and unknown types
+      case DT_BLK: break;
+      default: maybe.push_back(i);  // directories, links and unknown types
     }
   }
   SweepOwnTemporaries(hostDir, own);
@@ -70,17 +68,13 @@ Result<std::vector<DosEntry>> HostDos::FindDirectories(std::string_view spec, st
 // Whether the host's own word on an entry's type already rules it out.
 static bool RuledOut(unsigned char hostType, std::uint8_t mask, bool directoriesOnly) {
   switch (hostType) {
-    case DT_REG:
-      return directoriesOnly;
-    case DT_DIR:
-      return !(mask & attr::Directory);
+    case DT_REG: return directoriesOnly;
+    case DT_DIR: return !(mask & attr::Directory);
     case DT_FIFO:
     case DT_SOCK:
     case DT_CHR:
-    case DT_BLK:
-      return directoriesOnly || !(mask & attr::System);
-    default:
-      return false;  // links and unknown types are looked at
+    case DT_BLK: return directoriesOnly || !(mask & attr::System);
+    default: return false;  // links and unknown types are looked at
   }
 }
 

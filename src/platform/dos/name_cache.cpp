@@ -7,9 +7,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <iterator>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 
 namespace tolv::platform {
@@ -20,7 +20,8 @@ namespace {
 // and the end of the directory itself. A rename of the directory is of no
 // interest: tables belong to directories, not to paths, and every path is
 // looked up again.
-constexpr std::uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kWatched =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;

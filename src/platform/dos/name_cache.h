@@ -99,7 +99,7 @@ class NameCache {
     bool unwatchable = false;   // a watch was refused: not asked again
     int searchable = -1;        // the answer of access(R_OK | X_OK) at `searchCtime`; -1 not asked
     struct timespec searchCtime {};
-    std::string path;           // the path it was last used by
+    std::string path;  // the path it was last used by
     std::list<Key>::iterator recent;
   };
 

@@ -21,12 +21,9 @@ constexpr int kNameAttempts = 100;
 
 std::string_view KindText(TempKind kind) {
   switch (kind) {
-    case TempKind::Copy:
-      return "copy";
-    case TempKind::Write:
-      return "write";
-    case TempKind::Probe:
-      return "probe";
+    case TempKind::Copy: return "copy";
+    case TempKind::Write: return "write";
+    case TempKind::Probe: return "probe";
   }
   return "copy";
 }

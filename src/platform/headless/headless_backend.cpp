@@ -15,14 +15,9 @@ void HeadlessBackend::TypeNext(const ScreenModel& screen, std::deque<KeyText>& b
   while (next_ < script_.size()) {
     const ScriptItem& item = script_[next_++];
     switch (item.kind) {
-      case ScriptItem::Kind::Snap:
-        screens_ << DumpScreen(screen, attrs_);
-        break;
-      case ScriptItem::Kind::AheadBegin:
-        inAhead = true;
-        break;
-      case ScriptItem::Kind::AheadEnd:
-        return;
+      case ScriptItem::Kind::Snap: screens_ << DumpScreen(screen, attrs_); break;
+      case ScriptItem::Kind::AheadBegin: inAhead = true; break;
+      case ScriptItem::Kind::AheadEnd: return;
       case ScriptItem::Kind::Key:
         buffer.push_back(item.key);
         if (!inAhead) return;
@@ -45,11 +40,8 @@ void HeadlessBackend::Fill(KeyRequest request, const ScreenModel& screen, std::d
 
   bool waiting = false;
   switch (request) {
-    case KeyRequest::Peek:
-      return;
-    case KeyRequest::Wait:
-      waiting = true;
-      break;
+    case KeyRequest::Peek: return;
+    case KeyRequest::Wait: waiting = true; break;
     case KeyRequest::Read: {
       const std::uint64_t activity = activity_ ? activity_->Count() : 0;
       // Two empty polls in a row with nothing changed in between: the

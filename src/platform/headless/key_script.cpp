@@ -22,14 +22,22 @@ KeyText Char(int code) { return KeyText(1, static_cast<char>(code)); }
 
 std::map<std::string, KeyText> BuildNames() {
   std::map<std::string, KeyText> names = {
-      {"enter", Char(key::Enter)},        {"esc", Char(key::Esc)},
-      {"space", Char(key::Space)},        {"tab", Char(key::Tab)},
-      {"bksp", Char(key::Backspace)},     {"ctrl-enter", Char(key::CtrlEnter)},
-      {"up", ExtendedKey(scan::Up)},      {"down", ExtendedKey(scan::Down)},
-      {"left", ExtendedKey(scan::Left)},  {"right", ExtendedKey(scan::Right)},
-      {"pgup", ExtendedKey(scan::PgUp)},  {"pgdn", ExtendedKey(scan::PgDn)},
-      {"home", ExtendedKey(scan::Home)},  {"end", ExtendedKey(scan::End)},
-      {"ins", ExtendedKey(scan::Ins)},    {"del", ExtendedKey(scan::Del)},
+      {"enter", Char(key::Enter)},
+      {"esc", Char(key::Esc)},
+      {"space", Char(key::Space)},
+      {"tab", Char(key::Tab)},
+      {"bksp", Char(key::Backspace)},
+      {"ctrl-enter", Char(key::CtrlEnter)},
+      {"up", ExtendedKey(scan::Up)},
+      {"down", ExtendedKey(scan::Down)},
+      {"left", ExtendedKey(scan::Left)},
+      {"right", ExtendedKey(scan::Right)},
+      {"pgup", ExtendedKey(scan::PgUp)},
+      {"pgdn", ExtendedKey(scan::PgDn)},
+      {"home", ExtendedKey(scan::Home)},
+      {"end", ExtendedKey(scan::End)},
+      {"ins", ExtendedKey(scan::Ins)},
+      {"del", ExtendedKey(scan::Del)},
       {"shift-tab", ExtendedKey(scan::ShiftTab)},
   };
   for (int n = 1; n <= 12; ++n) {
@@ -62,7 +70,11 @@ const std::map<std::string, KeyText>& Names() {
 // Decodes one UTF-8 character at `pos`; advances `pos`.
 std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& pos) {
   auto lead = static_cast<unsigned char>(s[pos]);
-  int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+  int extra = lead < 0x80             ? 0
+              : (lead & 0xE0) == 0xC0 ? 1
+              : (lead & 0xF0) == 0xE0 ? 2
+              : (lead & 0xF8) == 0xF0 ? 3
+                                      : -1;
   if (extra < 0 || pos + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;
   char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
   for (int i = 1; i <= extra; ++i) {
@@ -89,7 +101,8 @@ KeyScript ParseKeyScript(std::string_view script) {
     std::size_t at = pos;
     if (script[pos] == '{') {
       std::size_t close = script.find('}', pos + 1);
-      if (close == std::string_view::npos) return fail("unclosed \"{\" at position " + std::to_string(at + 1));
+      if (close == std::string_view::npos)
+        return fail("unclosed \"{\" at position " + std::to_string(at + 1));
       std::string_view name = script.substr(pos + 1, close - pos - 1);
       pos = close + 1;
       std::string lower = Lower(name);
@@ -116,7 +129,8 @@ KeyScript ParseKeyScript(std::string_view script) {
     std::optional<char32_t> cp = NextCodePoint(script, pos);
     if (!cp) return fail("invalid UTF-8 at position " + std::to_string(at + 1));
     int code = Cp437FromUnicode(*cp);
-    if (code <= 0) return fail("no code page 437 character for the text at position " + std::to_string(at + 1));
+    if (code <= 0)
+      return fail("no code page 437 character for the text at position " + std::to_string(at + 1));
     result.items.push_back({ScriptItem::Kind::Key, KeyText(1, static_cast<char>(code))});
   }
   if (inAhead) return fail("{Ahead} without {/Ahead}");

@@ -20,9 +20,9 @@
 namespace tolv::platform {
 
 struct ChildSpec {
-  HostPath program;                // executed as given (no PATH search)
-  std::vector<std::string> argv;   // argv[0] included
-  HostPath workingDir;             // empty: the parent's
+  HostPath program;               // executed as given (no PATH search)
+  std::vector<std::string> argv;  // argv[0] included
+  HostPath workingDir;            // empty: the parent's
   int stdinFd = 0;
   int stdoutFd = 1;
   int stderrFd = 2;

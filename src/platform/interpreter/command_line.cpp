@@ -12,11 +12,18 @@ char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 // Characters that make a target more than a plain file name for the shell.
 bool IsShellSyntax(char c) {
   switch (c) {
-    case '|': case ';': case '&': case '<': case '>': case '(': case ')':
-    case '`': case '"': case '\'': case '\n':
-      return true;
-    default:
-      return false;
+    case '|':
+    case ';':
+    case '&':
+    case '<':
+    case '>':
+    case '(':
+    case ')':
+    case '`':
+    case '"':
+    case '\'':
+    case '\n': return true;
+    default: return false;
   }
 }
 
@@ -51,16 +58,16 @@ SplitLine SplitRedirection(std::string_view line, bool shellQuotes) {
   SplitLine result{TrimTrailing(line), std::nullopt};
   if (!last) return result;
 
-  std::size_t end = *last + 1;     // just after the '>' run
-  std::size_t start = *last;       // the first '>' of the run
+  std::size_t end = *last + 1;  // just after the '>' run
+  std::size_t start = *last;    // the first '>' of the run
   bool append = false;
   if (start > 0 && line[start - 1] == '>') {
     --start;
     append = true;
     if (start > 0 && line[start - 1] == '>') return result;  // ">>>": not ours
   }
-  if (end < line.size() && line[end] == '&') return result;     // ">&2"
-  if (start > 0 && line[start - 1] == '&') return result;       // "&>x"
+  if (end < line.size() && line[end] == '&') return result;  // ">&2"
+  if (start > 0 && line[start - 1] == '&') return result;    // "&>x"
   // A descriptor number right before it: "2>x", "prog 2>>log".
   std::size_t d = start;
   while (d > 0 && IsDigit(line[d - 1])) --d;

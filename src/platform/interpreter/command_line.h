@@ -9,8 +9,8 @@
 namespace tolv::platform {
 
 struct Redirection {
-  std::string target;  // a DOS name; may be empty ("dir >")
-  bool append = false; // ">>"
+  std::string target;   // a DOS name; may be empty ("dir >")
+  bool append = false;  // ">>"
 };
 
 struct SplitLine {

@@ -62,7 +62,8 @@ DirTarget ReadDirTarget(const HostDos& dos, std::string_view arguments) {
 
   std::string& dirPart = t.dirPart;
   dirPart = std::string(DirectoryPart(spec));
-  t.drive = dirPart.size() >= 2 && dirPart[1] == ':' ? static_cast<char>(dirPart[0] & ~0x20) : dos.CurrentDrive();
+  t.drive =
+      dirPart.size() >= 2 && dirPart[1] == ':' ? static_cast<char>(dirPart[0] & ~0x20) : dos.CurrentDrive();
   // "C:" alone names the drive's current directory.
   if (dirPart.empty()) {
     dirPart = ".";

@@ -121,16 +121,11 @@ std::string FormatDirListing(const DirListing& listing) {
 
 std::string DirFailureMessage(DosError failureCode, char drive) {
   switch (failureCode) {
-    case DosError::FileNotFound:
-      return " File not found";
-    case DosError::PathNotFound:
-      return " Path not found";
-    case DosError::DriveNotReady:
-      return std::string(" Not ready reading drive ") + drive;
-    case DosError::InvalidDrive:
-      return " Invalid drive specification";
-    default:
-      return " Access denied";
+    case DosError::FileNotFound: return " File not found";
+    case DosError::PathNotFound: return " Path not found";
+    case DosError::DriveNotReady: return std::string(" Not ready reading drive ") + drive;
+    case DosError::InvalidDrive: return " Invalid drive specification";
+    default: return " Access denied";
   }
 }
 

@@ -20,10 +20,10 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 
 struct DirListing {
   char drive = 'C';
-  std::string directory;             // "C:\UTIL", "C:\"
-  std::vector<DosEntry> entries;     // as found; the listing leaves out what DIR does not show
-  std::optional<DosEntry> self;      // "." (non-root directory listed with *.*)
-  std::optional<DosEntry> parent;    // ".."
+  std::string directory;           // "C:\UTIL", "C:\"
+  std::vector<DosEntry> entries;   // as found; the listing leaves out what DIR does not show
+  std::optional<DosEntry> self;    // "." (non-root directory listed with *.*)
+  std::optional<DosEntry> parent;  // ".."
   std::optional<std::uint64_t> freeBytes;
 };
 

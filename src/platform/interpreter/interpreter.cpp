@@ -65,12 +65,9 @@ InterpreterRun Interpreter::Run(std::string_view commandLine, const std::functio
                                 const std::function<void()>& resume) {
   InterpreterChoice choice = InterpreterFromEnvironment(dos_);
   switch (choice.kind) {
-    case InterpreterChoice::Kind::Missing:
-      return InterpreterRun{false, 0};
-    case InterpreterChoice::Kind::Program:
-      return RunExternal(choice.program, commandLine, suspend, resume);
-    case InterpreterChoice::Kind::BuiltIn:
-      break;
+    case InterpreterChoice::Kind::Missing: return InterpreterRun{false, 0};
+    case InterpreterChoice::Kind::Program: return RunExternal(choice.program, commandLine, suspend, resume);
+    case InterpreterChoice::Kind::BuiltIn: break;
   }
   return RunBuiltIn(commandLine, suspend, resume);
 }

@@ -70,8 +70,6 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   return file;
 }
 
-bool TrimToWritten(int fd, std::size_t written) {
-  return ftruncate(fd, static_cast<off_t>(written)) == 0;
-}
+bool TrimToWritten(int fd, std::size_t written) { return ftruncate(fd, static_cast<off_t>(written)) == 0; }
 
 }  // namespace tolv::platform

@@ -36,9 +36,7 @@ HostPath HomeDirectory() {
 
 }  // namespace
 
-PrinterCharset LocaleCharset() {
-  return LocaleIsUtf8() ? PrinterCharset::Utf8 : PrinterCharset::Cp437;
-}
+PrinterCharset LocaleCharset() { return LocaleIsUtf8() ? PrinterCharset::Utf8 : PrinterCharset::Cp437; }
 
 std::string DefaultPrinterTarget() {
   if (OnPath("lpr")) return "|lpr";

@@ -48,7 +48,7 @@ int NavScanCode(Nav key, int mods) {
     int plain, ctrl, alt;
   };
   static constexpr Codes kCodes[] = {
-      {scan::Up, 141, 152},   {scan::Down, 145, 160}, {scan::Left, 115, 155},  {scan::Right, 116, 157},
+      {scan::Up, 141, 152},   {scan::Down, 145, 160}, {scan::Left, 115, 155}, {scan::Right, 116, 157},
       {scan::Home, 119, 151}, {scan::End, 117, 159},  {scan::PgUp, 132, 153}, {scan::PgDn, 118, 161},
       {scan::Ins, 146, 162},  {scan::Del, 147, 163},
   };
@@ -179,19 +179,35 @@ std::optional<KeyText> CsiKey(std::string_view params, char final) {
   }
   int n = number(0, -1);
   switch (n) {
-    case 1: case 7: return ExtendedKey(NavScanCode(Nav::Home, mods));
-    case 4: case 8: return ExtendedKey(NavScanCode(Nav::End, mods));
+    case 1:
+    case 7: return ExtendedKey(NavScanCode(Nav::Home, mods));
+    case 4:
+    case 8: return ExtendedKey(NavScanCode(Nav::End, mods));
     case 2: return ExtendedKey(NavScanCode(Nav::Ins, mods));
     case 3: return ExtendedKey(NavScanCode(Nav::Del, mods));
     case 5: return ExtendedKey(NavScanCode(Nav::PgUp, mods));
     case 6: return ExtendedKey(NavScanCode(Nav::PgDn, mods));
-    case 11: case 12: case 13: case 14: case 15: return ExtendedKey(FunctionScanCode(n - 10, mods));
-    case 17: case 18: case 19: case 20: case 21: return ExtendedKey(FunctionScanCode(n - 11, mods));
-    case 23: case 24: return ExtendedKey(FunctionScanCode(n - 12, mods));
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return ExtendedKey(FunctionScanCode(n - 10, mods));
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return ExtendedKey(FunctionScanCode(n - 11, mods));
+    case 23:
+    case 24: return ExtendedKey(FunctionScanCode(n - 12, mods));
     // Shift-F1 ... Shift-F8 as the Linux console sends them (F13 ... F20).
-    case 25: case 26: return ExtendedKey(FunctionScanCode(n - 24, kShift));
-    case 28: case 29: return ExtendedKey(FunctionScanCode(n - 25, kShift));
-    case 31: case 32: case 33: case 34: return ExtendedKey(FunctionScanCode(n - 26, kShift));
+    case 25:
+    case 26: return ExtendedKey(FunctionScanCode(n - 24, kShift));
+    case 28:
+    case 29: return ExtendedKey(FunctionScanCode(n - 25, kShift));
+    case 31:
+    case 32:
+    case 33:
+    case 34: return ExtendedKey(FunctionScanCode(n - 26, kShift));
     case 27: return ModifiedCharacter(number(2, -1), mods);  // xterm modifyOtherKeys
     default: return std::nullopt;
   }

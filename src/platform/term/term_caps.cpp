@@ -4,9 +4,9 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 
 #include "console/key_alternates.h"
 
@@ -135,17 +135,18 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
     int scanCode;
   };
   static constexpr Named kKeys[] = {
-      {"kf1", scan::F1},     {"kf2", scan::F2},     {"kf3", scan::F3},   {"kf4", scan::F4},   {"kf5", scan::F5},
-      {"kf6", scan::F6},     {"kf7", scan::F7},     {"kf8", scan::F8},   {"kf9", scan::F9},   {"kf10", scan::F10},
-      {"kf11", scan::F11},   {"kf12", scan::F12},   {"kcuu1", scan::Up}, {"kcud1", scan::Down},
-      {"kcub1", scan::Left}, {"kcuf1", scan::Right}, {"khome", scan::Home}, {"kend", scan::End},
-      {"kpp", scan::PgUp},   {"knp", scan::PgDn},   {"kich1", scan::Ins}, {"kdch1", scan::Del},
-      {"kcbt", scan::ShiftTab},
+      {"kf1", scan::F1},     {"kf2", scan::F2},     {"kf3", scan::F3},        {"kf4", scan::F4},
+      {"kf5", scan::F5},     {"kf6", scan::F6},     {"kf7", scan::F7},        {"kf8", scan::F8},
+      {"kf9", scan::F9},     {"kf10", scan::F10},   {"kf11", scan::F11},      {"kf12", scan::F12},
+      {"kcuu1", scan::Up},   {"kcud1", scan::Down}, {"kcub1", scan::Left},    {"kcuf1", scan::Right},
+      {"khome", scan::Home}, {"kend", scan::End},   {"kpp", scan::PgUp},      {"knp", scan::PgDn},
+      {"kich1", scan::Ins},  {"kdch1", scan::Del},  {"kcbt", scan::ShiftTab},
   };
   caps.keys.clear();
   for (const Named& k : kKeys) {
     std::string sequence = Cap(k.cap);
-    if (sequence.size() >= 2 && sequence[0] == '\033') caps.keys.emplace_back(sequence, ExtendedKey(k.scanCode));
+    if (sequence.size() >= 2 && sequence[0] == '\033')
+      caps.keys.emplace_back(sequence, ExtendedKey(k.scanCode));
   }
   del_curterm(cur_term);
   return true;

@@ -18,32 +18,32 @@ enum class ColourMode {
 };
 
 struct TermCaps {
-  std::string name;            // the terminal type
-  std::string cursorAddress;   // cup, a terminfo template
-  bool ansiCursor = true;      // cup is the ANSI form, written directly
-  std::string enterScreen;     // smcup: the alternate screen
-  std::string exitScreen;      // rmcup
-  std::string keypadOn;        // smkx
-  std::string keypadOff;       // rmkx
-  std::string hideCursor;      // civis
-  std::string showCursor;      // cnorm
-  std::string cursorShape;     // Ss, a template with one parameter (DECSCUSR)
+  std::string name;              // the terminal type
+  std::string cursorAddress;     // cup, a terminfo template
+  bool ansiCursor = true;        // cup is the ANSI form, written directly
+  std::string enterScreen;       // smcup: the alternate screen
+  std::string exitScreen;        // rmcup
+  std::string keypadOn;          // smkx
+  std::string keypadOff;         // rmkx
+  std::string hideCursor;        // civis
+  std::string showCursor;        // cnorm
+  std::string cursorShape;       // Ss, a template with one parameter (DECSCUSR)
   std::string cursorShapeReset;  // Se
-  std::string clearScreen;     // clear
-  std::string bellText;        // bel
-  std::string acsOn;           // smacs
-  std::string acsOff;          // rmacs
-  std::string acsEnable;       // enacs
-  std::string acsChars;        // acsc pairs
+  std::string clearScreen;       // clear
+  std::string bellText;          // bel
+  std::string acsOn;             // smacs
+  std::string acsOff;            // rmacs
+  std::string acsEnable;         // enacs
+  std::string acsChars;          // acsc pairs
   // Turn on and off the terminal's extended key reports (xterm's
   // modifyOtherKeys and the CSI u form), so that keys such as Ctrl-Enter
   // arrive as keys of their own; empty where the terminal has none.
   std::string keyReportsOn;
   std::string keyReportsOff;
-  bool autoMargins = true;     // am
-  bool lateWrap = true;        // xenl: writing the last column does not wrap at once
+  bool autoMargins = true;  // am
+  bool lateWrap = true;     // xenl: writing the last column does not wrap at once
   ColourMode colours = ColourMode::Sixteen;
-  bool utf8 = true;            // the locale's character set is UTF-8
+  bool utf8 = true;  // the locale's character set is UTF-8
   // Key sequences the terminfo entry names (function and cursor keys).
   std::vector<std::pair<std::string, KeyText>> keys;
 };

@@ -7,6 +7,7 @@ namespace tolv::platform {
 namespace {
 
 // ASCII stand-ins for codes 0-31 and 128-255 (32-126 stand for themselves).
+// clang-format off
 constexpr std::string_view kLow = " oo****.#o#oodd*><|!PS_|^v><L-^v";
 constexpr std::string_view kHigh =
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--//!<>"  // 128-175
@@ -44,6 +45,7 @@ constexpr AcsGroup kAcs[] = {
     {'+', "\x1A"},
     {',', "\x1B"},
 };
+// clang-format on
 
 constexpr std::array<char, 256> BuildAcs() {
   std::array<char, 256> table{};

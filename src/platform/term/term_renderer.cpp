@@ -124,7 +124,8 @@ std::string TermRenderer::AttributeText(unsigned char attr, const std::array<int
 std::string TermRenderer::GlyphText(unsigned char code) const {
   if (caps_.utf8) return GlyphUtf8(code);
   char acs = AcsCharFor(code);
-  if (acs != 0 && acsMap_[static_cast<unsigned char>(acs)] != 0) return std::string(1, '\0') + acsMap_[static_cast<unsigned char>(acs)];
+  if (acs != 0 && acsMap_[static_cast<unsigned char>(acs)] != 0)
+    return std::string(1, '\0') + acsMap_[static_cast<unsigned char>(acs)];
   return std::string(1, AsciiFor(code));
 }
 
@@ -143,7 +144,8 @@ void TermRenderer::MoveTo(int row, int column, std::string& out) {
   atColumn_ = column;
 }
 
-void TermRenderer::DrawCell(int row, int column, const Cell& cell, const ScreenModel& screen, std::string& out) {
+void TermRenderer::DrawCell(int row, int column, const Cell& cell, const ScreenModel& screen,
+                            std::string& out) {
   // A terminal that wraps at once would scroll after its last cell.
   if (row == rows_ && column == columns_ && caps_.autoMargins && !caps_.lateWrap) return;
   MoveTo(row, column, out);
@@ -166,9 +168,10 @@ void TermRenderer::DrawCell(int row, int column, const Cell& cell, const ScreenM
 }
 
 void TermRenderer::DrawNotice(std::string& out) {
-  std::string notice = "TOLV needs a terminal of 80x25 (now " + std::to_string(columns_) + "x" +
-                       std::to_string(rows_) + ")";
-  if (columns_ > 0 && static_cast<int>(notice.size()) > columns_) notice.resize(static_cast<std::size_t>(columns_));
+  std::string notice =
+      "TOLV needs a terminal of 80x25 (now " + std::to_string(columns_) + "x" + std::to_string(rows_) + ")";
+  if (columns_ > 0 && static_cast<int>(notice.size()) > columns_)
+    notice.resize(static_cast<std::size_t>(columns_));
   if (acsActive_) out += caps_.acsOff;
   acsActive_ = false;
   out += "\033[0m";

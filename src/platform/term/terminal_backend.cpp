@@ -42,13 +42,15 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& whyNot) {
     whyNot = "cannot read the terminal's settings";
     return nullptr;
   }
-  return std::unique_ptr<TerminalBackend>(new TerminalBackend(STDIN_FILENO, STDOUT_FILENO, std::move(caps), saved));
+  return std::unique_ptr<TerminalBackend>(
+      new TerminalBackend(STDIN_FILENO, STDOUT_FILENO, std::move(caps), saved));
 }
 
 TerminalBackend::TerminalBackend(int in, int out, TermCaps caps, const termios& saved)
     : in_(in), out_(out), caps_(caps), renderer_(caps), decoder_(caps.keys, caps.utf8), saved_(saved) {
   raw_ = saved_;
-  raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw_.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw_.c_cflag |= CS8;
   raw_.c_cc[VMIN] = 0;
@@ -141,7 +143,8 @@ void TerminalBackend::Collect(std::deque<KeyText>& buffer) {
   if (decoder_.Pending()) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEscapeDelayMs);
     while (decoder_.Pending()) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0 || !ReadInput(static_cast<int>(left.count()))) break;
       decoder_.Decode(keys, false);
     }
@@ -160,8 +163,7 @@ void TerminalBackend::Fill(KeyRequest request, const ScreenModel& screen, std::d
   Present(screen);
   Collect(buffer);
   switch (request) {
-    case KeyRequest::Peek:
-      return;
+    case KeyRequest::Peek: return;
     case KeyRequest::Read: {
       const std::uint64_t activity = activity_ ? activity_->Count() : 0;
       bool idle = lastReadWasEmpty_ && screen.version == lastScreenVersion_ && activity == lastActivity_;

@@ -95,7 +95,7 @@ void OnStop(int) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(SIGTSTP);
   // Continued.
-  struct sigaction again{};
+  struct sigaction again {};
   again.sa_handler = OnStop;
   sigemptyset(&again.sa_mask);
   sigaction(SIGTSTP, &again, nullptr);
@@ -146,14 +146,14 @@ void Install() {
     for (int f : kFaultSignals) fault = fault || f == sig;
     // Keep ignoring what the caller chose to ignore.
     if (previous[sig].sa_handler == SIG_IGN && !fault) continue;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnEndSignal;
     // One ending at a time: a second signal waits until the first is done.
     action.sa_mask = endSignals;
     action.sa_flags = SA_RESETHAND;
     sigaction(sig, &action, nullptr);
   }
-  struct sigaction action{};
+  struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = OnStop;
   sigaction(SIGTSTP, &action, nullptr);

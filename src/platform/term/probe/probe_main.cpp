@@ -30,10 +30,13 @@ int main() {
   console.SetPalette(7, 63);
   tolv::DrawTitle(console, "PROBE:", "TOLV TERMINAL PROBE", tolv::Attribute{15}, tolv::Attribute{14});
   // Colour bars: the 16 foregrounds on black, the 8 backgrounds, blink.
-  for (int c = 0; c < 16; ++c) console.PrintAt("F" + std::string(1, "0123456789ABCDEF"[c]), 4, 1 + 3 * c, tolv::Attribute{c});
-  for (int b = 0; b < 8; ++b) console.PrintAt(" B" + std::to_string(b) + " ", 5, 1 + 5 * b, tolv::MakeAttribute(15, b));
+  for (int c = 0; c < 16; ++c)
+    console.PrintAt("F" + std::string(1, "0123456789ABCDEF"[c]), 4, 1 + 3 * c, tolv::Attribute{c});
+  for (int b = 0; b < 8; ++b)
+    console.PrintAt(" B" + std::to_string(b) + " ", 5, 1 + 5 * b, tolv::MakeAttribute(15, b));
   console.PrintAt("BLINK", 5, 45, tolv::Attribute{0x80 + 0x1E});
-  console.PrintAt("GLYPHS: \x01\x02\x03 \xFB \xB0\xB1\xB2\xDB \x10\x11 \x81\xE1 [\xFF]", 6, 1, tolv::Attribute{0x1F});
+  console.PrintAt("GLYPHS: \x01\x02\x03 \xFB \xB0\xB1\xB2\xDB \x10\x11 \x81\xE1 [\xFF]", 6, 1,
+                  tolv::Attribute{0x1F});
   tolv::ShowStatus(console, " PRESS KEYS; s RUNS A CHILD, q ENDS THE PROBE", 25, tolv::Attribute{116});
   console.SetViewport(7, 24);
   console.SetColour(7, 0);
