@@ -29,6 +29,7 @@
 #include "platform/interpreter/interpreter.h"
 #include "platform/lpt/printer.h"
 #include "program/program_state.h"
+#include "timed_load.h"
 
 namespace fs = std::filesystem;
 
@@ -69,25 +70,11 @@ void MakeDirectory(int files) {
 }
 
 double LoadOnce(int files) {
-  std::ostringstream screens, log;
-  tolv::HeadlessBackend backend({}, screens, log);
-  tolv::Console console(backend);
-  tolv::platform::HostDos host({tolv::platform::DriveMapping{'C', gRoot, false}});
-  host.SelectDrive('C');
-  tolv::DosServices dos(host);
-  tolv::OutputActivity activity;
-  tolv::platform::Interpreter interpreter(host, activity);
-  auto printer = tolv::platform::MakePrinter((gRoot / "LPT1.PRN").string());
-  tolv::ProgramState state(tolv::Platform{console, dos, interpreter, *printer, activity});
-  std::string spec = "C:\\" + DirName(files) + "\\*.*";
-  tolv::EntryCount dirCount = 0, fileCount = 0;
-  const auto t0 = std::chrono::steady_clock::now();
-  tolv::LoadDirectory(state, dos.LastDrive(), spec, dirCount, fileCount);
-  const auto t1 = std::chrono::steady_clock::now();
-  if (state.errorCode != 0 || fileCount < files)
-    std::fprintf(stderr, "listing_scale: error %d, %lld files of %d\n", state.errorCode,
-                 static_cast<long long>(fileCount), files);
-  return std::chrono::duration<double>(t1 - t0).count();
+  TimedLoadResult r = TimedLoad(gRoot, DirName(files));
+  if (r.errorCode != 0 || r.fileCount < files)
+    std::fprintf(stderr, "listing_scale: error %d, %lld files of %d\n", r.errorCode,
+                 static_cast<long long>(r.fileCount), files);
+  return r.seconds;
 }
 
 // The floor: getdents64 and one fstatat per entry, on one thread.

@@ -58,7 +58,7 @@ ColourMode ColourModeFor(int colourCount);
 bool LocaleIsUtf8();
 
 // A capability string without its padding and delays ($<5>, $<2*/>): the
-// terminal gets its bytes, never the specification.
+// terminal gets the capability's own bytes, never the padding notation.
 std::string WithoutPadding(std::string_view cap);
 
 // Expands a terminfo template with one or two numbers.
