@@ -143,7 +143,8 @@ Result<std::size_t> HostFile::Read(char* data, std::size_t size) {
   }
 }
 
-int HostFile::WriteAll(std::string_view bytes) {
+int HostFile::WriteAll(std::string_view bytes, std::size_t& written) {
+  written = 0;
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
@@ -152,18 +153,22 @@ int HostFile::WriteAll(std::string_view bytes) {
     }
     if (n == 0) return ENOSPC;
     bytes.remove_prefix(static_cast<std::size_t>(n));
+    written += static_cast<std::size_t>(n);
   }
   return 0;
 }
 
 Result<bool> HostFile::Write(std::string_view bytes) {
-  // An append that fails is taken back to where the file ended before it,
-  // so that no torn line is left.
-  struct stat before {};
-  const bool appending = kind_ == Kind::Append && ::fstat(fd_, &before) == 0;
-  int err = WriteAll(bytes);
+  std::size_t written = 0;
+  int err = WriteAll(bytes, written);
   if (err == 0) return true;
-  if (appending && ::ftruncate(fd_, before.st_size) != 0) {
+  // An append that fails is taken back to where the file ended before it
+  // (its end now, less what this write put there), so that no torn line is
+  // left. Only a failure needs to know where that was.
+  struct stat now {};
+  if (kind_ == Kind::Append && written > 0 && ::fstat(fd_, &now) == 0 &&
+      now.st_size >= static_cast<off_t>(written) &&
+      ::ftruncate(fd_, now.st_size - static_cast<off_t>(written)) != 0) {
     // Nothing more can be done: the error is reported all the same.
   }
   return ErrnoFailure(err, path_);

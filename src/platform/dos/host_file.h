@@ -64,8 +64,9 @@ class HostFile {
   bool existed_ = false;    // something had the name when the file was opened
   mode_t mode_ = 0;         // the replacement's permissions
   std::int64_t length_ = 0;
-  // Writes `bytes` whole; 0 or an errno value.
-  int WriteAll(std::string_view bytes);
+  // Writes `bytes` whole; 0 or an errno value, and in `written` how many
+  // of them went out.
+  int WriteAll(std::string_view bytes, std::size_t& written);
   Result<bool> PutInPlace();
 };
 
