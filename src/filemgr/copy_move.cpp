@@ -141,6 +141,8 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
   if (!target.empty() && !SameDirectory(state, target, fm.sourceDir)) {
     const std::string driveText = target.find(':') != std::string::npos ? target.substr(0, 2) : "";
     if (CheckDrive(state, driveText, -1) != 0) {
+      // The source and target directories are opened once for all files.
+      const platform::HostDos::PlacesHold placesHold(state.dos.Host());
       TargetLog log(state, target + TargetLogName(state, target));
       const int last = fm.dirCount + fm.fileCount;
       for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {

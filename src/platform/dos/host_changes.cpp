@@ -97,7 +97,8 @@ Result<bool> HostDos::DeleteFile(std::string_view dosName) {
   if (!loc->exists) return Failure{DosError::FileNotFound};
   if (loc->attributes & (attr::Directory | attr::ReadOnly)) return Failure{DosError::AccessDenied};
   if (IsWriteProtected(loc->drive)) return Failure{DosError::WriteProtected};
-  auto dir = places_->OpenForWriting(loc->Parent());
+  const SeenPlace seen = loc->Seen();
+  auto dir = places_->OpenForWriting(loc->Parent(), ErrorContext::FileService, &seen);
   if (!dir) return Failure{dir.code()};
   // A link goes itself; what it leads to stays.
   if (unlinkat(dir->fd(), loc->comps.back().c_str(), 0) != 0) return Failure{ServiceCode(errno)};
@@ -169,7 +170,7 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   if (!src) return Failure{src.code()};
   if (!src->exists) return Failure{DosError::FileNotFound};
   if (src->comps.empty()) return Failure{DosError::AccessDenied};
-  auto dst = Locate(toDos);
+  auto dst = Locate(toDos, &*src);
   if (!dst) return Failure{dst.code()};
   if (!dst->exists && !dst->validNew) return Failure{DosError::BadFileName};
   return RenameLocated(*src, *dst);
@@ -178,7 +179,7 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
 std::optional<Result<bool>> HostDos::RenameFile(std::string_view fromDos, std::string_view toDos) {
   auto src = Locate(fromDos);
   if (!src) return std::nullopt;
-  auto dst = Locate(toDos);
+  auto dst = Locate(toDos, &*src);
   if (!dst || (!dst->exists && !dst->validNew)) return std::nullopt;
   if (!src->exists || dst->exists || src->symlink) return std::nullopt;
   if (src->attributes & (attr::ReadOnly | attr::Directory | attr::System)) return std::nullopt;
@@ -206,9 +207,10 @@ Result<bool> HostDos::RenameLocated(Located& src, Located& dst) {
     dst.comps.back() = src.comps.back();
   }
   // Both directories are written: each where it really is.
-  auto fromDir = places_->OpenForWriting(src.Parent());
+  const SeenPlace fromSeen = src.Seen(), toSeen = dst.Seen();
+  auto fromDir = places_->OpenForWriting(src.Parent(), ErrorContext::FileService, &fromSeen);
   if (!fromDir) return Failure{fromDir.code()};
-  auto toDir = places_->OpenForWriting(dst.Parent());
+  auto toDir = places_->OpenForWriting(dst.Parent(), ErrorContext::FileService, &toSeen);
   if (!toDir) return Failure{toDir.code()};
   const char* fromName = src.comps.back().c_str();
   const char* toName = dst.comps.back().c_str();
@@ -231,11 +233,13 @@ Result<bool> HostDos::RenameLocated(Located& src, Located& dst) {
 }
 
 CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, std::size_t chunkSize) {
-  auto src = Locate(fromDos);
+  // A source the host reports as a regular file is not looked at here: the
+  // copy opens it and looks at what it opened.
+  auto src = Locate(fromDos, nullptr, LastLook::FileByType);
   if (!src) return {src.code(), 1};
   if (!src->exists) return {DosError::FileNotFound, 1};
   if (src->attributes & (attr::Directory | attr::System)) return {DosError::AccessDenied, 1};
-  auto dst = Locate(toDos);
+  auto dst = Locate(toDos, &*src);
   if (!dst) return {dst.code(), 2};
   if (!dst->exists && !dst->validNew) return {DosError::BadFileName, 2};
   if (dst->exists && (dst->attributes & attr::Directory)) return {DosError::AccessDenied, 2};
@@ -247,7 +251,8 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
   if (!dst->exists && dst->dosComps.back() == src->dosComps.back() && dst->KeepsHostName(src->comps.back())) {
     dst->comps.back() = src->comps.back();
   }
-  auto dir = places_->OpenForWriting(dst->Parent());
+  const SeenPlace seen = dst->Seen();
+  auto dir = places_->OpenForWriting(dst->Parent(), ErrorContext::FileService, &seen);
   if (!dir) return {dir.code(), 2};
   CopyOutcome outcome =
       CopyToName(src->Host(), dir->fd(), dst->comps.back(), chunkSize, !dst->exists, diskFullAfter_);

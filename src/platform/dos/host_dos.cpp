@@ -181,7 +181,11 @@ static std::vector<std::string> DosNamesOf(NameCache& cache, const HostListing& 
   return names;
 }
 
-Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
+HostDos::PlacesHold::PlacesHold(const HostDos& dos) : dos_(dos) { dos_.places_->HoldOpen(true); }
+HostDos::PlacesHold::~PlacesHold() { dos_.places_->HoldOpen(false); }
+
+Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located* sibling,
+                                         LastLook look) const {
   if (dosName.empty()) return Failure{DosError::BadFileName};
   std::string_view rest = dosName;
   char letter = current_;
@@ -194,14 +198,23 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
   // The root's names are where every walk starts; a root that is not a
   // directory that can be read and searched is a drive without a disk.
   if (d->mapping.root.empty()) return Failure{DosError::DriveNotReady};
-  bool searchable = false;
-  auto rootNames = names_->SearchableListing(d->mapping.root, searchable);
-  if (!rootNames) return Failure{IsReady(letter) ? rootNames.code() : DosError::DriveNotReady};
-  if (!searchable) return Failure{DosError::DriveNotReady};
+  std::optional<HostListing> sharedRoot;
+  if (sibling && sibling->drive == letter && sibling->rootNames) {
+    sharedRoot.emplace(sibling->rootNames, d->mapping.root, -1, sibling->rootIdentity);
+  } else {
+    bool searchable = false;
+    auto listed = names_->SearchableListing(d->mapping.root, searchable);
+    if (!listed) return Failure{IsReady(letter) ? listed.code() : DosError::DriveNotReady};
+    if (!searchable) return Failure{DosError::DriveNotReady};
+    sharedRoot.emplace(std::move(*listed));
+  }
+  const HostListing* rootNames = &*sharedRoot;
 
   Located loc;
   loc.drive = letter;
   loc.root = d->mapping.root;
+  loc.rootNames = rootNames->Names();
+  loc.rootIdentity = rootNames->Identity();
   bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
   if (!absolute) {
     loc.comps = ValidCurrent(*d);
@@ -226,8 +239,21 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName) const {
       below.emplace(std::move(*listing));
     }
     const HostListing& here = below ? *below : *rootNames;
-    if (last) loc.parentNames = here.Names();
+    if (last) {
+      loc.parentNames = here.Names();
+      loc.parentIdentity = here.Identity();
+    }
     std::optional<std::size_t> index = here.Lookup(part);
+    if (index && last && look != LastLook::Full) {
+      const unsigned char type = here.HostType(*index);
+      if ((look == LastLook::DirectoryByType && type == DT_DIR) ||
+          (look == LastLook::FileByType && type == DT_REG)) {
+        loc.comps.push_back(here.HostName(*index));
+        loc.dosComps.push_back(here.Alias(*index));
+        loc.attributes = type == DT_DIR ? attr::Directory : attr::Archive;
+        continue;
+      }
+    }
     if (index && !last && here.HostType(*index) == DT_DIR) {
       // A directory on the way: the next step looks at it anyway.
       loc.comps.push_back(here.HostName(*index));

@@ -163,6 +163,22 @@ class HostDos {
     const HostDos& dos_;
   };
 
+  // While one command copies or moves many files, the directories it writes
+  // are opened once and kept open until the hold ends; each file still
+  // finds its directory by its path, and writes there only where the
+  // directory kept open is the one that path leads to, its real place
+  // checked again (see real_place.h).
+  class PlacesHold {
+   public:
+    explicit PlacesHold(const HostDos& dos);
+    ~PlacesHold();
+    PlacesHold(const PlacesHold&) = delete;
+    PlacesHold& operator=(const PlacesHold&) = delete;
+
+   private:
+    const HostDos& dos_;
+  };
+
   // Moves a file or directory within one host file system (a rename: no
   // data copied, whatever the size). A target that exists is refused (75),
   // so nothing is ever replaced, and so is a directory in use as a drive's
@@ -214,7 +230,20 @@ class HostDos {
   }
   Drive* DriveOf(char letter);
   const Drive* DriveOf(char letter) const;
-  Result<Located> Locate(std::string_view dosName) const;
+  // What a walk must know of the last component it finds: its attributes
+  // from the host now, or, where the host's own word on its type settles
+  // what the caller needs, only that word (Located::attributes then tells
+  // only a directory from a regular file).
+  enum class LastLook {
+    Full,
+    DirectoryByType,  // a directory the host reports as one
+    FileByType,       // a regular file the host reports as one
+  };
+  // `sibling`: a name located a moment ago in the same service, whose walk
+  // from the same drive's root is taken up instead of looking at the root
+  // again.
+  Result<Located> Locate(std::string_view dosName, const Located* sibling = nullptr,
+                         LastLook look = LastLook::Full) const;
   // Rename's work once both names are located.
   Result<bool> RenameLocated(Located& src, Located& dst);
   Result<std::vector<DosEntry>> Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const;

@@ -78,11 +78,15 @@ Result<HostListing> HostListing::Open(const HostPath& dir) {
   return HostListing(std::make_shared<const NameTable>(std::move(*names)), dir, fd);
 }
 
-HostListing::HostListing(std::shared_ptr<const NameTable> table, HostPath dir, int fd)
-    : table_(std::move(table)), dir_(std::move(dir)), fd_(fd) {}
+HostListing::HostListing(std::shared_ptr<const NameTable> table, HostPath dir, int fd,
+                         std::optional<DirIdentity> identity)
+    : table_(std::move(table)), dir_(std::move(dir)), fd_(fd), identity_(identity) {}
 
 HostListing::HostListing(HostListing&& other) noexcept
-    : table_(std::move(other.table_)), dir_(std::move(other.dir_)), fd_(other.fd_) {
+    : table_(std::move(other.table_)),
+      dir_(std::move(other.dir_)),
+      fd_(other.fd_),
+      identity_(other.identity_) {
   other.fd_ = -1;
 }
 
@@ -92,6 +96,7 @@ HostListing& HostListing::operator=(HostListing&& other) noexcept {
     table_ = std::move(other.table_);
     dir_ = std::move(other.dir_);
     fd_ = other.fd_;
+    identity_ = other.identity_;
     other.fd_ = -1;
   }
   return *this;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dir_identity.h"
 #include "platform/dos/host_dos.h"
 #include "platform/dos/name_table.h"
 
@@ -38,8 +39,10 @@ class HostListing {
   // cannot be read.
   static Result<HostListing> Open(const HostPath& dir);
   // A view of `table` as the names of `dir`; `fd`, when not -1, is the open
-  // directory, which the listing then owns.
-  HostListing(std::shared_ptr<const NameTable> table, HostPath dir, int fd);
+  // directory, which the listing then owns. `identity`: the directory `dir`
+  // led to when the names were found current for it.
+  HostListing(std::shared_ptr<const NameTable> table, HostPath dir, int fd,
+              std::optional<DirIdentity> identity = std::nullopt);
   HostListing(HostListing&& other) noexcept;
   HostListing& operator=(HostListing&& other) noexcept;
   HostListing(const HostListing&) = delete;
@@ -47,6 +50,8 @@ class HostListing {
   ~HostListing();
 
   const std::shared_ptr<const NameTable>& Names() const { return table_; }
+  // The directory the path led to as the names were taken, when known.
+  const std::optional<DirIdentity>& Identity() const { return identity_; }
   std::size_t Size() const { return table_->Size(); }
   const std::string& HostName(std::size_t i) const { return table_->HostName(i); }
   // The DOS name of an entry (the aliases are made over the whole
@@ -79,6 +84,7 @@ class HostListing {
   std::shared_ptr<const NameTable> table_;
   HostPath dir_;
   int fd_ = -1;
+  std::optional<DirIdentity> identity_;
 
   // What one look at an entry found: the host facts a DOS entry is made
   // of (the target's, for a link whose target exists).

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dir_identity.h"
 #include "platform/dos/host_dos.h"
 #include "platform/dos/name_table.h"
+#include "platform/dos/real_place.h"
 
 namespace tolv::platform {
 
@@ -45,6 +47,12 @@ struct HostDos::Located {
   // The names of the directory that holds the last component, as the walk
   // found them (empty when the name has no component below the root).
   std::shared_ptr<const NameTable> parentNames;
+  // The directory the walk found holding the last component (when
+  // `parentNames` is there), and the root's names and directory as the
+  // walk started from them.
+  std::optional<DirIdentity> parentIdentity;
+  std::shared_ptr<const NameTable> rootNames;
+  std::optional<DirIdentity> rootIdentity;
   bool exists = true;
   bool validNew = true;  // a missing last component can be created
   std::uint8_t attributes = attr::Directory;
@@ -69,6 +77,9 @@ struct HostDos::Located {
     if (parentNames) return parentNames->AddsAs(hostName, dosComps.back());
     return FreeInParent(hostName);
   }
+  // What the walk found on the way to the directory of the last
+  // component, for writing there.
+  SeenPlace Seen() const { return {parentIdentity, root.native(), rootIdentity}; }
   std::string DosPath() const {
     std::string s(1, drive);
     s += ":\\";

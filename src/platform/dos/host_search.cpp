@@ -94,7 +94,8 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
   } else {
     pattern = spec;
   }
-  auto dir = Locate(dirPart.empty() ? std::string_view(".") : dirPart);
+  // The directory is looked at as the names are taken from it below.
+  auto dir = Locate(dirPart.empty() ? std::string_view(".") : dirPart, nullptr, LastLook::DirectoryByType);
   if (!dir) return Failure{dir.code()};
   if (!dir->exists || !(dir->attributes & attr::Directory)) return Failure{DosError::PathNotFound};
   if (pattern.empty()) return Failure{DosError::FileNotFound};
@@ -114,7 +115,8 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
   }
   // One name needs no listing in host order, a pattern does.
   const bool oneName = !HasWildcards(pattern) && NormaliseDosName(pattern);
-  auto listing = names_->Listing(host, !oneName);
+  // The walk has just taken in what the watches reported.
+  auto listing = names_->Listing(host, !oneName, false);
   if (!listing) return Failure{listing.code()};
   const std::uint8_t hiding = attr::Hidden | attr::System | attr::Directory;
   // The entries whose name matches and whose host type does not already

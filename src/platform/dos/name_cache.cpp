@@ -129,12 +129,12 @@ Result<HostListing> NameCache::Listing(const HostPath& dir, bool inHostOrder, bo
       close(fd);
       return Failure{Code(err)};
     }
-    if (Entry* e = Known(dir, st, true)) return HostListing(e->table, dir, fd);
+    if (Entry* e = Known(dir, st, true)) return HostListing(e->table, dir, fd, IdentityOf(st));
     return Read(dir, seen(st), fd, &st);
   }
   if (stat(dir.c_str(), &st) != 0) return Failure{Code(errno)};
   if (!S_ISDIR(st.st_mode)) return Failure{Code(ENOTDIR)};
-  if (Entry* e = Known(dir, st, false)) return HostListing(e->table, dir, -1);
+  if (Entry* e = Known(dir, st, false)) return HostListing(e->table, dir, -1, IdentityOf(st));
   return Read(dir, seen(st));
 }
 
@@ -217,7 +217,7 @@ Result<HostListing> NameCache::Read(const HostPath& dir, bool watched, int fd, c
   std::shared_ptr<const NameTable> table = e.table;
   entries_.emplace(key, std::move(e));
   Trim();
-  return HostListing(std::move(table), dir, fd);
+  return HostListing(std::move(table), dir, fd, IdentityOf(st));
 }
 
 void NameCache::Drain() {

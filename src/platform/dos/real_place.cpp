@@ -13,15 +13,16 @@ namespace tolv::platform {
 
 DirHandle& DirHandle::operator=(DirHandle&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0 && owned_) close(fd_);
     fd_ = other.fd_;
+    owned_ = other.owned_;
     other.fd_ = -1;
   }
   return *this;
 }
 
 DirHandle::~DirHandle() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0 && owned_) close(fd_);
 }
 
 bool PathWithin(std::string_view inner, std::string_view outer) {
@@ -40,7 +41,11 @@ WritePlaces::WritePlaces(const std::vector<DriveMapping>& drives) {
   }
 }
 
-const std::string& WritePlaces::RealRoot(const Root& root) const {
+const std::string& WritePlaces::RealRoot(const Root& root, const SeenPlace* seen) const {
+  if (seen && seen->root && !root.real.empty() && seen->mappedRoot == root.mapped.native() &&
+      *seen->root == DirIdentity{root.dev, root.ino}) {
+    return root.real;
+  }
   struct stat st {};
   if (stat(root.mapped.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     root.real.clear();
@@ -58,9 +63,14 @@ const std::string& WritePlaces::RealRoot(const Root& root) const {
   return root.real;
 }
 
-std::string WritePlaces::RealPathOf(int fd, const HostPath& dir) const {
+std::string WritePlaces::RealPathOf(int fd, const HostPath& dir, std::optional<DirIdentity> known) const {
   struct stat own {};
-  if (fstat(fd, &own) != 0) return {};
+  if (known) {
+    own.st_dev = known->dev;
+    own.st_ino = known->ino;
+  } else if (fstat(fd, &own) != 0) {
+    return {};
+  }
   auto same = [&](const std::string& path) {
     struct stat st {};
     return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && st.st_dev == own.st_dev &&
@@ -93,13 +103,14 @@ std::string WritePlaces::RealPathOf(int fd, const HostPath& dir) const {
   return same(path) ? path : std::string();
 }
 
-DosError WritePlaces::CheckOpen(int fd, const HostPath& dir) const {
-  const std::string real = RealPathOf(fd, dir);
+DosError WritePlaces::CheckOpen(int fd, const HostPath& dir, std::optional<DirIdentity> own,
+                                const SeenPlace* seen) const {
+  const std::string real = RealPathOf(fd, dir, own);
   if (real.empty()) return DosError::PathNotFound;
   std::size_t best = 0;
   bool found = false, readOnly = true;
   for (const auto& r : roots_) {
-    const std::string& root = RealRoot(r);
+    const std::string& root = RealRoot(r, seen);
     if (root.empty() || !PathWithin(real, root)) continue;
     if (found && root.size() <= best) continue;
     found = true;
@@ -109,12 +120,32 @@ DosError WritePlaces::CheckOpen(int fd, const HostPath& dir) const {
   return found && !readOnly ? DosError::None : DosError::WriteProtected;
 }
 
-Result<DirHandle> WritePlaces::OpenForWriting(const HostPath& dir, ErrorContext context) const {
+Result<DirHandle> WritePlaces::OpenForWriting(const HostPath& dir, ErrorContext context,
+                                              const SeenPlace* seen) const {
+  if (holding_ && seen && seen->dir) {
+    for (const Held& h : held_) {
+      if (!(h.identity == *seen->dir)) continue;
+      if (DosError code = CheckOpen(h.handle.fd(), dir, h.identity, seen); code != DosError::None)
+        return Failure{code};
+      return DirHandle::Lent(h.handle.fd());
+    }
+  }
   int fd = open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Failure{FailureCodeForErrno(errno, true, context)};
   DirHandle handle(fd);
-  if (DosError code = CheckOpen(fd, dir); code != DosError::None) return Failure{code};
-  return handle;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return Failure{DosError::PathNotFound};
+  if (DosError code = CheckOpen(fd, dir, IdentityOf(st), seen); code != DosError::None) return Failure{code};
+  // Kept for the next files while there is room; one kept is never closed
+  // before the hold ends, as it may be lent out at this moment.
+  if (!holding_ || held_.size() >= kHeldKept) return handle;
+  held_.push_back(Held{IdentityOf(st), std::move(handle)});
+  return DirHandle::Lent(fd);
+}
+
+void WritePlaces::HoldOpen(bool on) const {
+  holding_ = on;
+  if (!on) held_.clear();
 }
 
 }  // namespace tolv::platform

@@ -13,22 +13,29 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dir_identity.h"
 #include "platform/dos/host_dos.h"
 #include "util/result.h"
 
 namespace tolv::platform {
 
 // An open directory (O_PATH: it needs no read permission), closed at the
-// end.
+// end unless it is only lent (one that WritePlaces keeps open).
 class DirHandle {
  public:
   DirHandle() = default;
   explicit DirHandle(int fd) : fd_(fd) {}
-  DirHandle(DirHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  static DirHandle Lent(int fd) {
+    DirHandle h(fd);
+    h.owned_ = false;
+    return h;
+  }
+  DirHandle(DirHandle&& other) noexcept : fd_(other.fd_), owned_(other.owned_) { other.fd_ = -1; }
   DirHandle& operator=(DirHandle&& other) noexcept;
   DirHandle(const DirHandle&) = delete;
   DirHandle& operator=(const DirHandle&) = delete;
@@ -37,6 +44,16 @@ class DirHandle {
 
  private:
   int fd_ = -1;
+  bool owned_ = true;
+};
+
+// What the caller found when it walked to a directory it is about to write,
+// just before: the directory the path led to, and the drive root it started
+// from (the mapping's path and the directory that led to).
+struct SeenPlace {
+  std::optional<DirIdentity> dir;
+  std::string_view mappedRoot;
+  std::optional<DirIdentity> root;
 };
 
 class WritePlaces {
@@ -47,16 +64,27 @@ class WritePlaces {
   // that its real place may be written: 70 where it may not, 76 when it is
   // not there (or is no directory), the host's code when it cannot be
   // reached.
-  Result<DirHandle> OpenForWriting(const HostPath& dir,
-                                   ErrorContext context = ErrorContext::FileService) const;
-  // The same check for a directory open as `fd`: 0 when it may be written.
-  DosError CheckOpen(int fd, const HostPath& dir) const;
+  // `seen`, when given, tells what the caller's walk found: a drive root
+  // found as it was is not looked at again, and while open places are held
+  // a directory kept open that is the one the path led to is lent again
+  // (its real place checked anew through the open descriptor) instead of
+  // being opened once more.
+  Result<DirHandle> OpenForWriting(const HostPath& dir, ErrorContext context = ErrorContext::FileService,
+                                   const SeenPlace* seen = nullptr) const;
+  // The same check for a directory open as `fd` (of identity `own` when
+  // known): 0 when it may be written.
+  DosError CheckOpen(int fd, const HostPath& dir, std::optional<DirIdentity> own = std::nullopt,
+                     const SeenPlace* seen = nullptr) const;
+  // While held, the directories opened for writing stay open, so that the
+  // files of one command going from one directory to another open each
+  // directory once; ending the hold closes them.
+  void HoldOpen(bool on) const;
   // The real path of the directory open as `fd`, empty when it cannot be
   // told (the directory was removed meanwhile). The path the kernel gives
   // is looked up again to confirm it leads to this very directory, except
   // where this directory was confirmed at that same path lately (the files
   // of one command all go from one directory to one other).
-  std::string RealPathOf(int fd, const HostPath& dir) const;
+  std::string RealPathOf(int fd, const HostPath& dir, std::optional<DirIdentity> own = std::nullopt) const;
 
  private:
   struct Root {
@@ -78,9 +106,19 @@ class WritePlaces {
   static constexpr std::size_t kConfirmedKept = 4;
   mutable std::array<Confirmed, kConfirmedKept> confirmed_;
   mutable std::size_t nextConfirmed_ = 0;
+  // The directories kept open while held (a move writes two).
+  struct Held {
+    DirIdentity identity;
+    DirHandle handle;
+  };
+  static constexpr std::size_t kHeldKept = 4;
+  mutable bool holding_ = false;
+  mutable std::vector<Held> held_;
   // The real root of a drive, found again when the directory its mapping
   // names is no longer the one it was found for; empty without a disk.
-  const std::string& RealRoot(const Root& root) const;
+  // A root the caller has just seen as the one it was found for is taken
+  // as it is.
+  const std::string& RealRoot(const Root& root, const SeenPlace* seen) const;
 };
 
 // Whether `inner` is `outer` or lies below it (both real, absolute paths).

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "platform/dos/host_file.h"
 #include "platform/dos/real_place.h"
@@ -243,6 +245,108 @@ TEST_F(RealPlaceTest, ADirectoryCheckedBeforeIsJudgedWhereItIsNow) {
   ASSERT_TRUE(held);
   fs::remove_all(tree.Path("c/REAL"));
   EXPECT_EQ(places.CheckOpen(held->fd(), tree.Path("c/REAL")), DosError::PathNotFound);
+}
+
+// While the files of one command are copied or moved with the directories
+// held open, each file still goes where its names lead at that moment, and
+// only where that place may be written: what happens to the directories
+// between two files gives the same outcome, on the same tree, as it does
+// without the hold.
+TEST_F(RealPlaceTest, DirectoriesHeldForACommandAreJudgedAgainForEveryFile) {
+  // The changes between the first file and the second; links are relative,
+  // so that two trees can be compared.
+  struct Change {
+    const char* what;
+    std::function<void(const TempTree&)> make;
+    int copyCode;  // what the second copy into C:\REAL gives
+  };
+  const Change changes[] = {
+      {"nothing", [](const TempTree&) {}, 0},
+      {"moved out of every drive, a link left in its place",
+       [](const TempTree& t) {
+         fs::rename(t.Path("c/REAL"), t.Path("out/MOVED"));
+         fs::create_directory_symlink("../out/MOVED", t.Path("c/REAL"));
+       },
+       70},
+      {"replaced by a link onto the write-protected drive",
+       [](const TempTree& t) {
+         fs::rename(t.Path("c/REAL"), t.Path("c/OLD"));
+         fs::create_directory_symlink("../d/RODIR", t.Path("c/REAL"));
+       },
+       70},
+      {"replaced by a new directory",
+       [](const TempTree& t) {
+         fs::rename(t.Path("c/REAL"), t.Path("c/OLD"));
+         fs::create_directory(t.Path("c/REAL"));
+       },
+       0},
+      {"removed", [](const TempTree& t) { fs::remove_all(t.Path("c/REAL")); }, 76},
+      {"the drive's root link pointed at another directory",
+       [](const TempTree& t) {
+         fs::remove(t.Path("croot"));
+         fs::create_directory_symlink("out", t.Path("croot"));
+       },
+       0},
+  };
+  struct Operation {
+    const char* what;
+    std::function<int(HostDos&, int file)> run;
+  };
+  auto n = [](const char* pattern, int file) {
+    std::string s(pattern);
+    s[s.find('#')] = static_cast<char>('0' + file);
+    return s;
+  };
+  const Operation operations[] = {
+      {"copy into it",
+       [&](HostDos& h, int i) {
+         return ErrorNumber(h.CopyFile("C:\\LOCAL.TXT", n("C:\\REAL\\N#.TXT", i), 4096).code);
+       }},
+      {"move into it",
+       [&](HostDos& h, int i) { return Code(h.Rename(n("C:\\L#.TXT", i), n("C:\\REAL\\L#.TXT", i))); }},
+      {"move out of it",
+       [&](HostDos& h, int i) { return Code(h.Rename(n("C:\\REAL\\F#.TXT", i), n("C:\\DEST\\F#.TXT", i))); }},
+      {"delete in it", [&](HostDos& h, int i) { return Code(h.DeleteFile(n("C:\\REAL\\F#.TXT", i))); }},
+  };
+  struct Outcome {
+    int first = -1, second = -1;
+    std::map<std::string, std::string> tree;
+  };
+  auto run = [&](const Operation& op, const Change& change, bool held) {
+    TempTree t;
+    for (int i : {1, 2}) {
+      t.File(n("c/REAL/F#.TXT", i), "precious");
+      t.File(n("c/L#.TXT", i), "moved");
+    }
+    t.File("c/LOCAL.TXT", "local");
+    t.Dir("c/DEST");
+    t.Dir("d/RODIR");
+    t.Dir("out/REAL");
+    t.File("out/LOCAL.TXT", "other");
+    fs::create_directory_symlink("c", t.Path("croot"));
+    HostDos host({Drive('C', t.Path("croot")), Drive('D', t.Path("d"), true)});
+    Outcome o;
+    {
+      std::optional<HostDos::PlacesHold> hold;
+      if (held) hold.emplace(host);
+      o.first = op.run(host, 1);
+      change.make(t);
+      o.second = op.run(host, 2);
+    }
+    o.tree = SnapshotTree(t.Path(""));
+    return o;
+  };
+  for (const Operation& op : operations) {
+    for (const Change& change : changes) {
+      const Outcome held = run(op, change, true), unheld = run(op, change, false);
+      EXPECT_EQ(held.first, 0) << op.what << ", " << change.what;
+      EXPECT_EQ(held.second, unheld.second) << op.what << ", " << change.what;
+      EXPECT_TRUE(held.tree == unheld.tree) << op.what << ", " << change.what;
+      if (std::string(op.what) == "copy into it") {
+        EXPECT_EQ(held.second, change.copyCode) << change.what;
+      }
+    }
+  }
 }
 
 }  // namespace
