@@ -6,6 +6,7 @@
 // partial file and an old target intact, and a name in the target
 // directory that is a link is replaced itself, never written through.
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,17 +100,40 @@ int CopyRangeBuffered(int in, int out, off_t& offset, off_t length, std::vector<
   return 0;
 }
 
+// How the data may move: within one file system's kernel copy, through the
+// kernel from one file system to another, or through the program's buffer.
+enum class KernelCopy { SameFileSystem, Across, None };
+
+// One piece of the kernel's copy from one file system to another: the
+// target's own position is where it writes, so it is put at `offset`
+// first. Returns what was copied, or -1 (errno set).
+ssize_t SendPiece(int in, int out, off_t offset, off_t length) {
+  // Pieces of a few MiB: fewer calls, and a signal is answered soon.
+  constexpr off_t kPiece = 8 << 20;
+  if (lseek(out, offset, SEEK_SET) != offset) return -1;
+  off_t from = offset;
+  return sendfile(out, in, &from, static_cast<std::size_t>(std::min(length, kPiece)));
+}
+
 // As CopyRangeBuffered, in the kernel where it can.
 int CopyRange(int in, int out, off_t& offset, off_t length, std::vector<char>& buffer, std::int64_t& written,
-              bool& kernelCopy, std::int64_t diskFullAfter) {
-  while (kernelCopy && length > 0) {
-    off_t inOff = offset, outOff = offset;
-    ssize_t n = copy_file_range(in, &inOff, out, &outOff, static_cast<std::size_t>(length), 0);
+              KernelCopy& kernelCopy, std::int64_t diskFullAfter) {
+  auto unsupported = [](int err) {
+    return err == EXDEV || err == ENOSYS || err == EOPNOTSUPP || err == EINVAL || err == EBADF;
+  };
+  while (kernelCopy != KernelCopy::None && length > 0) {
+    ssize_t n = 0;
+    if (kernelCopy == KernelCopy::SameFileSystem) {
+      off_t inOff = offset, outOff = offset;
+      n = copy_file_range(in, &inOff, out, &outOff, static_cast<std::size_t>(length), 0);
+    } else {
+      n = SendPiece(in, out, offset, length);
+    }
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL || errno == EBADF) {
-        kernelCopy = false;
-        break;
+      if (unsupported(errno)) {
+        kernelCopy = kernelCopy == KernelCopy::SameFileSystem ? KernelCopy::Across : KernelCopy::None;
+        continue;
       }
       return errno;
     }
@@ -133,8 +157,8 @@ int CopyRange(int in, int out, off_t& offset, off_t length, std::vector<char>& b
 int CopyData(int in, int out, std::size_t chunkSize, struct stat st, std::int64_t diskFullAfter) {
   std::vector<char> buffer;
   std::int64_t written = 0;
-  bool kernelCopy = diskFullAfter < 0;
-  if (!kernelCopy) buffer.resize(std::max(chunkSize, kMinimumChunk));
+  KernelCopy kernelCopy = diskFullAfter < 0 ? KernelCopy::SameFileSystem : KernelCopy::None;
+  if (kernelCopy == KernelCopy::None) buffer.resize(std::max(chunkSize, kMinimumChunk));
   constexpr off_t kUntilTheEnd = std::numeric_limits<off_t>::max() / 2;
   off_t pos = 0;
   if (st.st_size > 0 &&

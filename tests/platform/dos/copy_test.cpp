@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <vector>
 
 #include "support/dos_fixture.h"
 #include "support/tmpfs_mount.h"
@@ -123,7 +124,8 @@ TEST_F(CopyTest, DiskFullKeepsTheOldTarget) {
     EXPECT_FALSE(tree.Exists("c/fresh.bin"));
     EXPECT_EQ(EntriesIn(tree.Path("c")), 2u) << "a temporary was left";
   }
-  EXPECT_EQ(CopyHostFile(tree.Path("c/big.bin"), tree.Path("c/fresh.bin"), 4096, 5 << 20).code, DosError::None);
+  EXPECT_EQ(CopyHostFile(tree.Path("c/big.bin"), tree.Path("c/fresh.bin"), 4096, 5 << 20).code,
+            DosError::None);
   EXPECT_EQ(tree.Read("c/fresh.bin"), data);
 }
 
@@ -202,9 +204,17 @@ TEST_F(CopyTest, AnAliasTargetNeverChangesTheNamesOfTheFilesThere) {
     const char* made;                  // the host name the target gets
   } cases[] = {
       {"a name differing only in case", {"A.TXT", "a.txt"}, "a.txt", "A.TXT", "A~1.TXT", "A~1.TXT"},
-      {"a long name sorting before one there", {"Documents-a", "Documents-b"}, "Documents-c", "DOCUME~1",
-       "DOCUME~2", "DOCUME~2"},
-      {"a long name that keeps its alias", {"Documents-a", "Documents-b"}, "other.txt", "OTHER.TXT", "DOCUME~1",
+      {"a long name sorting before one there",
+       {"Documents-a", "Documents-b"},
+       "Documents-c",
+       "DOCUME~1",
+       "DOCUME~2",
+       "DOCUME~2"},
+      {"a long name that keeps its alias",
+       {"Documents-a", "Documents-b"},
+       "other.txt",
+       "OTHER.TXT",
+       "DOCUME~1",
        "Documents-a"},
   };
   for (bool move : {false, true}) {
@@ -238,6 +248,51 @@ TEST_F(CopyTest, AnAliasTargetNeverChangesTheNamesOfTheFilesThere) {
   }
 }
 
+// Onto another file system the data goes through the kernel in pieces:
+// every byte arrives at its own offset, across the pieces and around the
+// holes of a sparse file, and the holes stay holes.
+TEST_F(CopyTest, AcrossFileSystemsEveryByteArrivesAtItsOffset) {
+  TmpfsMount other(tree.Path("t"), "48m");
+  if (!other.Mounted()) GTEST_SKIP() << "another file system needs root (a tmpfs mount)";
+  struct Piece {
+    off_t at;
+    std::size_t size;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Piece> data;
+    off_t length;  // with a hole at the end when longer than the data
+  } cases[] = {
+      {"whole.bin", {{0, (8 << 20) + 123}}, (8 << 20) + 123},
+      {"sparse.bin", {{0, 4}, {(9 << 20) + 7, 4096}, {12 << 20, 4}}, (12 << 20) + 4},
+      {"hole_at_end.bin", {{4096, 10000}}, 16 << 20},
+  };
+  for (const Case& c : cases) {
+    const fs::path src = tree.Path("c") / c.name;
+    int fd = open(src.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    unsigned seed = 1;
+    for (const Piece& p : c.data) {
+      const std::string bytes = RandomBytes(p.size, seed++);
+      ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), p.at), static_cast<ssize_t>(bytes.size()));
+    }
+    ASSERT_EQ(ftruncate(fd, c.length), 0);
+    close(fd);
+    const fs::path copy = tree.Path("t") / c.name;
+    ASSERT_EQ(CopyHostFile(src, copy, 4096).code, DosError::None) << c.name;
+    EXPECT_TRUE(tree.Read(fs::relative(copy, tree.Path("")).string()) ==
+                tree.Read(fs::relative(src, tree.Path("")).string()))
+        << c.name;
+    struct stat st {};
+    ASSERT_EQ(stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, c.length) << c.name;
+    std::int64_t data = 0;
+    for (const Piece& p : c.data) data += static_cast<std::int64_t>(p.size);
+    EXPECT_LT(st.st_blocks * 512, data + (1 << 20)) << c.name << ": the holes were filled";
+    fs::remove(copy);
+  }
+}
+
 // A copy, and a move to another file system (a copy and a delete), keep
 // the source's permission bits without set-id and sticky bits, and its
 // date; the read-only attribute is not copied. The process's umask plays
@@ -246,7 +301,7 @@ TEST_F(CopyTest, PermissionsTravelWithCopiesAndMovesAcrossFileSystems) {
   TmpfsMount other(tree.Path("t"), "4m");
   struct Case {
     mode_t source, copy;
-  } cases[] = {{0600, 0600}, {0640, 0640}, {0750, 0750}, {0755, 0755},
+  } cases[] = {{0600, 0600},  {0640, 0640},  {0750, 0750},  {0755, 0755},
                {04755, 0755}, {02750, 0750}, {01644, 0644}, {0444, 0644}};
   const mode_t savedMask = umask(077);
   HostDos host({Drive('C', tree.Path("c")), Drive('T', tree.Path("t"))});
@@ -295,7 +350,8 @@ TEST_F(CopyTest, MoveIsARename) {
   ASSERT_EQ(stat(tree.Path("c/Long Holiday Photo.jpeg").c_str(), &before), 0);
   tree.Dir("c/inuse");
   tree.Dir("c/nest/inner");
-  HostDos host({Drive('C', tree.Path("c")), Drive('E', tree.Path("e"), true), Drive('G', tree.Path("c/tree/sub"))});
+  HostDos host(
+      {Drive('C', tree.Path("c")), Drive('E', tree.Path("e"), true), Drive('G', tree.Path("c/tree/sub"))});
   ASSERT_TRUE(host.ChangeDir("C:\\INUSE"));
 
   ASSERT_TRUE(host.Rename("C:\\LONGHO~1.JPE", "C:\\DEST\\LONGHO~1.JPE"));
