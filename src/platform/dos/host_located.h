@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,10 +19,17 @@ namespace tolv::platform {
 
 inline char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-inline HostPath Join(const HostPath& root, const std::vector<std::string>& comps) {
-  HostPath p = root;
-  for (const auto& c : comps) p /= c;
-  return p;
+// `root` with the host names `comps` below it. Built as one text and made a
+// path once: appending to a path takes it apart again at every step.
+inline HostPath Join(const HostPath& root, const std::vector<std::string>& comps,
+                     std::size_t count = static_cast<std::size_t>(-1)) {
+  std::string text = root.native();
+  count = std::min(count, comps.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!text.empty() && text.back() != '/') text += '/';
+    text += comps[i];
+  }
+  return HostPath(std::move(text));
 }
 
 inline bool IsDirectoryPath(const HostPath& p) {
@@ -58,10 +66,7 @@ struct HostDos::Located {
   std::uint8_t attributes = attr::Directory;
   bool symlink = false;  // the last component is a symbolic link
   HostPath Host() const { return Join(root, comps); }
-  HostPath Parent() const {
-    std::vector<std::string> up(comps.begin(), comps.end() - (comps.empty() ? 0 : 1));
-    return Join(root, up);
-  }
+  HostPath Parent() const { return Join(root, comps, comps.empty() ? 0 : comps.size() - 1); }
   // Whether the directory of the last component holds no entry of this
   // host name.
   bool FreeInParent(const std::string& hostName) const {
