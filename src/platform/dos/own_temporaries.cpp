@@ -8,8 +8,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <random>
+
+#include "platform/dos/own_descriptors.h"
 
 namespace tolv::platform {
 
@@ -84,11 +85,11 @@ int OpenAnonymous(int dirFd) {
 bool AnonymousUnsupported(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
 
 int NameAnonymous(int fd, int dirFd, const std::string& name) {
-  char self[32];
-  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-  if (linkat(AT_FDCWD, self, dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-  int err = errno;
-  if (err != ENOENT) return err;
+  const int own = OwnDescriptorDir();
+  if (own >= 0) {
+    if (linkat(own, NameOfDescriptor(fd).text, dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return errno;
+  }
   // No /proc: the descriptor itself, where the program may do that.
   if (linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
   return errno;

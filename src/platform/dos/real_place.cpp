@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/dos/own_descriptors.h"
 
 namespace tolv::platform {
 
@@ -76,10 +77,8 @@ std::string WritePlaces::RealPathOf(int fd, const HostPath& dir, std::optional<D
     return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && st.st_dev == own.st_dev &&
            st.st_ino == own.st_ino;
   };
-  char self[32];
-  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
   char buffer[PATH_MAX + 1];
-  ssize_t n = readlink(self, buffer, PATH_MAX);
+  ssize_t n = readlinkat(OwnDescriptorDir(), NameOfDescriptor(fd).text, buffer, PATH_MAX);
   if (n > 0) {
     std::string path(buffer, static_cast<std::size_t>(n));
     // The kernel names the directory where it is now: the same directory
