@@ -136,8 +136,11 @@ Result<DirHandle> WritePlaces::OpenForWriting(const HostPath& dir, ErrorContext 
   if (fstat(fd, &st) != 0) return Failure{DosError::PathNotFound};
   if (DosError code = CheckOpen(fd, dir, IdentityOf(st), seen); code != DosError::None) return Failure{code};
   // Kept for the next files while there is room; one kept is never closed
-  // before the hold ends, as it may be lent out at this moment.
-  if (!holding_ || held_.size() >= kHeldKept) return handle;
+  // before the hold ends, as it may be lent out at this moment. Only a
+  // caller that tells what it saw has it lent: such a caller uses the
+  // directory within its own call, whereas a file opened for writing keeps
+  // its directory for as long as it stays open.
+  if (!holding_ || !seen || held_.size() >= kHeldKept) return handle;
   held_.push_back(Held{IdentityOf(st), std::move(handle)});
   return DirHandle::Lent(fd);
 }

@@ -75,9 +75,9 @@ class WritePlaces {
   // known): 0 when it may be written.
   DosError CheckOpen(int fd, const HostPath& dir, std::optional<DirIdentity> own = std::nullopt,
                      const SeenPlace* seen = nullptr) const;
-  // While held, the directories opened for writing stay open, so that the
-  // files of one command going from one directory to another open each
-  // directory once; ending the hold closes them.
+  // While held, the directories opened for writing with `seen` stay open,
+  // so that the files of one command going from one directory to another
+  // open each directory once; ending the hold closes them.
   void HoldOpen(bool on) const;
   // The real path of the directory open as `fd`, empty when it cannot be
   // told (the directory was removed meanwhile). The path the kernel gives
