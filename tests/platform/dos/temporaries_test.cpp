@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/dos/host_file.h"
+#include "platform/dos/own_descriptors.h"
 #include "platform/dos/own_temporaries.h"
 #include "support/dos_fixture.h"
 #include "support/tmpfs_mount.h"
@@ -122,6 +123,24 @@ TEST_F(TemporariesTest, ATemporaryLeftByAProcessThatIsGoneGoesAtTheNextListing) 
   entries = host.ListDirectory(tree.Path("c/DIR"));
   ASSERT_TRUE(entries);
   EXPECT_FALSE(tree.Exists("c/DIR/" + locked));
+}
+
+// The process's open files are named through its own /proc entry: a child
+// made by fork names its own files, not its parent's of the same number.
+TEST_F(TemporariesTest, AChildMadeByForkNamesItsOwnOpenFiles) {
+  if (platform::OwnDescriptorDir() < 0) GTEST_SKIP() << "no /proc here";
+  const fs::path mine = tree.File("c/child.txt", "child");
+  pid_t child = fork();
+  if (child == 0) {
+    const int fd = open(mine.c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[4096];
+    const ssize_t n =
+        readlinkat(platform::OwnDescriptorDir(), platform::NameOfDescriptor(fd).text, buffer, sizeof buffer);
+    _exit(n > 0 && std::string(buffer, static_cast<std::size_t>(n)) == mine.string() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child read its parent's entry";
 }
 
 // A small disk that fills up: a copy onto it fails with 61, keeps the old
