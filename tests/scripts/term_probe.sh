@@ -167,7 +167,9 @@ done
 T send-keys -t probe "clear; NO_COLOR=1 sh $WORK/run.sh $WORK/sttymono $RUN" Enter
 expect_screen "PROBE: TOLV TERMINAL PROBE" "monochrome start"
 mono=$(T capture-pane -e -p -t probe | sed -n 25p)
-case "$mono" in *"[7m"*) pass ;; *) fail "monochrome: the status line is not reversed: '$mono'" ;; esac
+# tmux writes the switch from the attributes of the row before: a plain
+# reverse, or a reset and a reverse.
+case "$mono" in *"[7m"* | *"[0;7m"*) pass ;; *) fail "monochrome: the status line is not reversed: '$mono'" ;; esac
 T send-keys -t probe q
 expect_restored "monochrome end" "$WORK/sttymono"
 

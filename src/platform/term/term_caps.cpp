@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -113,6 +114,7 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
   caps.cursorShapeReset = Cap("Se");
   caps.clearScreen = Cap("clear");
   if (caps.clearScreen.empty()) caps.clearScreen = "\033[H\033[2J";
+  caps.eraseChars = Cap("ech");
   caps.bellText = Cap("bel");
   if (caps.bellText.empty()) caps.bellText.assign(1, '\a');
   caps.acsOn = Cap("smacs");
@@ -127,7 +129,9 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
   }
   caps.autoMargins = Flag("am");
   caps.lateWrap = Flag("xenl");
-  caps.colours = ColourModeFor(tigetnum("colors"));
+  caps.backColourErase = Flag("bce");
+  caps.colourCount = std::max(tigetnum("colors"), 0);
+  caps.colours = ColourModeFor(caps.colourCount);
   caps.utf8 = LocaleIsUtf8();
 
   struct Named {

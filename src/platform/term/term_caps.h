@@ -30,6 +30,7 @@ struct TermCaps {
   std::string cursorShape;       // Ss, a template with one parameter (DECSCUSR)
   std::string cursorShapeReset;  // Se
   std::string clearScreen;       // clear
+  std::string eraseChars;        // ech, a template with one parameter
   std::string bellText;          // bel
   std::string acsOn;             // smacs
   std::string acsOff;            // rmacs
@@ -40,8 +41,10 @@ struct TermCaps {
   // arrive as keys of their own; empty where the terminal has none.
   std::string keyReportsOn;
   std::string keyReportsOff;
-  bool autoMargins = true;  // am
-  bool lateWrap = true;     // xenl: writing the last column does not wrap at once
+  bool autoMargins = true;       // am
+  bool lateWrap = true;          // xenl: writing the last column does not wrap at once
+  bool backColourErase = false;  // bce: erasing fills with the current background
+  int colourCount = 0;           // colors: 256 and up has the standard colour cube
   ColourMode colours = ColourMode::Sixteen;
   bool utf8 = true;  // the locale's character set is UTF-8
   // Key sequences the terminfo entry names (function and cursor keys).

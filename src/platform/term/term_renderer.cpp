@@ -1,6 +1,8 @@
 #include "platform/term/term_renderer.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/term/term_glyphs.h"
 
@@ -18,12 +20,12 @@ constexpr int kStandardPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 6
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-void AppendRgb(std::string& out, int rgb) {
-  AppendNumber(out, (rgb >> 16) & 255);
-  out += ';';
-  AppendNumber(out, (rgb >> 8) & 255);
-  out += ';';
-  AppendNumber(out, rgb & 255);
+// "\033[" N FINAL, where a count of 1 is left out.
+std::string CountedMotion(int n, char final) {
+  std::string out = "\033[";
+  if (n != 1) AppendNumber(out, n);
+  out += final;
+  return out;
 }
 
 }  // namespace
@@ -60,6 +62,12 @@ TermRenderer::TermRenderer(TermCaps caps) : caps_(std::move(caps)) {
     auto from = static_cast<unsigned char>(pairs[i]);
     if (from < 128) acsMap_[from] = pairs[i + 1];
   }
+  for (int code = 0; code < 256; ++code) {
+    std::string text = GlyphText(static_cast<unsigned char>(code));
+    Glyph& glyph = glyphs_[static_cast<std::size_t>(code)];
+    glyph.acs = !text.empty() && text[0] == '\0';
+    glyph.bytes = glyph.acs ? text.substr(1) : text;
+  }
 }
 
 void TermRenderer::SetSize(int rows, int columns) {
@@ -72,22 +80,46 @@ void TermRenderer::SetSize(int rows, int columns) {
 void TermRenderer::Invalidate() {
   valid_ = false;
   noticeShown_ = false;
-  atRow_ = atColumn_ = 0;
-  currentAttr_ = -1;
+  at_ = {};
+  currentPen_ = -1;
   cursorState_ = -1;
   cursorShape_ = -1;
 }
 
-std::string TermRenderer::AttributeText(unsigned char attr, const std::array<int, 16>& palette) const {
+std::string TermRenderer::ColourParameter(int ground, int displayColour) const {
+  int rgb = EgaRgb(displayColour & 63);
+  std::string out = std::to_string(ground);
+  // A colour whose every part is 0 or 255 is a corner of the standard
+  // colour cube, a shorter number for the same colour.
+  bool corner = true;
+  int cube = 16;
+  for (int shift : {16, 8, 0}) {
+    int part = (rgb >> shift) & 255;
+    corner = corner && (part == 0 || part == 255);
+    cube += (part == 255 ? 5 : 0) * (shift == 16 ? 36 : shift == 8 ? 6 : 1);
+  }
+  if (corner && caps_.colourCount >= 256) {
+    out += ";5;";
+    AppendNumber(out, cube);
+    return out;
+  }
+  out += ";2;";
+  AppendNumber(out, (rgb >> 16) & 255);
+  out += ';';
+  AppendNumber(out, (rgb >> 8) & 255);
+  out += ';';
+  AppendNumber(out, rgb & 255);
+  return out;
+}
+
+TermRenderer::Pen TermRenderer::PenFor(unsigned char attr, const std::array<int, 16>& palette) const {
   int fg = attr & 15, bg = (attr >> 4) & 7;
-  bool blink = (attr & 128) != 0;
-  std::string out = "\033[0";
+  Pen pen;
+  pen.blink = (attr & 128) != 0;
   switch (caps_.colours) {
     case ColourMode::TrueColour:
-      out += ";38;2;";
-      AppendRgb(out, EgaRgb(palette[fg] & 63));
-      out += ";48;2;";
-      AppendRgb(out, EgaRgb(palette[bg] & 63));
+      pen.fg = ColourParameter(38, palette[fg]);
+      pen.bg = ColourParameter(48, palette[bg]);
       break;
     case ColourMode::Sixteen:
     case ColourMode::Eight: {
@@ -98,27 +130,50 @@ std::string TermRenderer::AttributeText(unsigned char attr, const std::array<int
       int b = kAnsiOfPc[NearestPcColour(palette[bg])];
       if (caps_.colours == ColourMode::Eight) b &= 7;
       if (f >= 8 && caps_.colours == ColourMode::Eight) {
-        out += ";1;";
-        AppendNumber(out, 30 + f - 8);
+        pen.bold = true;
+        pen.fg = std::to_string(30 + f - 8);
       } else {
-        out += ';';
-        AppendNumber(out, f < 8 ? 30 + f : 90 + f - 8);
+        pen.fg = std::to_string(f < 8 ? 30 + f : 90 + f - 8);
       }
-      out += ';';
-      AppendNumber(out, b < 8 ? 40 + b : 100 + b - 8);
+      pen.bg = std::to_string(b < 8 ? 40 + b : 100 + b - 8);
       break;
     }
     case ColourMode::Monochrome:
       // The monochrome adapter's rendering: a light background shows
       // reversed, a bright foreground bold, foreground 1 underlined.
-      if (bg == 2 || bg == 3 || bg == 6 || bg == 7) out += ";7";
-      if (fg >= 8) out += ";1";
-      if (fg == 1) out += ";4";
+      pen.reverse = bg == 2 || bg == 3 || bg == 6 || bg == 7;
+      pen.bold = fg >= 8;
+      pen.underline = fg == 1;
       break;
   }
-  if (blink) out += ";5";
-  out += 'm';
+  return pen;
+}
+
+namespace {
+
+// The SGR parameters that set what `to` has and `from` has not, in one
+// order: renditions, colours, blink.
+template <typename PenT>
+std::string PenParameters(const PenT& to, const PenT& from) {
+  std::string out;
+  auto add = [&](std::string_view parameter) {
+    if (!out.empty()) out += ';';
+    out += parameter;
+  };
+  if (to.reverse && !from.reverse) add("7");
+  if (to.bold && !from.bold) add("1");
+  if (to.underline && !from.underline) add("4");
+  if (to.fg != from.fg) add(to.fg);
+  if (to.bg != from.bg) add(to.bg);
+  if (to.blink && !from.blink) add("5");
   return out;
+}
+
+}  // namespace
+
+std::string TermRenderer::AttributeText(unsigned char attr, const std::array<int, 16>& palette) const {
+  std::string parameters = PenParameters(PenFor(attr, palette), Pen{});
+  return "\033[0" + (parameters.empty() ? "" : ";" + parameters) + "m";
 }
 
 std::string TermRenderer::GlyphText(unsigned char code) const {
@@ -129,42 +184,171 @@ std::string TermRenderer::GlyphText(unsigned char code) const {
   return std::string(1, AsciiFor(code));
 }
 
-void TermRenderer::MoveTo(int row, int column, std::string& out) {
-  if (atRow_ == row && atColumn_ == column) return;
-  if (caps_.ansiCursor) {
-    out += "\033[";
-    AppendNumber(out, row);
-    out += ';';
-    AppendNumber(out, column);
-    out += 'H';
-  } else {
-    out += ExpandCap(caps_.cursorAddress, row - 1, column - 1);
+void TermRenderer::PreparePens(const std::array<int, 16>& palette) {
+  if (pensReady_ && palette == penPalette_) return;
+  pens_.assign(1, Pen{});
+  for (int attr = 0; attr < 256; ++attr) {
+    Pen pen = PenFor(static_cast<unsigned char>(attr), palette);
+    auto found = std::find(pens_.begin(), pens_.end(), pen);
+    penOf_[static_cast<std::size_t>(attr)] = static_cast<int>(found - pens_.begin());
+    if (found == pens_.end()) pens_.push_back(std::move(pen));
   }
-  atRow_ = row;
-  atColumn_ = column;
+  penPalette_ = palette;
+  pensReady_ = true;
+  currentPen_ = -1;  // the numbers of the pens changed
 }
 
-void TermRenderer::DrawCell(int row, int column, const Cell& cell, const ScreenModel& screen,
-                            std::string& out) {
+void TermRenderer::SwitchPen(int pen, std::string& out) {
+  if (pen == currentPen_) return;
+  const Pen& to = pens_[static_cast<std::size_t>(pen)];
+  bool reset = currentPen_ < 0;
+  if (!reset) {
+    // Turning a rendition or a colour off takes a reset; the rest is added
+    // to what is in effect.
+    const Pen& from = pens_[static_cast<std::size_t>(currentPen_)];
+    reset = (from.reverse && !to.reverse) || (from.bold && !to.bold) || (from.underline && !to.underline) ||
+            (from.blink && !to.blink) || (!from.fg.empty() && to.fg.empty()) ||
+            (!from.bg.empty() && to.bg.empty());
+  }
+  std::string parameters = PenParameters(to, reset ? Pen{} : pens_[static_cast<std::size_t>(currentPen_)]);
+  out += "\033[";
+  if (reset) out += parameters.empty() ? "0" : "0;";
+  out += parameters;
+  out += 'm';
+  currentPen_ = pen;
+}
+
+bool TermRenderer::LooksErased(const Cell& cell, int clearPen) const {
+  const Glyph& glyph = glyphs_[cell.ch];
+  if (glyph.acs || glyph.bytes != " ") return false;
+  const Pen& pen = pens_[static_cast<std::size_t>(penOf_[cell.attr])];
+  return !pen.reverse && !pen.underline && pen.bg == pens_[static_cast<std::size_t>(clearPen)].bg;
+}
+
+int TermRenderer::ClearPenFor(const ScreenModel& screen) const {
+  // Where erasing fills with the current background, the screen is cleared
+  // in the pen of the most blanks, which then need not be written. Only
+  // when the screen is the whole terminal: the rest keeps its own colours.
+  if (!caps_.backColourErase || caps_.colours == ColourMode::Monochrome || rows_ != kRows ||
+      columns_ != kColumns)
+    return 0;
+  std::vector<int> blanks(pens_.size());
+  for (const Cell& cell : screen.cells) {
+    const Glyph& glyph = glyphs_[cell.ch];
+    const Pen& pen = pens_[static_cast<std::size_t>(penOf_[cell.attr])];
+    if (!glyph.acs && glyph.bytes == " " && !pen.reverse && !pen.underline)
+      ++blanks[static_cast<std::size_t>(penOf_[cell.attr])];
+  }
+  int best = 0, bestBackground = 0;
+  for (std::size_t i = 0; i < pens_.size(); ++i) {
+    if (blanks[i] == 0) continue;
+    int background = 0;
+    for (std::size_t j = 0; j < pens_.size(); ++j)
+      if (pens_[j].bg == pens_[i].bg) background += blanks[j];
+    if (background > bestBackground || (background == bestBackground && blanks[i] > blanks[best])) {
+      best = static_cast<int>(i);
+      bestBackground = background;
+    }
+  }
+  return best;
+}
+
+TermRenderer::Position TermRenderer::After(int row, int column) const {
+  if (column < columns_) return {row, column + 1, false};
+  // The next glyph goes to the start of the next row, whether the terminal
+  // wrapped at once or waits for it.
+  if (caps_.autoMargins && row < rows_) return {row + 1, 1, true};
+  return {};
+}
+
+std::string TermRenderer::MotionText(const Position& from, int row, int column) const {
+  if (from.row == row && from.column == column) return {};
+  if (!caps_.ansiCursor) return ExpandCap(caps_.cursorAddress, row - 1, column - 1);
+  std::string best = "\033[";
+  if (row != 1 || column != 1) AppendNumber(best, row);
+  if (column != 1) {
+    best += ';';
+    AppendNumber(best, column);
+  }
+  best += 'H';
+  if (from.row <= 0 || from.column <= 0 || from.wrapPending) return best;
+  std::string relative;
+  if (row == from.row)
+    relative = column > from.column ? CountedMotion(column - from.column, 'C')
+                                    : CountedMotion(from.column - column, 'D');
+  else if (column == from.column)
+    relative = row > from.row ? CountedMotion(row - from.row, 'B') : CountedMotion(from.row - row, 'A');
+  return !relative.empty() && relative.size() < best.size() ? relative : best;
+}
+
+void TermRenderer::MoveTo(int row, int column, std::string& out) {
+  out += MotionText(at_, row, column);
+  at_ = {row, column, false};
+}
+
+void TermRenderer::FillGap(int row, int column, const ScreenModel& screen, std::string& out) {
+  if (at_.wrapPending || at_.row != row || at_.column <= 0 || at_.column >= column) return;
+  std::size_t motion = MotionText(at_, row, column).size(), bytes = 0;
+  for (int c = at_.column; c < column; ++c) {
+    const Cell& cell = screen.At(row, c);
+    const Glyph& glyph = glyphs_[cell.ch];
+    if (penOf_[cell.attr] != currentPen_ || glyph.acs != acsActive_) return;
+    bytes += glyph.bytes.size();
+    if (bytes > motion) return;
+  }
+  for (int c = at_.column; c < column; ++c) DrawCell(row, c, screen.At(row, c), out);
+}
+
+void TermRenderer::DrawCell(int row, int column, const Cell& cell, std::string& out) {
   // A terminal that wraps at once would scroll after its last cell.
   if (row == rows_ && column == columns_ && caps_.autoMargins && !caps_.lateWrap) return;
   MoveTo(row, column, out);
-  if (cell.attr != currentAttr_) {
-    out += AttributeText(cell.attr, screen.palette);
-    currentAttr_ = cell.attr;
+  SwitchPen(penOf_[cell.attr], out);
+  const Glyph& glyph = glyphs_[cell.ch];
+  if (glyph.acs != acsActive_) {
+    out += glyph.acs ? caps_.acsOn : caps_.acsOff;
+    acsActive_ = glyph.acs;
   }
-  std::string glyph = GlyphText(cell.ch);
-  bool acs = !glyph.empty() && glyph[0] == '\0';
-  if (acs != acsActive_) {
-    out += acs ? caps_.acsOn : caps_.acsOff;
-    acsActive_ = acs;
+  out += glyph.bytes;
+  at_ = After(row, column);
+}
+
+int TermRenderer::EraseRun(int row, int column, const ScreenModel& screen, const std::vector<bool>& draw,
+                           std::string& out) {
+  if (caps_.eraseChars.empty()) return 0;
+  // Erased cells take the current background where the terminal erases so,
+  // else the terminal's own: only a pen that shows the same either way.
+  bool colours = caps_.colours != ColourMode::Monochrome;
+  if (colours && !caps_.backColourErase) return 0;
+  int pen = penOf_[screen.At(row, column).attr];
+  const Pen& erasing = pens_[static_cast<std::size_t>(pen)];
+  if (erasing.reverse || erasing.underline) return 0;
+  int end = column;  // the run is [column, end)
+  for (; end <= kColumns; ++end) {
+    const Cell& cell = screen.At(row, end);
+    if (!draw[static_cast<std::size_t>(ScreenModel::Index(row, end))] || glyphs_[cell.ch].acs ||
+        glyphs_[cell.ch].bytes != " ")
+      break;
+    const Pen& other = pens_[static_cast<std::size_t>(penOf_[cell.attr])];
+    if (other.reverse || other.underline || other.bg != erasing.bg) break;
   }
-  out += acs ? glyph.substr(1) : glyph;
-  if (column < kColumns) {
-    ++atColumn_;
-  } else {
-    atRow_ = atColumn_ = 0;  // after the last column the position is not certain
+  int count = end - column;
+  std::string erase = ExpandCap(caps_.eraseChars, count);
+  if (count <= 0 || erase.size() >= static_cast<std::size_t>(count)) return 0;
+  // The next cell to draw, reached from after the run or from its start.
+  std::size_t next = static_cast<std::size_t>(ScreenModel::Index(row, end - 1)) + 1;
+  while (next < draw.size() && !draw[next]) ++next;
+  std::size_t written = static_cast<std::size_t>(count), erased = erase.size();
+  if (next < draw.size()) {
+    int nextRow = static_cast<int>(next) / kColumns + 1, nextColumn = static_cast<int>(next) % kColumns + 1;
+    written += MotionText(After(row, end - 1), nextRow, nextColumn).size();
+    erased += MotionText({row, column, false}, nextRow, nextColumn).size();
   }
+  if (erased >= written) return 0;
+  MoveTo(row, column, out);
+  SwitchPen(pen, out);
+  out += erase;
+  return count;
 }
 
 void TermRenderer::DrawNotice(std::string& out) {
@@ -178,8 +362,8 @@ void TermRenderer::DrawNotice(std::string& out) {
   out += caps_.clearScreen;
   out += notice;
   out += caps_.hideCursor;
-  atRow_ = atColumn_ = 0;
-  currentAttr_ = -1;
+  at_ = {};
+  currentPen_ = -1;
   cursorState_ = 0;
 }
 
@@ -190,21 +374,39 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
     valid_ = false;
     return;
   }
+  PreparePens(screen.palette);  // a new palette: the same attribute may look different now
   bool full = !valid_ || screen.palette != drawn_.palette;
-  if (full) currentAttr_ = -1;  // the same attribute may look different now
+  int clearPen = -1;  // the pen the screen was cleared in, this frame
   if (!valid_) {
     if (acsActive_) out += caps_.acsOff;
     acsActive_ = false;
-    out += "\033[0m";
+    clearPen = ClearPenFor(screen);
+    currentPen_ = -1;
+    if (clearPen == 0) {
+      out += "\033[0m";
+      currentPen_ = 0;
+    } else {
+      SwitchPen(clearPen, out);
+    }
     out += caps_.clearScreen;
-    atRow_ = atColumn_ = 0;
-    currentAttr_ = -1;
+    at_ = {1, 1, false};  // clearing homes the cursor
+  }
+  std::vector<bool>& draw = toDraw_;
+  draw.assign(screen.cells.size(), false);
+  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
+    const Cell& cell = screen.cells[i];
+    draw[i] = clearPen >= 0 ? !LooksErased(cell, clearPen) : full || cell != drawn_.cells[i];
   }
   std::size_t before = out.size();
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column) {
-      const Cell& cell = screen.At(row, column);
-      if (full || cell != drawn_.At(row, column)) DrawCell(row, column, cell, screen, out);
+      if (!draw[static_cast<std::size_t>(ScreenModel::Index(row, column))]) continue;
+      FillGap(row, column, screen, out);
+      if (int erased = EraseRun(row, column, screen, draw, out); erased > 0) {
+        column += erased - 1;
+        continue;
+      }
+      DrawCell(row, column, screen.At(row, column), out);
     }
   bool drew = out.size() != before;
   drawn_.cells = screen.cells;
@@ -224,7 +426,7 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
       cursorShape_ = shape;
     }
     if (drew || row != drawn_.cursorRow || column != drawn_.cursorColumn || cursorState_ != 1) {
-      atRow_ = 0;  // place the cursor exactly
+      at_ = {};  // place the cursor exactly
       MoveTo(row, column, out);
     }
     if (cursorState_ != 1) out += caps_.showCursor;

@@ -1,8 +1,10 @@
 #pragma once
 // Turns the screen model into the bytes that make a terminal show it,
-// writing only the cells that changed since the last frame.
+// writing only the cells that changed since the last frame, with the
+// shortest attribute switches and cursor motions it knows.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "console/screen_model.h"
 #include "platform/term/term_caps.h"
@@ -22,12 +24,14 @@ class TermRenderer {
   void SetSize(int rows, int columns);
   // The terminal is large enough to show the screen (else a notice shows).
   bool Fits() const { return rows_ >= ScreenModel::kRows && columns_ >= ScreenModel::kColumns; }
-  // The next frame is drawn in full (after a resize or a hand-over).
+  // The next frame is drawn in full and nothing is taken as known about
+  // the terminal (after a resize, a stop or a hand-over).
   void Invalidate();
   // Appends to `out` what brings the terminal from the last frame to
   // `screen`; nothing when nothing changed.
   void Render(const ScreenModel& screen, std::string& out);
-  // The attribute switch (SGR) for a cell attribute under a palette.
+  // The complete attribute switch (SGR, from a reset) for a cell attribute
+  // under a palette.
   std::string AttributeText(unsigned char attr, const std::array<int, 16>& palette) const;
   // The bytes that draw one glyph.
   std::string GlyphText(unsigned char code) const;
@@ -35,21 +39,68 @@ class TermRenderer {
   const TermCaps& Caps() const { return caps_; }
 
  private:
+  // What one attribute switch sets: the renditions and the SGR parameters
+  // of the two colours (empty: the terminal's default colour).
+  struct Pen {
+    bool reverse = false, bold = false, underline = false, blink = false;
+    std::string fg, bg;
+    friend bool operator==(const Pen&, const Pen&) = default;
+  };
+  // How one glyph is written: its bytes and whether they are in the
+  // terminal's line-drawing set.
+  struct Glyph {
+    std::string bytes;
+    bool acs = false;
+  };
+
   TermCaps caps_;
   ScreenModel drawn_;
   bool valid_ = false;
   bool noticeShown_ = false;
   int rows_ = ScreenModel::kRows, columns_ = ScreenModel::kColumns;
-  // Where the terminal's cursor is (0: not known) and its current state.
-  int atRow_ = 0, atColumn_ = 0;
-  int currentAttr_ = -1;
+  // Where the terminal's cursor is (row 0: not known). With `wrapPending`
+  // the last column was just written: the next glyph lands at the start of
+  // the next row, where `row` and `column` point, but a cursor motion from
+  // there is not certain.
+  struct Position {
+    int row = 0, column = 0;
+    bool wrapPending = false;
+  };
+  Position at_;
+  // The pen in effect (an index into pens_, -1: not known). Pen 0 is the
+  // terminal's reset state.
+  int currentPen_ = -1;
   bool acsActive_ = false;
   int cursorState_ = -1;  // -1 not known, 0 hidden, 1 shown
   int cursorShape_ = -1;
   std::array<char, 128> acsMap_{};  // line-drawing character -> terminal's own
+  std::array<Glyph, 256> glyphs_;
+  // The distinct pens of the palette in penPalette_, and each attribute's.
+  std::vector<Pen> pens_;
+  std::array<int, 256> penOf_{};
+  std::array<int, 16> penPalette_{};
+  bool pensReady_ = false;
+  std::vector<bool> toDraw_;  // the cells of this frame still to draw
 
+  Pen PenFor(unsigned char attr, const std::array<int, 16>& palette) const;
+  std::string ColourParameter(int ground, int displayColour) const;
+  void PreparePens(const std::array<int, 16>& palette);
+  void SwitchPen(int pen, std::string& out);
+  // A cell shows as an erased one: a blank whose pen looks like `clearPen`'s.
+  bool LooksErased(const Cell& cell, int clearPen) const;
+  int ClearPenFor(const ScreenModel& screen) const;
+  // Where the cursor is after a glyph written at row/column.
+  Position After(int row, int column) const;
+  std::string MotionText(const Position& from, int row, int column) const;
   void MoveTo(int row, int column, std::string& out);
-  void DrawCell(int row, int column, const Cell& cell, const ScreenModel& screen, std::string& out);
+  // Writes the unchanged cells between the cursor and `column` again when
+  // that is shorter than moving over them.
+  void FillGap(int row, int column, const ScreenModel& screen, std::string& out);
+  void DrawCell(int row, int column, const Cell& cell, std::string& out);
+  // Erases the blanks from row/column on in one sequence instead of writing
+  // them, where that is shorter; returns how many cells it took.
+  int EraseRun(int row, int column, const ScreenModel& screen, const std::vector<bool>& draw,
+               std::string& out);
   void DrawNotice(std::string& out);
 };
 

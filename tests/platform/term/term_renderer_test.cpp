@@ -41,7 +41,7 @@ TEST(TermRenderer, DrawsOnlyWhatChanged) {
   EXPECT_EQ(Frame(renderer, screen), "");  // nothing changed, nothing written
   screen.Set(10, 5, Cell{'A', 0x1F});
   screen.Set(10, 6, Cell{'B', 0x1F});
-  EXPECT_EQ(Frame(renderer, screen), "\033[10;5H\033[0;97;44mAB");
+  EXPECT_EQ(Frame(renderer, screen), "\033[10;5H\033[97;44mAB");
   screen.Set(25, 80, Cell{0xC9, 0x1F});
   EXPECT_EQ(Frame(renderer, screen), "\033[25;80H╔");
   renderer.Invalidate();
@@ -121,6 +121,26 @@ TEST(TermRenderer, ColoursInEachMode) {
   };
   for (const Case& c : paletted)
     EXPECT_EQ(TermRenderer(Xterm(c.mode)).AttributeText(c.attr, bright), c.sgr) << int(c.attr);
+}
+
+TEST(TermRenderer, ExactColoursTakeTheShorterCubeNumberOnlyWhereTheTerminalHasTheCube) {
+  std::array<int, 16> standard{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  struct Case {
+    int colourCount;
+    unsigned char attr;
+    std::string_view sgr;
+  };
+  const Case cases[] = {
+      {256, 0x0F, "\033[0;38;5;231;48;5;16m"},             // white on black
+      {256, 0x1C, "\033[0;38;2;255;85;85;48;2;0;0;170m"},  // no corner of the cube
+      {256, 0x9E, "\033[0;38;2;255;255;85;48;2;0;0;170;5m"},
+      {8, 0x0F, "\033[0;38;2;255;255;255;48;2;0;0;0m"},    // no cube: RGB
+  };
+  for (const Case& c : cases) {
+    TermCaps caps = Xterm(ColourMode::TrueColour);
+    caps.colourCount = c.colourCount;
+    EXPECT_EQ(TermRenderer(caps).AttributeText(c.attr, standard), c.sgr) << c.colourCount << " " << int(c.attr);
+  }
 }
 
 TEST(TermRenderer, PaletteChangeRedrawsEveryCell) {
