@@ -345,6 +345,9 @@ int TermRenderer::EraseRun(int row, int column, const ScreenModel& screen, const
     erased += MotionText({row, column, false}, nextRow, nextColumn).size();
   }
   if (erased >= written) return 0;
+  // An erase acts where the cursor is: after the last column that is
+  // still the row before, so the cursor goes to the run itself.
+  if (at_.wrapPending) at_ = {};
   MoveTo(row, column, out);
   SwitchPen(pen, out);
   out += erase;

@@ -277,7 +277,8 @@ void Mutate(ScreenModel& screen, std::mt19937& random) {
       for (int c = column; c < column + length; ++c)
         screen.Set(row, c, Cell{kChars[pick(sizeof kChars)], attr});
       break;
-    default:  // blanks
+    default:  // blanks, often from the start of a row
+      if (pick(2) == 0) column = 1;
       for (int c = column; c < column + length; ++c) screen.Set(row, c, Cell{' ', attr});
   }
   if (pick(15) == 0) screen.palette[pick(16)] = pick(64);
