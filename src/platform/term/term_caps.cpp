@@ -115,6 +115,7 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
   caps.clearScreen = Cap("clear");
   if (caps.clearScreen.empty()) caps.clearScreen = "\033[H\033[2J";
   caps.eraseChars = Cap("ech");
+  caps.repeatGlyph = Cap("rep") == "%p1%c\033[%p2%{1}%-%db";
   caps.bellText = Cap("bel");
   if (caps.bellText.empty()) caps.bellText.assign(1, '\a');
   caps.acsOn = Cap("smacs");

@@ -31,6 +31,7 @@ struct TermCaps {
   std::string cursorShapeReset;  // Se
   std::string clearScreen;       // clear
   std::string eraseChars;        // ech, a template with one parameter
+  bool repeatGlyph = false;      // rep in the ANSI form (REP): repeats the last glyph
   std::string bellText;          // bel
   std::string acsOn;             // smacs
   std::string acsOff;            // rmacs

@@ -313,6 +313,26 @@ void TermRenderer::DrawCell(int row, int column, const Cell& cell, std::string& 
   at_ = After(row, column);
 }
 
+int TermRenderer::RepeatRun(int row, int column, const ScreenModel& screen, const std::vector<bool>& draw,
+                            std::string& out) {
+  if (!caps_.repeatGlyph) return 0;
+  const Cell& first = screen.At(row, column);
+  // Only a glyph of one byte: not every terminal repeats a longer one.
+  if (glyphs_[first.ch].bytes.size() != 1) return 0;
+  // The run stays off the terminal's last column, where writing wraps.
+  int end = column + 1;
+  while (end <= kColumns && end < columns_ && draw[static_cast<std::size_t>(ScreenModel::Index(row, end))] &&
+         screen.At(row, end) == first)
+    ++end;
+  int repeats = end - column - 1;
+  std::string repeat = "\033[" + std::to_string(repeats) + "b";
+  if (repeats <= 0 || repeat.size() >= static_cast<std::size_t>(repeats)) return 0;
+  DrawCell(row, column, first, out);
+  out += repeat;
+  at_ = {row, end, false};
+  return end - column;
+}
+
 int TermRenderer::EraseRun(int row, int column, const ScreenModel& screen, const std::vector<bool>& draw,
                            std::string& out) {
   if (caps_.eraseChars.empty()) return 0;
@@ -407,6 +427,10 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
       FillGap(row, column, screen, out);
       if (int erased = EraseRun(row, column, screen, draw, out); erased > 0) {
         column += erased - 1;
+        continue;
+      }
+      if (int repeated = RepeatRun(row, column, screen, draw, out); repeated > 0) {
+        column += repeated - 1;
         continue;
       }
       DrawCell(row, column, screen.At(row, column), out);

@@ -97,6 +97,11 @@ class TermRenderer {
   // that is shorter than moving over them.
   void FillGap(int row, int column, const ScreenModel& screen, std::string& out);
   void DrawCell(int row, int column, const Cell& cell, std::string& out);
+  // Writes a run of equal single-byte glyphs from row/column on as one
+  // glyph and a repeat, where that is shorter; returns how many cells it
+  // took.
+  int RepeatRun(int row, int column, const ScreenModel& screen, const std::vector<bool>& draw,
+                std::string& out);
   // Erases the blanks from row/column on in one sequence instead of writing
   // them, where that is shorter; returns how many cells it took.
   int EraseRun(int row, int column, const ScreenModel& screen, const std::vector<bool>& draw,

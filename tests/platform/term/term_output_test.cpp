@@ -1,5 +1,6 @@
 // The renderer's bytes fed to a small terminal that obeys them (cursor
-// motions, erasing, attribute switches, line drawing, the right margin):
+// motions, erasing, repeats, attribute switches, line drawing, the right
+// margin):
 // after every frame the terminal shows exactly the screen model, whatever
 // shortcuts the bytes took, on terminals of different abilities, and also
 // after something else wrote to the terminal behind the program's back.
@@ -136,6 +137,7 @@ class Terminal {
         std::size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
         std::string glyph(bytes.substr(i, length));
         Print(acs_ && length == 1 ? "acs " + glyph : glyph);
+        last_ = glyph;
         i += length;
       }
     }
@@ -147,6 +149,7 @@ class Terminal {
   std::vector<Look> cells_;
   int row_ = 1, column_ = 1;
   bool pending_ = false, acs_ = false, scrolled_ = false;
+  std::string last_;  // the last glyph's bytes
   Look pen_;
 
   std::size_t Index(int row, int column) const {
@@ -220,6 +223,11 @@ class Terminal {
         ASSERT_EQ(parameters, "2");
         for (Look& cell : cells_) cell = Erased();
         break;
+      case 'b':
+        ASSERT_FALSE(last_.empty()) << "a repeat before any glyph";
+        ASSERT_EQ(last_.size(), 1u) << "a repeat of a glyph of several bytes";
+        for (int i = number(0, 1); i > 0; --i) Print(acs_ ? "acs " + last_ : last_);
+        break;
       case 'm': ApplySgr(parameters, pen_); return;
       case 'q': return;  // the cursor's shape
       default: FAIL() << "unexpected sequence ending in " << final;
@@ -239,6 +247,7 @@ TermCaps Caps(ColourMode colours, bool bce, bool ech, int colourCount, bool utf8
   caps.acsOff = "\033(B";
   caps.acsChars = "``aaffggjjkkllmmnnooqqssttuuvvwwxx~~";
   if (ech) caps.eraseChars = "\033[%p1%dX";
+  caps.repeatGlyph = ech;
   caps.backColourErase = bce;
   caps.colourCount = colourCount;
   caps.colours = colours;
