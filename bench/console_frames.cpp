@@ -1,16 +1,30 @@
 // Bytes and time per frame on a terminal (xterm-256color, UTF-8): a full
 // repaint of a list-like screen, and moving the highlight bar by one row
-// (two PaintBox calls).
+// (two PaintBox calls). Then the program itself on a directory of files:
+// the bytes of its first screen and of each Down in the list, as the
+// terminal front end writes them between two keys.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/lib/run_program.h"
 #include "console/console.h"
 #include "console/status_line.h"
+#include "fs/dos_services.h"
+#include "platform/dos/host_dos.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/interpreter/interpreter.h"
+#include "platform/lpt/printer.h"
 #include "platform/term/term_caps.h"
 #include "platform/term/term_renderer.h"
 
@@ -95,6 +109,86 @@ BENCHMARK_CAPTURE(FullRepaint, truecolor, ColourMode::TrueColour)->Unit(benchmar
 BENCHMARK_CAPTURE(BarMove, sixteen, ColourMode::Sixteen)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BarMove, truecolor, ColourMode::TrueColour)->Unit(benchmark::kMicrosecond);
 
+// The headless console with the terminal front end's renderer behind it:
+// every time the program shows the screen or asks for a key, the frame is
+// rendered as the terminal would get it, and the bytes are counted for the
+// key handed out last (index 0: before the first key).
+class CountingBackend : public tolv::ConsoleBackend {
+ public:
+  CountingBackend(std::vector<tolv::ScriptItem> script, ColourMode colours)
+      : inner_(std::move(script), screens_, log_), renderer_(Caps(colours)), bytes_(1, 0) {}
+
+  void Fill(tolv::KeyRequest request, const tolv::ScreenModel& screen,
+            std::deque<tolv::KeyText>& buffer) override {
+    Present(screen);
+    std::size_t before = buffer.size();
+    inner_.Fill(request, screen, buffer);
+    for (std::size_t i = before; i < buffer.size(); ++i) bytes_.push_back(0);
+  }
+  void Present(const tolv::ScreenModel& screen) override {
+    frame_.clear();
+    renderer_.Render(screen, frame_);
+    bytes_.back() += static_cast<long>(frame_.size());
+  }
+  void Tone(int frequency, int ticks) override { inner_.Tone(frequency, ticks); }
+  void WaitTicks(int ticks) override { inner_.WaitTicks(ticks); }
+  int DisplayFlags() override { return inner_.DisplayFlags(); }
+  void Suspend() override {}
+  void Resume() override { renderer_.Invalidate(); }
+  void WatchOutput(const tolv::OutputActivity& activity) { inner_.WatchOutput(activity); }
+  const std::vector<long>& Bytes() const { return bytes_; }
+
+ private:
+  std::ostringstream screens_, log_;
+  tolv::HeadlessBackend inner_;
+  tolv::platform::TermRenderer renderer_;
+  std::string frame_;
+  std::vector<long> bytes_;
+};
+
+constexpr int kListFiles = 14;  // one page of the list: no Down scrolls it
+
+// A directory of files with fixed sizes and times.
+std::filesystem::path MakeListDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tolv-bench-frames-XXXXXX").string();
+  std::filesystem::path root = mkdtemp(pattern.data());
+  for (int i = 0; i < kListFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "report%02d.txt", i);
+    std::ofstream(root / name) << std::string(static_cast<std::size_t>(1000 + 617 * i), 'x');
+    timespec times[2] = {{670000000 + i * 86400, 0}, {670000000 + i * 86400, 0}};
+    utimensat(AT_FDCWD, (root / name).c_str(), times, 0);
+  }
+  return root;
+}
+
+// The bytes of the program's first screen and the most of one Down.
+std::pair<long, long> ListFrames(const std::filesystem::path& root, ColourMode colours) {
+  std::string keys;
+  for (int i = 1; i < kListFiles; ++i) keys += "{Down}";
+  tolv::KeyScript script = tolv::ParseKeyScript(keys);
+  CountingBackend backend(std::move(script.items), colours);
+  tolv::OutputActivity activity;
+  backend.WatchOutput(activity);
+  tolv::Console console(backend);
+  tolv::platform::HostDos host({tolv::platform::DriveMapping{'C', root, false}});
+  host.SelectDrive('C');
+  tolv::DosServices dos(host);
+  tolv::platform::Interpreter interpreter(host, activity);
+  std::unique_ptr<tolv::platform::Printer> printer =
+      tolv::platform::MakePrinter((root / "LPT1.PRN").string());
+  try {
+    tolv::RunProgram(console, dos, interpreter, *printer, activity);
+  } catch (const tolv::ScriptExhausted&) {
+  }
+  const std::vector<long>& bytes = backend.Bytes();
+  if (bytes.size() != static_cast<std::size_t>(kListFiles)) {
+    std::fprintf(stderr, "console_frames: %zu keys typed, not %d\n", bytes.size() - 1, kListFiles - 1);
+    std::exit(1);
+  }
+  return {bytes.front(), *std::max_element(bytes.begin() + 1, bytes.end())};
+}
+
 // Prints each run's figures as `bench:` lines besides the usual table.
 class BenchLines : public benchmark::ConsoleReporter {
  public:
@@ -132,6 +226,14 @@ int main(int argc, char** argv) {
   BenchLines reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::fputs(reporter.Lines().c_str(), stdout);
+  std::filesystem::path root = MakeListDirectory();
+  for (auto [mode, name] :
+       {std::pair{ColourMode::Sixteen, "sixteen"}, std::pair{ColourMode::TrueColour, "truecolor"}}) {
+    auto [first, down] = ListFrames(root, mode);
+    std::printf("bench: console_list_first_screen_%s_bytes value %ld bytes\n", name, first);
+    std::printf("bench: console_list_down_%s_bytes value %ld bytes\n", name, down);
+  }
+  std::filesystem::remove_all(root);
   benchmark::Shutdown();
   return 0;
 }

@@ -67,6 +67,7 @@ TermRenderer::TermRenderer(TermCaps caps) : caps_(std::move(caps)) {
     Glyph& glyph = glyphs_[static_cast<std::size_t>(code)];
     glyph.acs = !text.empty() && text[0] == '\0';
     glyph.bytes = glyph.acs ? text.substr(1) : text;
+    glyph.blank = !glyph.acs && glyph.bytes == " ";
   }
 }
 
@@ -220,7 +221,7 @@ void TermRenderer::SwitchPen(int pen, std::string& out) {
 
 bool TermRenderer::LooksErased(const Cell& cell, int clearPen) const {
   const Glyph& glyph = glyphs_[cell.ch];
-  if (glyph.acs || glyph.bytes != " ") return false;
+  if (!glyph.blank) return false;
   const Pen& pen = pens_[static_cast<std::size_t>(penOf_[cell.attr])];
   return !pen.reverse && !pen.underline && pen.bg == pens_[static_cast<std::size_t>(clearPen)].bg;
 }
@@ -236,20 +237,31 @@ int TermRenderer::ClearPenFor(const ScreenModel& screen) const {
   for (const Cell& cell : screen.cells) {
     const Glyph& glyph = glyphs_[cell.ch];
     const Pen& pen = pens_[static_cast<std::size_t>(penOf_[cell.attr])];
-    if (!glyph.acs && glyph.bytes == " " && !pen.reverse && !pen.underline)
-      ++blanks[static_cast<std::size_t>(penOf_[cell.attr])];
+    if (glyph.blank && !pen.reverse && !pen.underline) ++blanks[static_cast<std::size_t>(penOf_[cell.attr])];
   }
-  int best = 0, bestBackground = 0;
+  // The blanks of each background, and of it the pen with the most.
+  struct Background {
+    std::string_view bg;
+    int blanks = 0, pen = 0;
+  };
+  std::vector<Background> backgrounds;
   for (std::size_t i = 0; i < pens_.size(); ++i) {
     if (blanks[i] == 0) continue;
-    int background = 0;
-    for (std::size_t j = 0; j < pens_.size(); ++j)
-      if (pens_[j].bg == pens_[i].bg) background += blanks[j];
-    if (background > bestBackground || (background == bestBackground && blanks[i] > blanks[best])) {
-      best = static_cast<int>(i);
-      bestBackground = background;
+    auto found = std::find_if(backgrounds.begin(), backgrounds.end(),
+                              [&](const Background& b) { return b.bg == pens_[i].bg; });
+    if (found == backgrounds.end()) {
+      backgrounds.push_back({pens_[i].bg, 0, static_cast<int>(i)});
+      found = backgrounds.end() - 1;
     }
+    found->blanks += blanks[i];
+    if (blanks[i] > blanks[static_cast<std::size_t>(found->pen)]) found->pen = static_cast<int>(i);
   }
+  int best = 0, bestBlanks = 0;
+  for (const Background& background : backgrounds)
+    if (background.blanks > bestBlanks) {
+      best = background.pen;
+      bestBlanks = background.blanks;
+    }
   return best;
 }
 
@@ -313,7 +325,7 @@ void TermRenderer::DrawCell(int row, int column, const Cell& cell, std::string& 
   at_ = After(row, column);
 }
 
-int TermRenderer::RepeatRun(int row, int column, const ScreenModel& screen, const std::vector<bool>& draw,
+int TermRenderer::RepeatRun(int row, int column, const ScreenModel& screen, const std::vector<char>& draw,
                             std::string& out) {
   if (!caps_.repeatGlyph) return 0;
   const Cell& first = screen.At(row, column);
@@ -325,15 +337,16 @@ int TermRenderer::RepeatRun(int row, int column, const ScreenModel& screen, cons
          screen.At(row, end) == first)
     ++end;
   int repeats = end - column - 1;
+  if (repeats <= 4) return 0;  // a repeat takes four bytes or more
   std::string repeat = "\033[" + std::to_string(repeats) + "b";
-  if (repeats <= 0 || repeat.size() >= static_cast<std::size_t>(repeats)) return 0;
+  if (repeat.size() >= static_cast<std::size_t>(repeats)) return 0;
   DrawCell(row, column, first, out);
   out += repeat;
   at_ = {row, end, false};
   return end - column;
 }
 
-int TermRenderer::EraseRun(int row, int column, const ScreenModel& screen, const std::vector<bool>& draw,
+int TermRenderer::EraseRun(int row, int column, const ScreenModel& screen, const std::vector<char>& draw,
                            std::string& out) {
   if (caps_.eraseChars.empty()) return 0;
   // Erased cells take the current background where the terminal erases so,
@@ -346,15 +359,14 @@ int TermRenderer::EraseRun(int row, int column, const ScreenModel& screen, const
   int end = column;  // the run is [column, end)
   for (; end <= kColumns; ++end) {
     const Cell& cell = screen.At(row, end);
-    if (!draw[static_cast<std::size_t>(ScreenModel::Index(row, end))] || glyphs_[cell.ch].acs ||
-        glyphs_[cell.ch].bytes != " ")
-      break;
+    if (!draw[static_cast<std::size_t>(ScreenModel::Index(row, end))] || !glyphs_[cell.ch].blank) break;
     const Pen& other = pens_[static_cast<std::size_t>(penOf_[cell.attr])];
     if (other.reverse || other.underline || other.bg != erasing.bg) break;
   }
   int count = end - column;
+  if (count <= 3) return 0;  // no erase is shorter than three bytes
   std::string erase = ExpandCap(caps_.eraseChars, count);
-  if (count <= 0 || erase.size() >= static_cast<std::size_t>(count)) return 0;
+  if (erase.size() >= static_cast<std::size_t>(count)) return 0;
   // The next cell to draw, reached from after the run or from its start.
   std::size_t next = static_cast<std::size_t>(ScreenModel::Index(row, end - 1)) + 1;
   while (next < draw.size() && !draw[next]) ++next;
@@ -414,15 +426,24 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
     out += caps_.clearScreen;
     at_ = {1, 1, false};  // clearing homes the cursor
   }
-  std::vector<bool>& draw = toDraw_;
-  draw.assign(screen.cells.size(), false);
-  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-    const Cell& cell = screen.cells[i];
-    draw[i] = clearPen >= 0 ? !LooksErased(cell, clearPen) : full || cell != drawn_.cells[i];
+  std::vector<char>& draw = toDraw_;
+  draw.assign(screen.cells.size(), 0);
+  std::array<bool, kRows + 1> rowChanged{};
+  for (int row = 1; row <= kRows; ++row) {
+    const std::size_t first = static_cast<std::size_t>(ScreenModel::Index(row, 1));
+    if (clearPen < 0 && !full &&
+        std::equal(screen.cells.begin() + first, screen.cells.begin() + first + kColumns,
+                   drawn_.cells.begin() + first))
+      continue;
+    for (std::size_t i = first; i < first + kColumns; ++i) {
+      const Cell& cell = screen.cells[i];
+      draw[i] = clearPen >= 0 ? !LooksErased(cell, clearPen) : full || cell != drawn_.cells[i];
+      rowChanged[static_cast<std::size_t>(row)] = rowChanged[static_cast<std::size_t>(row)] || draw[i];
+    }
   }
   std::size_t before = out.size();
   for (int row = 1; row <= kRows; ++row)
-    for (int column = 1; column <= kColumns; ++column) {
+    for (int column = 1; column <= kColumns && rowChanged[static_cast<std::size_t>(row)]; ++column) {
       if (!draw[static_cast<std::size_t>(ScreenModel::Index(row, column))]) continue;
       FillGap(row, column, screen, out);
       if (int erased = EraseRun(row, column, screen, draw, out); erased > 0) {

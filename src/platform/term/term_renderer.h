@@ -51,6 +51,7 @@ class TermRenderer {
   struct Glyph {
     std::string bytes;
     bool acs = false;
+    bool blank = false;  // a space
   };
 
   TermCaps caps_;
@@ -80,7 +81,7 @@ class TermRenderer {
   std::array<int, 256> penOf_{};
   std::array<int, 16> penPalette_{};
   bool pensReady_ = false;
-  std::vector<bool> toDraw_;  // the cells of this frame still to draw
+  std::vector<char> toDraw_;  // the cells of this frame still to draw
 
   Pen PenFor(unsigned char attr, const std::array<int, 16>& palette) const;
   std::string ColourParameter(int ground, int displayColour) const;
@@ -100,11 +101,11 @@ class TermRenderer {
   // Writes a run of equal single-byte glyphs from row/column on as one
   // glyph and a repeat, where that is shorter; returns how many cells it
   // took.
-  int RepeatRun(int row, int column, const ScreenModel& screen, const std::vector<bool>& draw,
+  int RepeatRun(int row, int column, const ScreenModel& screen, const std::vector<char>& draw,
                 std::string& out);
   // Erases the blanks from row/column on in one sequence instead of writing
   // them, where that is shorter; returns how many cells it took.
-  int EraseRun(int row, int column, const ScreenModel& screen, const std::vector<bool>& draw,
+  int EraseRun(int row, int column, const ScreenModel& screen, const std::vector<char>& draw,
                std::string& out);
   void DrawNotice(std::string& out);
 };
