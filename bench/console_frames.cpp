@@ -1,8 +1,8 @@
 // Bytes and time per frame on a terminal (xterm-256color, UTF-8): a full
 // repaint of a list-like screen, and moving the highlight bar by one row
 // (two PaintBox calls). Then the program itself on a directory of files:
-// the bytes of its first screen and of each Down in the list, as the
-// terminal front end writes them between two keys.
+// the bytes of its first screen (a full list) and the most of one Down in
+// the list, as the terminal front end writes them between two keys.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -146,7 +146,8 @@ class CountingBackend : public tolv::ConsoleBackend {
   std::vector<long> bytes_;
 };
 
-constexpr int kListFiles = 14;  // one page of the list: no Down scrolls it
+constexpr int kListFiles = 40;  // more than a page: the list is full
+constexpr int kDowns = 12;      // none of them scrolls the list
 
 // A directory of files with fixed sizes and times.
 std::filesystem::path MakeListDirectory() {
@@ -165,7 +166,7 @@ std::filesystem::path MakeListDirectory() {
 // The bytes of the program's first screen and the most of one Down.
 std::pair<long, long> ListFrames(const std::filesystem::path& root, ColourMode colours) {
   std::string keys;
-  for (int i = 1; i < kListFiles; ++i) keys += "{Down}";
+  for (int i = 0; i < kDowns; ++i) keys += "{Down}";
   tolv::KeyScript script = tolv::ParseKeyScript(keys);
   CountingBackend backend(std::move(script.items), colours);
   tolv::OutputActivity activity;
@@ -182,8 +183,8 @@ std::pair<long, long> ListFrames(const std::filesystem::path& root, ColourMode c
   } catch (const tolv::ScriptExhausted&) {
   }
   const std::vector<long>& bytes = backend.Bytes();
-  if (bytes.size() != static_cast<std::size_t>(kListFiles)) {
-    std::fprintf(stderr, "console_frames: %zu keys typed, not %d\n", bytes.size() - 1, kListFiles - 1);
+  if (bytes.size() != static_cast<std::size_t>(kDowns + 1)) {
+    std::fprintf(stderr, "console_frames: %zu keys typed, not %d\n", bytes.size() - 1, kDowns);
     std::exit(1);
   }
   return {bytes.front(), *std::max_element(bytes.begin() + 1, bytes.end())};
