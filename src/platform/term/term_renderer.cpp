@@ -457,6 +457,10 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
       DrawCell(row, column, screen.At(row, column), out);
     }
   bool drew = out.size() != before;
+  // Where the next glyph lands after the last column is certain only while
+  // nothing else reaches the terminal: the next frame starts from a known
+  // place instead.
+  if (at_.wrapPending) at_ = {};
   drawn_.cells = screen.cells;
   drawn_.palette = screen.palette;
   valid_ = true;
