@@ -67,5 +67,34 @@ TEST(TermCaps, TerminalsOfTheMatrix) {
   EXPECT_EQ(vt100.clearScreen, "\033[H\033[J");
 }
 
+TEST(TermCaps, ErasingRepeatingAndTheColourCubeAsTheDescriptionsSay) {
+  struct Case {
+    const char* term;
+    bool backColourErase, eraseChars, repeatGlyph;
+    int colourCount;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, true, true, 256},
+      {"xterm", true, true, true, 8},
+      {"screen-256color", false, false, false, 256},
+      {"linux", true, true, false, 8},
+      {"vt100", false, false, false, 0},
+      {"vt220", false, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    TermCaps caps;
+    std::string whyNot;
+    ASSERT_TRUE(platform::LoadTermCaps(c.term, caps, whyNot)) << whyNot;
+    EXPECT_EQ(caps.backColourErase, c.backColourErase);
+    EXPECT_EQ(!caps.eraseChars.empty(), c.eraseChars);
+    EXPECT_EQ(caps.repeatGlyph, c.repeatGlyph);
+    EXPECT_EQ(caps.colourCount, c.colourCount);
+    if (c.eraseChars) {
+      EXPECT_EQ(platform::ExpandCap(caps.eraseChars, 12), "\033[12X");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tolv::test
