@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# tolv in tmux on a terminal of exactly 80x25, in 16 and in exact colours:
-# after something changed the terminal behind its back (a stop and a
+# tolv in tmux on a terminal of exactly 80x25, under terminal types that
+# erase in colour or not, repeat or not, in 8, 16 and exact colours and in
+# monochrome: after something changed the terminal behind its back (a stop and a
 # continue, a resize there and back, a program that wrote coloured text and
 # an error message), the screen is the one the program draws, colours
 # included.
@@ -36,8 +37,10 @@ there_and_back() {
 }
 
 n=0
-for colours in "" "COLORTERM=truecolor"; do
+for colours in "TERM=xterm-256color" "TERM=xterm-256color COLORTERM=truecolor" "TERM=xterm" "TERM=linux" \
+  "TERM=screen-256color" "TERM=vt220"; do
   n=$((n + 1))
+  # shellcheck disable=SC2086  # the settings are words of their own
   run_tolv "modes$n" $colours
   expect_screen "$LIST" "start ($colours)" || continue
   sleep 0.3
