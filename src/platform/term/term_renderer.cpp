@@ -294,7 +294,7 @@ std::string TermRenderer::MotionText(const Position& from, int row, int column) 
 }
 
 void TermRenderer::MoveTo(int row, int column, std::string& out) {
-  out += MotionText(at_, row, column);
+  if (at_.row != row || at_.column != column) out += MotionText(at_, row, column);
   at_ = {row, column, false};
 }
 
@@ -445,16 +445,21 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns && rowChanged[static_cast<std::size_t>(row)]; ++column) {
       if (!draw[static_cast<std::size_t>(ScreenModel::Index(row, column))]) continue;
-      FillGap(row, column, screen, out);
-      if (int erased = EraseRun(row, column, screen, draw, out); erased > 0) {
-        column += erased - 1;
-        continue;
+      const Cell& cell = screen.At(row, column);
+      if (at_.row == row && at_.column < column) FillGap(row, column, screen, out);
+      if (glyphs_[cell.ch].blank) {
+        if (int erased = EraseRun(row, column, screen, draw, out); erased > 0) {
+          column += erased - 1;
+          continue;
+        }
       }
-      if (int repeated = RepeatRun(row, column, screen, draw, out); repeated > 0) {
-        column += repeated - 1;
-        continue;
+      if (column < kColumns && screen.At(row, column + 1) == cell) {
+        if (int repeated = RepeatRun(row, column, screen, draw, out); repeated > 0) {
+          column += repeated - 1;
+          continue;
+        }
       }
-      DrawCell(row, column, screen.At(row, column), out);
+      DrawCell(row, column, cell, out);
     }
   bool drew = out.size() != before;
   // Where the next glyph lands after the last column is certain only while
