@@ -321,6 +321,14 @@ TEST(TermOutput, TheTerminalShowsTheModelAfterEveryFrame) {
       {"8 colours, line drawing set", Caps(ColourMode::Eight, true, true, 8, false), 25, 80},
       {"monochrome, wraps at once",
        withMargins(Caps(ColourMode::Monochrome, false, true, 0, true), true, false), 25, 80},
+      {"monochrome, erasing to the default", Caps(ColourMode::Monochrome, false, true, 0, true), 25, 80},
+      {"8 colours, erasing in colour, no repeats",
+       [] {
+         TermCaps caps = Caps(ColourMode::Eight, true, true, 8, true);
+         caps.repeatGlyph = false;
+         return caps;
+       }(),
+       25, 80},
       {"no automatic margins", withMargins(Caps(ColourMode::Sixteen, true, true, 16, true), false, false), 25,
        80},
       {"a cursor address of another form", otherAddress(Caps(ColourMode::Sixteen, false, false, 16, true)),
