@@ -40,6 +40,16 @@ Look Visible(Look look) {
   return look;
 }
 
+// A cell shows `glyph` in `wanted`'s attributes (as Visible() tells,
+// without copies).
+bool SameLook(const Look& shown, const Look& wanted, const std::string& glyph) {
+  if (shown.glyph != glyph || shown.reverse != wanted.reverse || shown.underline != wanted.underline ||
+      shown.bg != wanted.bg)
+    return false;
+  if (shown.glyph == " ") return !shown.reverse || shown.fg == wanted.fg;
+  return shown.bold == wanted.bold && shown.blink == wanted.blink && shown.fg == wanted.fg;
+}
+
 std::string CubeRgb(int n) {
   static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
   if (n < 16 || n > 231) return "index " + std::to_string(n);
@@ -375,11 +385,13 @@ TEST(TermOutput, TheTerminalShowsTheModelAfterEveryFrame) {
         for (int column = 1; column <= c.columns; ++column) {
           if (row > ScreenModel::kRows || column > ScreenModel::kColumns) {
             // Outside the screen the terminal keeps its own colours.
-            ASSERT_EQ(Visible(terminal.At(row, column)), Look{}) << row << "," << column;
+            if (!SameLook(terminal.At(row, column), Look{}, " "))
+              FAIL() << "frame " << frame << " at " << row << "," << column << " outside the screen";
             continue;
           }
           if (wrapsAtOnce && row == c.rows && column == c.columns) continue;  // never written
           const Cell& cell = screen.At(row, column);
+          if (SameLook(terminal.At(row, column), pens[cell.attr], glyphs[cell.ch])) continue;
           Look wanted = pens[cell.attr];
           wanted.glyph = glyphs[cell.ch];
           ASSERT_EQ(Visible(terminal.At(row, column)), Visible(wanted))
