@@ -81,7 +81,7 @@ int DosServices::CountFiles(std::string_view spec) {
   const auto count = found->size();
   std::string lines;
   lines.reserve(count * kFileLineWidth);
-  for (const auto& e : *found) lines += FormatFileLine(e);
+  for (const auto& e : *found) AppendFileLine(e, lines);
   found.reset();
   counted_ = Counted{std::string(spec), false, {}, std::move(lines)};
   return static_cast<int>(count);
@@ -102,7 +102,7 @@ void DosServices::ReadFileEntries(std::span<std::string> elements) {
     counted.reset();
     auto found = Search(elements[0], kFileMask, true);
     if (!found) return;
-    for (const auto& e : *found) lines += FormatFileLine(e);
+    for (const auto& e : *found) AppendFileLine(e, lines);
   }
   std::size_t at = 0;
   for (std::size_t from = 0; from < lines.size(); from += kFileLineWidth) {

@@ -108,9 +108,9 @@ std::string_view NameField(std::string_view line) {
 // The line's description part from position 39 on, with a line of 37
 // characters (or any line too short to hold a description) taken as
 // carrying the default description.
-std::string DescriptionOf(std::string_view line) {
+std::string_view DescriptionOf(std::string_view line) {
   if (line.size() < static_cast<std::size_t>(markColumn)) return noDescription;
-  return std::string(line.substr(descriptionColumn - 1));
+  return line.substr(descriptionColumn - 1);
 }
 
 // The merge of the log's entry lines into the list; the first entry with a
@@ -162,7 +162,7 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
     const int found = byName.Find(name);
     if (found == 0) continue;
     std::string& entry = list[static_cast<std::size_t>(found)];
-    const std::string description = DescriptionOf(line);
+    const std::string_view description = DescriptionOf(line);
     // Sized to what it holds: a list of a large directory keeps every line.
     std::string merged;
     merged.reserve(static_cast<std::size_t>(entryWidth) + 1 + description.size());

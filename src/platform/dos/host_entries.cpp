@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -136,9 +137,7 @@ HostListing::Facts HostListing::Look(std::size_t i) const {
   return facts;
 }
 
-DosEntry HostListing::Describe(std::size_t i, const Facts& facts) const {
-  DosEntry e;
-  e.name = table_->Alias(i);
+void HostListing::Describe(std::size_t i, const Facts& facts, DosEntry& e) const {
   e.hostName = table_->HostName(i);
   e.symlink = facts.symlink;
   struct stat st {};
@@ -146,53 +145,72 @@ DosEntry HostListing::Describe(std::size_t i, const Facts& facts) const {
   e.attributes = AttributesOf(e.hostName, st, nullptr);
   e.size = facts.size;
   SetDosTime(e, facts.mtime);
-  return e;
 }
 
 std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
   const Facts facts = Look(i);
   if (!facts.found) return std::nullopt;
-  return Describe(i, facts);
+  DosEntry e;
+  Describe(i, facts, e);
+  e.name = table_->Alias(i);
+  return e;
 }
 
 std::vector<DosEntry> HostListing::Entries(const std::vector<std::size_t>& which) const {
   // Below a few thousand entries a thread costs more than it saves; above,
   // the stats (nearly all of a listing's time) share out over a few
-  // threads, each taking every n-th entry of one block in turn.
+  // threads, each taking the next block of entries in turn. Each entry is
+  // described where it was looked at, all but its DOS name: the aliases
+  // are made meanwhile, over the whole directory at once, on this thread.
   constexpr std::size_t kParallelFrom = 4096;
   constexpr std::size_t kMaxThreads = 4;
   constexpr std::size_t kBlock = 256;
-  std::vector<Facts> facts(which.size());
+  // More than a few entries are named from the aliases of the whole
+  // directory; a few are named one by one (a name that keeps its own needs
+  // no aliases of the others).
+  constexpr std::size_t kAliasedFrom = 8;
+  std::vector<DosEntry> entries(which.size());
+  std::vector<char> found(which.size(), 0);
   const std::size_t threads =
       which.size() < kParallelFrom
           ? 1
           : std::min<std::size_t>(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
-  auto work = [&](std::size_t first) {
-    for (std::size_t start = first * kBlock; start < which.size(); start += threads * kBlock) {
+  std::atomic<std::size_t> nextBlock{0};
+  auto work = [&] {
+    for (;;) {
+      const std::size_t start = nextBlock.fetch_add(1, std::memory_order_relaxed) * kBlock;
+      if (start >= which.size()) return;
       const std::size_t end = std::min(which.size(), start + kBlock);
-      for (std::size_t k = start; k < end; ++k) facts[k] = Look(which[k]);
+      for (std::size_t k = start; k < end; ++k) {
+        const Facts facts = Look(which[k]);
+        if (!facts.found) continue;
+        found[k] = 1;
+        Describe(which[k], facts, entries[k]);
+      }
     }
   };
+  std::vector<std::thread> helpers;
   if (threads > 1) {
-    std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);
     try {
-      for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work, t);
+      for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
     } catch (const std::system_error&) {
       // No thread to be had: the blocks left over are looked at here.
     }
-    work(0);
-    for (std::thread& h : helpers) h.join();
-    for (std::size_t t = helpers.size() + 1; t < threads; ++t) work(t);
-  } else {
-    work(0);
   }
-  std::vector<DosEntry> entries;
-  std::size_t found = 0;
-  for (const Facts& f : facts) found += f.found;
-  entries.reserve(found);
-  for (std::size_t k = 0; k < which.size(); ++k)
-    if (facts[k].found) entries.push_back(Describe(which[k], facts[k]));
+  // The helpers read only the host names, which the aliases leave alone.
+  if (which.size() >= kAliasedFrom) table_->MakeAliases();
+  work();
+  for (std::thread& h : helpers) h.join();
+  // The vanished ones go; the others keep their order.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < which.size(); ++k) {
+    if (!found[k]) continue;
+    if (kept != k) entries[kept] = std::move(entries[k]);
+    entries[kept].name = table_->Alias(which[k]);
+    ++kept;
+  }
+  entries.resize(kept);
   return entries;
 }
 

@@ -97,7 +97,8 @@ class HostListing {
   };
   // Only stats: safe on several threads at once.
   Facts Look(std::size_t i) const;
-  DosEntry Describe(std::size_t i, const Facts& facts) const;
+  // Everything of a DOS entry but its DOS name; safe on several threads.
+  void Describe(std::size_t i, const Facts& facts, DosEntry& e) const;
 };
 
 }  // namespace tolv::platform

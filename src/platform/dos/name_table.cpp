@@ -128,9 +128,10 @@ void NameTable::DropAliases() {
 
 std::string NameTable::Alias(std::size_t i) const {
   if (aliased_) return aliases_[i];
-  // A table that answers lookups (and may change) tells a kept name from
-  // its index; a table read to be listed names every entry at once.
-  if (indexed_ && IsValid83(names_[i])) {
+  // A kept name is told from the index, or from a pass over the names while
+  // the table is not indexed yet, without the aliases of the others; a
+  // table read to be listed makes every alias at once before it asks.
+  if (IsValid83(names_[i]) && (indexed_ || scans_ < kScansBeforeIndex)) {
     std::string upper = UpperAscii(names_[i]);
     if (KeptName(upper)) return upper;
   }

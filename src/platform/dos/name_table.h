@@ -35,6 +35,10 @@ class NameTable {
   // The DOS name of an entry: its own name upper-cased when it keeps it,
   // else the alias made over the whole directory.
   std::string Alias(std::size_t i) const;
+  // Makes the DOS names of every entry at once (Alias then only looks them
+  // up). Touches none of the host names: other threads may read those
+  // meanwhile.
+  void MakeAliases() const;
   // The entry whose DOS name is `dosName` (as DOS reads it: cut to 8.3, any
   // case), else the entry of exactly that host name (never for a pattern).
   std::optional<std::size_t> Lookup(std::string_view dosName) const;
@@ -84,7 +88,6 @@ class NameTable {
   mutable std::vector<std::string> aliases_;
   mutable bool aliasIndexed_ = false;
   mutable std::unordered_map<std::string, std::size_t> byAlias_;
-  void MakeAliases() const;
   void DropAliases();
 };
 
