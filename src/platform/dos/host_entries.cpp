@@ -65,6 +65,7 @@ Result<NameTable> ReadNames(int fd) {
       table.Append(std::string(n), e->d_type);
     }
   }
+  table.FitToSize();
   return table;
 }
 
@@ -133,18 +134,27 @@ HostListing::Facts HostListing::Look(std::size_t i) const {
   }
   facts.mode = st.st_mode;
   facts.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
-  facts.mtime = st.st_mtim.tv_sec;
+  DosEntry when;
+  SetDosTime(when, st.st_mtim.tv_sec);
+  facts.year = static_cast<std::uint16_t>(when.year);
+  facts.month = static_cast<std::uint8_t>(when.month);
+  facts.day = static_cast<std::uint8_t>(when.day);
+  facts.hour = static_cast<std::uint8_t>(when.hour);
+  facts.minute = static_cast<std::uint8_t>(when.minute);
+  facts.second = static_cast<std::uint8_t>(when.second);
   return facts;
 }
 
 void HostListing::Describe(std::size_t i, const Facts& facts, DosEntry& e) const {
+  e.name = table_->Alias(i);
   e.hostName = table_->HostName(i);
   e.symlink = facts.symlink;
   struct stat st {};
   st.st_mode = facts.mode;
   e.attributes = AttributesOf(e.hostName, st, nullptr);
   e.size = facts.size;
-  SetDosTime(e, facts.mtime);
+  e.year = facts.year, e.month = facts.month, e.day = facts.day;
+  e.hour = facts.hour, e.minute = facts.minute, e.second = facts.second;
 }
 
 std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
@@ -152,25 +162,21 @@ std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
   if (!facts.found) return std::nullopt;
   DosEntry e;
   Describe(i, facts, e);
-  e.name = table_->Alias(i);
   return e;
 }
 
-std::vector<DosEntry> HostListing::Entries(const std::vector<std::size_t>& which) const {
+std::vector<HostListing::Facts> HostListing::LookAll(const std::vector<std::size_t>& which) const {
   // Below a few thousand entries a thread costs more than it saves; above,
   // the stats (nearly all of a listing's time) share out over a few
-  // threads, each taking the next block of entries in turn. Each entry is
-  // described where it was looked at, all but its DOS name: the aliases
-  // are made meanwhile, over the whole directory at once, on this thread.
+  // threads, each taking the next block of entries in turn.
   constexpr std::size_t kParallelFrom = 4096;
   constexpr std::size_t kMaxThreads = 4;
   constexpr std::size_t kBlock = 256;
   // More than a few entries are named from the aliases of the whole
-  // directory; a few are named one by one (a name that keeps its own needs
-  // no aliases of the others).
+  // directory, made here meanwhile; a few are named one by one (a name
+  // that keeps its own needs no aliases of the others).
   constexpr std::size_t kAliasedFrom = 8;
-  std::vector<DosEntry> entries(which.size());
-  std::vector<char> found(which.size(), 0);
+  std::vector<Facts> facts(which.size());
   const std::size_t threads =
       which.size() < kParallelFrom
           ? 1
@@ -181,12 +187,7 @@ std::vector<DosEntry> HostListing::Entries(const std::vector<std::size_t>& which
       const std::size_t start = nextBlock.fetch_add(1, std::memory_order_relaxed) * kBlock;
       if (start >= which.size()) return;
       const std::size_t end = std::min(which.size(), start + kBlock);
-      for (std::size_t k = start; k < end; ++k) {
-        const Facts facts = Look(which[k]);
-        if (!facts.found) continue;
-        found[k] = 1;
-        Describe(which[k], facts, entries[k]);
-      }
+      for (std::size_t k = start; k < end; ++k) facts[k] = Look(which[k]);
     }
   };
   std::vector<std::thread> helpers;
@@ -202,16 +203,27 @@ std::vector<DosEntry> HostListing::Entries(const std::vector<std::size_t>& which
   if (which.size() >= kAliasedFrom) table_->MakeAliases();
   work();
   for (std::thread& h : helpers) h.join();
-  // The vanished ones go; the others keep their order.
-  std::size_t kept = 0;
-  for (std::size_t k = 0; k < which.size(); ++k) {
-    if (!found[k]) continue;
-    if (kept != k) entries[kept] = std::move(entries[k]);
-    entries[kept].name = table_->Alias(which[k]);
-    ++kept;
-  }
-  entries.resize(kept);
+  return facts;
+}
+
+std::vector<DosEntry> HostListing::Entries(const std::vector<std::size_t>& which) const {
+  std::vector<DosEntry> entries;
+  entries.reserve(which.size());
+  EachEntry(which, [&](const DosEntry& e) { entries.push_back(e); });
+  entries.shrink_to_fit();
   return entries;
+}
+
+void HostListing::EachEntry(const std::vector<std::size_t>& which,
+                            const std::function<void(const DosEntry&)>& take) const {
+  const std::vector<Facts> facts = LookAll(which);
+  // The vanished ones are left out; the others keep their order.
+  DosEntry e;
+  for (std::size_t k = 0; k < which.size(); ++k) {
+    if (!facts[k].found) continue;
+    Describe(which[k], facts[k], e);
+    take(e);
+  }
 }
 
 }  // namespace tolv::platform
