@@ -163,14 +163,13 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
     if (found == 0) continue;
     std::string& entry = list[static_cast<std::size_t>(found)];
     const std::string_view description = DescriptionOf(line);
-    // Sized to what it holds: a list of a large directory keeps every line.
-    std::string merged;
-    merged.reserve(static_cast<std::size_t>(entryWidth) + 1 + description.size());
-    merged.append(entry, 0, entryWidth);
-    merged.resize(entryWidth, ' ');
-    merged += ' ';
-    merged += description;
-    entry = std::move(merged);
+    // In place, in the room a listed line keeps for a description, else
+    // grown to just what it holds: a list of a large directory keeps every
+    // line.
+    entry.resize(entryWidth, ' ');
+    entry.reserve(static_cast<std::size_t>(entryWidth) + 1 + description.size());
+    entry += ' ';
+    entry += description;
   }
   return true;
 }

@@ -101,9 +101,10 @@ bool ReadLine(ProgramState& state, ProgramFile& file, std::string& line) {
   while ((fetched = file.Fill()) == Fetch::Data) {
     // The rest of the line within what the buffer holds, taken at once.
     const std::string_view held = std::string_view(file.buffer_).substr(file.pos_);
-    const std::size_t end = held.find_first_of("\r\n");
+    std::size_t end = 0;
+    while (end < held.size() && held[end] != '\r' && held[end] != '\n') ++end;
     line.append(held.substr(0, end));
-    if (end == std::string_view::npos) {
+    if (end == held.size()) {
       file.pos_ = file.buffer_.size();
       continue;
     }
