@@ -170,7 +170,7 @@ std::vector<HostListing::Facts> HostListing::LookAll(const std::vector<std::size
   // the stats (nearly all of a listing's time) share out over a few
   // threads, each taking the next block of entries in turn.
   constexpr std::size_t kParallelFrom = 4096;
-  constexpr std::size_t kMaxThreads = 4;
+  constexpr std::size_t kMaxThreads = 8;
   constexpr std::size_t kBlock = 256;
   // More than a few entries are named from the aliases of the whole
   // directory, made here meanwhile; a few are named one by one (a name
