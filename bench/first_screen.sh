@@ -92,7 +92,10 @@ def once():
     os.close(master)
     return last - start if seen >= SCREEN else None
 
-once()  # a warm cache, and whatever the program writes on its first visit
+# A warm cache, and what the program writes on its first visits: the log,
+# and the log again once its own line shows its full size.
+once()
+once()
 times = sorted(t for t in (once() for _ in range(runs)) if t is not None)
 print("%.3f" % times[len(times) // 2] if times else "")
 EOF
