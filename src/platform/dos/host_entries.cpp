@@ -49,7 +49,12 @@ Result<NameTable> ReadNames(int fd) {
   // getdents64 straight into one buffer: no DIR stream, no second
   // descriptor.
   alignas(8) static thread_local char buffer[64 * 1024];
-  NameTable table;
+  // The names are gathered end to end first, and the table is then made
+  // once at its full size: no table of names grows, is copied on the way
+  // and keeps room it does not need.
+  std::string gathered;
+  std::vector<std::size_t> ends;
+  std::vector<unsigned char> types;
   for (;;) {
     long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
     if (got < 0) {
@@ -62,10 +67,18 @@ Result<NameTable> ReadNames(int fd) {
       at += e->d_reclen;
       const char* n = e->d_name;
       if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-      table.Append(std::string(n), e->d_type);
+      gathered.append(n);
+      ends.push_back(gathered.size());
+      types.push_back(e->d_type);
     }
   }
-  table.FitToSize();
+  NameTable table;
+  table.Reserve(ends.size());
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < ends.size(); ++k) {
+    table.Append(gathered.substr(from, ends[k] - from), types[k]);
+    from = ends[k];
+  }
   return table;
 }
 

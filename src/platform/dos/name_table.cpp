@@ -12,9 +12,9 @@ void NameTable::Append(std::string name, unsigned char type) {
   DropAliases();
 }
 
-void NameTable::FitToSize() {
-  names_.shrink_to_fit();
-  types_.shrink_to_fit();
+void NameTable::Reserve(std::size_t names) {
+  names_.reserve(names);
+  types_.reserve(names);
 }
 
 void NameTable::Add(std::string_view name, unsigned char type) {

@@ -20,8 +20,8 @@ class NameTable {
   // ..., DT_UNKNOWN); "." and ".." are left out by the reader.
   void Append(std::string name, unsigned char type);
 
-  // Gives back what the reading reserved beyond the names it holds.
-  void FitToSize();
+  // Room for `names` names in all, before they are appended.
+  void Reserve(std::size_t names);
 
   // A name that appeared since the table was read. A name already there
   // only takes the new type.
