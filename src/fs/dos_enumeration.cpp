@@ -76,15 +76,20 @@ void DosServices::ReadDirNames(std::span<std::string> elements) {
 
 int DosServices::CountFiles(std::string_view spec) {
   Clear();
-  auto found = Search(spec, kFileMask, false);
-  if (!found) return 0;
-  const auto count = found->size();
+  if (!NameAccepted(spec)) return 0;
+  // Each entry becomes its file line as it comes: the entries themselves
+  // are never all held at once.
   std::string lines;
-  lines.reserve(count * kFileLineWidth);
-  for (const auto& e : *found) lines += FormatFileLine(e);
-  found.reset();
+  auto found = host_.FindEach(
+      spec, kFileMask, [&](const platform::DosEntry& e) { AppendFileLine(e, lines); },
+      [&](std::size_t most) { lines.reserve(most * kFileLineWidth); });
+  if (!found) {
+    if (found.code() != DosError::FileNotFound) Fail(found.code());
+    return 0;
+  }
+  lines.shrink_to_fit();
   counted_ = Counted{std::string(spec), false, {}, std::move(lines)};
-  return static_cast<int>(count);
+  return static_cast<int>(*found);
 }
 
 void DosServices::ReadFileEntries(std::span<std::string> elements) {
@@ -102,7 +107,7 @@ void DosServices::ReadFileEntries(std::span<std::string> elements) {
     counted.reset();
     auto found = Search(elements[0], kFileMask, true);
     if (!found) return;
-    for (const auto& e : *found) lines += FormatFileLine(e);
+    for (const auto& e : *found) AppendFileLine(e, lines);
   }
   std::size_t at = 0;
   for (std::size_t from = 0; from < lines.size(); from += kFileLineWidth) {

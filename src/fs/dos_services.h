@@ -102,5 +102,7 @@ class DosServices {
 // The 37-character file line of a directory entry: name, size, date, time,
 // am/pm flag.
 std::string FormatFileLine(const platform::DosEntry& entry);
+// The same line added to the end of `out`.
+void AppendFileLine(const platform::DosEntry& entry, std::string& out);
 
 }  // namespace tolv

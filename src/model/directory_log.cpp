@@ -108,9 +108,9 @@ std::string_view NameField(std::string_view line) {
 // The line's description part from position 39 on, with a line of 37
 // characters (or any line too short to hold a description) taken as
 // carrying the default description.
-std::string DescriptionOf(std::string_view line) {
+std::string_view DescriptionOf(std::string_view line) {
   if (line.size() < static_cast<std::size_t>(markColumn)) return noDescription;
-  return std::string(line.substr(descriptionColumn - 1));
+  return line.substr(descriptionColumn - 1);
 }
 
 // The merge of the log's entry lines into the list; the first entry with a
@@ -121,7 +121,7 @@ std::string DescriptionOf(std::string_view line) {
 // of an entry never changes while the table is used.
 class EntriesByName {
  public:
-  EntriesByName(const EntryList& list, int entries) : list_(list) {
+  EntriesByName(const EntryList& list, int entries) : list_(list), later_(static_cast<std::size_t>(entries) + 1, 0) {
     std::size_t size = 16;
     while (size < static_cast<std::size_t>(entries) * 2) size *= 2;
     slots_.assign(size, 0);
@@ -129,15 +129,27 @@ class EntriesByName {
       std::string_view name = NameField(list_[static_cast<std::size_t>(i)]);
       if (name.empty()) continue;
       std::size_t at = Slot(name);
-      if (slots_[at] == 0) slots_[at] = i;  // the first entry of a name wins
+      if (slots_[at] == 0) {
+        slots_[at] = i;  // the first entry of a name wins
+      } else {
+        later_[static_cast<std::size_t>(i)] = 1;
+      }
     }
   }
-  // The entry with this name field, else 0.
-  int Find(std::string_view name) const { return slots_[Slot(name)]; }
+  // The entry with this name field, else 0. `likely` is the entry the line
+  // probably belongs to (a log lists the entries in the list's order): when
+  // it has the name and is the first with it, the table is not needed.
+  int Find(std::string_view name, int likely) const {
+    if (likely > 0 && static_cast<std::size_t>(likely) < later_.size() &&
+        !later_[static_cast<std::size_t>(likely)] && NameField(list_[static_cast<std::size_t>(likely)]) == name)
+      return likely;
+    return slots_[Slot(name)];
+  }
 
  private:
   const EntryList& list_;
-  std::vector<int> slots_;  // 0 free, else an entry number
+  std::vector<int> slots_;   // 0 free, else an entry number
+  std::vector<char> later_;  // an entry whose name an earlier entry has
   std::size_t Slot(std::string_view name) const {
     std::uint64_t h = 14695981039346656037ull;
     for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -153,24 +165,25 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
   EntryList& list = state.entryList;
   const EntriesByName byName(list, entries);
   std::string line;
+  int next = 1;  // the entry after the one the last line went to
   while (!file.AtEnd()) {
     bool read = false;
     if (!Succeeds(state, [&] { read = ReadLine(state, file, line); })) return false;
     if (!read) break;
     std::string_view name = NameField(line);
     if (name.empty()) continue;
-    const int found = byName.Find(name);
+    const int found = byName.Find(name, next);
     if (found == 0) continue;
+    next = found + 1;
     std::string& entry = list[static_cast<std::size_t>(found)];
-    const std::string description = DescriptionOf(line);
-    // Sized to what it holds: a list of a large directory keeps every line.
-    std::string merged;
-    merged.reserve(static_cast<std::size_t>(entryWidth) + 1 + description.size());
-    merged.append(entry, 0, entryWidth);
-    merged.resize(entryWidth, ' ');
-    merged += ' ';
-    merged += description;
-    entry = std::move(merged);
+    const std::string_view description = DescriptionOf(line);
+    // In place, in the room a listed line keeps for a description, else
+    // grown to just what it holds: a list of a large directory keeps every
+    // line.
+    entry.resize(entryWidth, ' ');
+    entry.reserve(static_cast<std::size_t>(entryWidth) + 1 + description.size());
+    entry += ' ';
+    entry += description;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "util/activity.h"
 
@@ -98,13 +99,18 @@ bool ReadLine(ProgramState& state, ProgramFile& file, std::string& line) {
     return false;
   }
   while ((fetched = file.Fill()) == Fetch::Data) {
-    char c = file.buffer_[file.pos_++];
-    if (c == '\r') {
-      if (file.Fill() == Fetch::Data && file.buffer_[file.pos_] == '\n') ++file.pos_;
-      return true;
+    // The rest of the line within what the buffer holds, taken at once.
+    const std::string_view held = std::string_view(file.buffer_).substr(file.pos_);
+    std::size_t end = 0;
+    while (end < held.size() && held[end] != '\r' && held[end] != '\n') ++end;
+    line.append(held.substr(0, end));
+    if (end == held.size()) {
+      file.pos_ = file.buffer_.size();
+      continue;
     }
-    if (c == '\n') return true;
-    line.push_back(c);
+    file.pos_ += end + 1;
+    if (held[end] == '\r' && file.Fill() == Fetch::Data && file.buffer_[file.pos_] == '\n') ++file.pos_;
+    return true;
   }
   if (fetched == Fetch::Error) {
     // A line cut short by a failed read is not passed on as if it were whole.

@@ -30,6 +30,10 @@ TEST(FileLine, LayoutOf37Positions) {
     std::string line = FormatFileLine(c.e);
     EXPECT_EQ(line.size(), 37u);
     EXPECT_EQ(line, c.line) << c.e.name;
+    // Added after lines already there, the same 37 characters.
+    std::string lines = "PREVIOUS";
+    AppendFileLine(c.e, lines);
+    EXPECT_EQ(lines, std::string("PREVIOUS") + c.line) << c.e.name;
   }
 }
 

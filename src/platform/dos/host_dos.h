@@ -6,6 +6,7 @@
 // files and directories.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,6 +123,13 @@ class HostDos {
   // directory bits appear only when the mask has them). 53 when nothing
   // matches, 76 when the directory does not exist, 71 not ready.
   Result<std::vector<DosEntry>> Find(std::string_view spec, std::uint8_t mask) const;
+  // As Find, handing the entries to `take` one at a time, in the same
+  // order, instead of holding them all at once; `expect`, when given, is
+  // told first how many may come at most. The number taken, or the code
+  // Find fails with.
+  using EntryTaker = std::function<void(const DosEntry&)>;
+  Result<std::size_t> FindEach(std::string_view spec, std::uint8_t mask, const EntryTaker& take,
+                               const std::function<void(std::size_t)>& expect = {}) const;
   // As Find, keeping only the directories: for searches that count or name
   // subdirectories, so that plain files are never examined.
   Result<std::vector<DosEntry>> FindDirectories(std::string_view spec, std::uint8_t mask) const;
@@ -247,6 +255,8 @@ class HostDos {
   // Rename's work once both names are located.
   Result<bool> RenameLocated(Located& src, Located& dst);
   Result<std::vector<DosEntry>> Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const;
+  Result<std::size_t> SearchEach(std::string_view spec, std::uint8_t mask, bool directoriesOnly,
+                                 const EntryTaker& take, const std::function<void(std::size_t)>& expect) const;
   // The current directory of a drive, moved up to the nearest directory
   // that still exists when it was removed behind the program's back.
   std::vector<std::string> ValidCurrent(const Drive& drive) const;

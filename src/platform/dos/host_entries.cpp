@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -48,7 +49,12 @@ Result<NameTable> ReadNames(int fd) {
   // getdents64 straight into one buffer: no DIR stream, no second
   // descriptor.
   alignas(8) static thread_local char buffer[64 * 1024];
-  NameTable table;
+  // The names are gathered end to end first, and the table is then made
+  // once at its full size: no table of names grows, is copied on the way
+  // and keeps room it does not need.
+  std::string gathered;
+  std::vector<std::size_t> ends;
+  std::vector<unsigned char> types;
   for (;;) {
     long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
     if (got < 0) {
@@ -61,8 +67,17 @@ Result<NameTable> ReadNames(int fd) {
       at += e->d_reclen;
       const char* n = e->d_name;
       if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-      table.Append(std::string(n), e->d_type);
+      gathered.append(n);
+      ends.push_back(gathered.size());
+      types.push_back(e->d_type);
     }
+  }
+  NameTable table;
+  table.Reserve(ends.size());
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < ends.size(); ++k) {
+    table.Append(gathered.substr(from, ends[k] - from), types[k]);
+    from = ends[k];
   }
   return table;
 }
@@ -132,12 +147,18 @@ HostListing::Facts HostListing::Look(std::size_t i) const {
   }
   facts.mode = st.st_mode;
   facts.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
-  facts.mtime = st.st_mtim.tv_sec;
+  DosEntry when;
+  SetDosTime(when, st.st_mtim.tv_sec);
+  facts.year = static_cast<std::uint16_t>(when.year);
+  facts.month = static_cast<std::uint8_t>(when.month);
+  facts.day = static_cast<std::uint8_t>(when.day);
+  facts.hour = static_cast<std::uint8_t>(when.hour);
+  facts.minute = static_cast<std::uint8_t>(when.minute);
+  facts.second = static_cast<std::uint8_t>(when.second);
   return facts;
 }
 
-DosEntry HostListing::Describe(std::size_t i, const Facts& facts) const {
-  DosEntry e;
+void HostListing::Describe(std::size_t i, const Facts& facts, DosEntry& e) const {
   e.name = table_->Alias(i);
   e.hostName = table_->HostName(i);
   e.symlink = facts.symlink;
@@ -145,55 +166,77 @@ DosEntry HostListing::Describe(std::size_t i, const Facts& facts) const {
   st.st_mode = facts.mode;
   e.attributes = AttributesOf(e.hostName, st, nullptr);
   e.size = facts.size;
-  SetDosTime(e, facts.mtime);
-  return e;
+  e.year = facts.year, e.month = facts.month, e.day = facts.day;
+  e.hour = facts.hour, e.minute = facts.minute, e.second = facts.second;
 }
 
 std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
   const Facts facts = Look(i);
   if (!facts.found) return std::nullopt;
-  return Describe(i, facts);
+  DosEntry e;
+  Describe(i, facts, e);
+  return e;
 }
 
-std::vector<DosEntry> HostListing::Entries(const std::vector<std::size_t>& which) const {
+std::vector<HostListing::Facts> HostListing::LookAll(const std::vector<std::size_t>& which) const {
   // Below a few thousand entries a thread costs more than it saves; above,
   // the stats (nearly all of a listing's time) share out over a few
-  // threads, each taking every n-th entry of one block in turn.
+  // threads, each taking the next block of entries in turn.
   constexpr std::size_t kParallelFrom = 4096;
-  constexpr std::size_t kMaxThreads = 4;
+  constexpr std::size_t kMaxThreads = 8;
   constexpr std::size_t kBlock = 256;
+  // More than a few entries are named from the aliases of the whole
+  // directory, made here meanwhile; a few are named one by one (a name
+  // that keeps its own needs no aliases of the others).
+  constexpr std::size_t kAliasedFrom = 8;
   std::vector<Facts> facts(which.size());
   const std::size_t threads =
       which.size() < kParallelFrom
           ? 1
           : std::min<std::size_t>(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
-  auto work = [&](std::size_t first) {
-    for (std::size_t start = first * kBlock; start < which.size(); start += threads * kBlock) {
+  std::atomic<std::size_t> nextBlock{0};
+  auto work = [&] {
+    for (;;) {
+      const std::size_t start = nextBlock.fetch_add(1, std::memory_order_relaxed) * kBlock;
+      if (start >= which.size()) return;
       const std::size_t end = std::min(which.size(), start + kBlock);
       for (std::size_t k = start; k < end; ++k) facts[k] = Look(which[k]);
     }
   };
+  std::vector<std::thread> helpers;
   if (threads > 1) {
-    std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);
     try {
-      for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work, t);
+      for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
     } catch (const std::system_error&) {
       // No thread to be had: the blocks left over are looked at here.
     }
-    work(0);
-    for (std::thread& h : helpers) h.join();
-    for (std::size_t t = helpers.size() + 1; t < threads; ++t) work(t);
-  } else {
-    work(0);
   }
+  // The helpers read only the host names, which the aliases leave alone.
+  if (which.size() >= kAliasedFrom) table_->MakeAliases();
+  work();
+  for (std::thread& h : helpers) h.join();
+  return facts;
+}
+
+std::vector<DosEntry> HostListing::Entries(const std::vector<std::size_t>& which) const {
   std::vector<DosEntry> entries;
-  std::size_t found = 0;
-  for (const Facts& f : facts) found += f.found;
-  entries.reserve(found);
-  for (std::size_t k = 0; k < which.size(); ++k)
-    if (facts[k].found) entries.push_back(Describe(which[k], facts[k]));
+  entries.reserve(which.size());
+  EachEntry(which, [&](const DosEntry& e) { entries.push_back(e); });
+  entries.shrink_to_fit();
   return entries;
+}
+
+void HostListing::EachEntry(const std::vector<std::size_t>& which,
+                            const std::function<void(const DosEntry&)>& take) const {
+  const std::vector<Facts> facts = LookAll(which);
+  // The vanished ones are left out; the others keep their order.
+  DosEntry e;
+  for (std::size_t k = 0; k < which.size(); ++k) {
+    if (!facts[k].found) continue;
+    Describe(which[k], facts[k], e);
+    take(e);
+  }
 }
 
 }  // namespace tolv::platform

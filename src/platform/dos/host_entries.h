@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ class HostListing {
   // once; those that vanished are left out, the others keep their order.
   // A large directory is looked at on a few threads at once.
   std::vector<DosEntry> Entries(const std::vector<std::size_t>& which) const;
+  // The same entries handed to `take` one at a time, in the same order:
+  // only the facts of each (a small part of an entry) are held at once.
+  void EachEntry(const std::vector<std::size_t>& which, const std::function<void(const DosEntry&)>& take) const;
   // Opens the directory, when it is not open, so that the entries of a
   // whole listing are each looked at relative to it.
   void OpenForEntries();
@@ -89,15 +93,21 @@ class HostListing {
   // What one look at an entry found: the host facts a DOS entry is made
   // of (the target's, for a link whose target exists).
   struct Facts {
+    std::uint64_t size = 0;
+    mode_t mode = 0;
+    // The DOS date and time, clamped as SetDosTime does.
+    std::uint16_t year = 1980;
+    std::uint8_t month = 1, day = 1, hour = 0, minute = 0, second = 0;
     bool found = false;
     bool symlink = false;
-    mode_t mode = 0;
-    std::uint64_t size = 0;
-    std::time_t mtime = 0;
   };
-  // Only stats: safe on several threads at once.
+  // Only stats and the time's conversion: safe on several threads at once.
   Facts Look(std::size_t i) const;
-  DosEntry Describe(std::size_t i, const Facts& facts) const;
+  // The DOS entry of what Look found, named by its alias.
+  void Describe(std::size_t i, const Facts& facts, DosEntry& e) const;
+  // The facts of the entries `which`, looked at on a few threads when they
+  // are many, while this thread makes the aliases.
+  std::vector<Facts> LookAll(const std::vector<std::size_t>& which) const;
 };
 
 }  // namespace tolv::platform

@@ -78,8 +78,25 @@ static bool RuledOut(unsigned char hostType, std::uint8_t mask, bool directories
   }
 }
 
+Result<std::size_t> HostDos::FindEach(std::string_view spec, std::uint8_t mask, const EntryTaker& take,
+                                      const std::function<void(std::size_t)>& expect) const {
+  return SearchEach(spec, mask, false, take, expect);
+}
+
 Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_t mask,
                                               bool directoriesOnly) const {
+  std::vector<DosEntry> found;
+  auto taken = SearchEach(
+      spec, mask, directoriesOnly, [&](const DosEntry& e) { found.push_back(e); },
+      [&](std::size_t most) { found.reserve(most); });
+  if (!taken) return Failure{taken.code()};
+  found.shrink_to_fit();
+  return found;
+}
+
+Result<std::size_t> HostDos::SearchEach(std::string_view spec, std::uint8_t mask, bool directoriesOnly,
+                                        const EntryTaker& take,
+                                        const std::function<void(std::size_t)>& expect) const {
   if (spec.empty()) return Failure{DosError::BadFileName};
   std::size_t cut = spec.find_last_of("\\/");
   std::string_view dirPart, pattern;
@@ -101,7 +118,6 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
   if (pattern.empty()) return Failure{DosError::FileNotFound};
   HostPath host = dir->Host();
 
-  std::vector<DosEntry> found;
   if (pattern == "." || pattern == "..") {
     // The directory entries that DOS keeps in every subdirectory.
     if (dir->comps.empty() || !(mask & attr::Directory)) return Failure{DosError::FileNotFound};
@@ -110,8 +126,9 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
     e.name = e.hostName = std::string(pattern);
     e.attributes = attr::Directory;
     if (stat(host.c_str(), &st) == 0) SetDosTime(e, st.st_mtim.tv_sec);
-    found.push_back(std::move(e));
-    return found;
+    if (expect) expect(1);
+    take(e);
+    return std::size_t{1};
   }
   // One name needs no listing in host order, a pattern does.
   const bool oneName = !HasWildcards(pattern) && NormaliseDosName(pattern);
@@ -142,12 +159,15 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
     SweepOwnTemporaries(host, own);
   }
   candidates.shrink_to_fit();
-  found = listing->Entries(candidates);
-  std::erase_if(found, [&](const DosEntry& e) {
-    return (e.attributes & hiding & ~mask) || (directoriesOnly && !e.IsDirectory());
+  if (expect) expect(candidates.size());
+  std::size_t taken = 0;
+  listing->EachEntry(candidates, [&](const DosEntry& e) {
+    if ((e.attributes & hiding & ~mask) || (directoriesOnly && !e.IsDirectory())) return;
+    take(e);
+    ++taken;
   });
-  if (found.empty()) return Failure{DosError::FileNotFound};
-  return found;
+  if (taken == 0) return Failure{DosError::FileNotFound};
+  return taken;
 }
 
 }  // namespace tolv::platform

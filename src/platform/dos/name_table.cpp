@@ -12,6 +12,11 @@ void NameTable::Append(std::string name, unsigned char type) {
   DropAliases();
 }
 
+void NameTable::Reserve(std::size_t names) {
+  names_.reserve(names);
+  types_.reserve(names);
+}
+
 void NameTable::Add(std::string_view name, unsigned char type) {
   Index();  // a table that changes keeps its index current
   if (auto i = IndexOfHostName(name)) {
@@ -115,27 +120,40 @@ std::optional<std::size_t> NameTable::KeptName(const std::string& upper) const {
 
 void NameTable::MakeAliases() const {
   if (aliased_) return;
-  aliases_ = AssignAliases(names_);
+  std::vector<std::string> made = AssignAliases(names_);
   aliased_ = true;
+  for (const std::string& m : made) {
+    if (m.size() > sizeof(ShortName::text)) {
+      longAliases_ = std::move(made);
+      return;
+    }
+  }
+  aliases_.resize(made.size());
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    ShortName& a = aliases_[i];
+    a.size = static_cast<std::uint8_t>(made[i].copy(a.text, sizeof a.text));
+  }
 }
 
 void NameTable::DropAliases() {
   if (!aliased_ && !aliasIndexed_) return;
   aliased_ = aliasIndexed_ = false;
   aliases_.clear();
+  longAliases_.clear();
   byAlias_.clear();
 }
 
 std::string NameTable::Alias(std::size_t i) const {
-  if (aliased_) return aliases_[i];
-  // A table that answers lookups (and may change) tells a kept name from
-  // its index; a table read to be listed names every entry at once.
-  if (indexed_ && IsValid83(names_[i])) {
+  if (aliased_) return AliasText(i);
+  // A kept name is told from the index, or from a pass over the names while
+  // the table is not indexed yet, without the aliases of the others; a
+  // table read to be listed makes every alias at once before it asks.
+  if (IsValid83(names_[i]) && (indexed_ || scans_ < kScansBeforeIndex)) {
     std::string upper = UpperAscii(names_[i]);
     if (KeptName(upper)) return upper;
   }
   MakeAliases();
-  return aliases_[i];
+  return AliasText(i);
 }
 
 std::optional<std::size_t> NameTable::Lookup(std::string_view dosName) const {
@@ -148,8 +166,8 @@ std::optional<std::size_t> NameTable::Lookup(std::string_view dosName) const {
     } else {
       MakeAliases();
       if (!aliasIndexed_) {
-        byAlias_.reserve(aliases_.size());
-        for (std::size_t i = 0; i < aliases_.size(); ++i) byAlias_.emplace(aliases_[i], i);
+        byAlias_.reserve(AliasCount());
+        for (std::size_t i = 0; i < AliasCount(); ++i) byAlias_.emplace(AliasText(i), i);
         aliasIndexed_ = true;
       }
       if (auto it = byAlias_.find(upper); it != byAlias_.end()) return it->second;

@@ -5,6 +5,7 @@
 // table takes single names in and out as the directory changes, so that a
 // directory need not be read again after every change made in it.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ class NameTable {
   // A name as the host listed it, with the type it gave (DT_REG, DT_DIR,
   // ..., DT_UNKNOWN); "." and ".." are left out by the reader.
   void Append(std::string name, unsigned char type);
+
+  // Room for `names` names in all, before they are appended.
+  void Reserve(std::size_t names);
 
   // A name that appeared since the table was read. A name already there
   // only takes the new type.
@@ -35,6 +39,10 @@ class NameTable {
   // The DOS name of an entry: its own name upper-cased when it keeps it,
   // else the alias made over the whole directory.
   std::string Alias(std::size_t i) const;
+  // Makes the DOS names of every entry at once (Alias then only looks them
+  // up). Touches none of the host names: other threads may read those
+  // meanwhile.
+  void MakeAliases() const;
   // The entry whose DOS name is `dosName` (as DOS reads it: cut to 8.3, any
   // case), else the entry of exactly that host name (never for a pattern).
   std::optional<std::size_t> Lookup(std::string_view dosName) const;
@@ -81,10 +89,23 @@ class NameTable {
   // The DOS names of every entry, made over the whole directory at once;
   // dropped by every change.
   mutable bool aliased_ = false;
-  mutable std::vector<std::string> aliases_;
+  // A DOS name is at most 12 characters: each is kept in place, without a
+  // string of its own. Only a number of more than seven digits (ten million
+  // names sharing a stem) makes a longer one; then the aliases are kept as
+  // strings instead.
+  struct ShortName {
+    char text[12];
+    std::uint8_t size;
+  };
+  mutable std::vector<ShortName> aliases_;
+  mutable std::vector<std::string> longAliases_;
+  std::string AliasText(std::size_t i) const {
+    if (!longAliases_.empty()) return longAliases_[i];
+    return std::string(aliases_[i].text, aliases_[i].size);
+  }
+  std::size_t AliasCount() const { return longAliases_.empty() ? aliases_.size() : longAliases_.size(); }
   mutable bool aliasIndexed_ = false;
   mutable std::unordered_map<std::string, std::size_t> byAlias_;
-  void MakeAliases() const;
   void DropAliases();
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 
@@ -29,6 +30,14 @@ class HostDosTest : public DosTest {
   }
   HostDos Host() {
     return HostDos({Drive('C', tree.Path("c")), Drive('D', tree.Path("missing")), Drive('E', tree.Path("e"), true)});
+  }
+  // Everything a listing shows of an entry, and its host name.
+  static std::string Facts(const platform::DosEntry& e) {
+    char when[32];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", e.year, e.month, e.day, e.hour, e.minute,
+                  e.second);
+    return e.name + "|" + e.hostName + "|" + std::to_string(e.size) + "|" + std::to_string(e.attributes) + "|" +
+           when + (e.symlink ? "|link" : "");
   }
   static std::string Names(const std::vector<platform::DosEntry>& entries) {
     std::set<std::string> names;
@@ -415,15 +424,65 @@ TEST_F(HostDosTest, LargeDirectoriesAreLookedAtInHostOrder) {
   std::vector<std::size_t> all(listing->Size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
   const std::vector<platform::DosEntry> looked = listing->Entries(all);
+  // What a look of its own at the host says of each remaining entry.
+  const std::vector<std::string> whole = [&] {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < listing->Size(); ++i) names.push_back(listing->HostName(i));
+    return platform::AssignAliases(names);
+  }();
   std::vector<std::string> want, got;
   for (std::size_t i = 0; i < listing->Size(); ++i) {
-    if (auto e = listing->Entry(i))
-      want.push_back(e->name + "|" + e->hostName + "|" + std::to_string(e->size) + "|" + std::to_string(e->attributes));
+    struct stat st {};
+    if (lstat((dir / listing->HostName(i)).c_str(), &st) != 0) continue;
+    platform::DosEntry e;
+    e.name = whole[i];
+    e.hostName = listing->HostName(i);
+    e.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    e.attributes = platform::AttributesOf(e.hostName, st, nullptr);
+    platform::SetDosTime(e, st.st_mtim.tv_sec);
+    want.push_back(Facts(e));
   }
-  for (const platform::DosEntry& e : looked)
-    got.push_back(e.name + "|" + e.hostName + "|" + std::to_string(e.size) + "|" + std::to_string(e.attributes));
+  for (const platform::DosEntry& e : looked) got.push_back(Facts(e));
   EXPECT_EQ(got, want);
   EXPECT_LT(got.size(), listing->Size());
+}
+
+TEST_F(HostDosTest, EntriesHandedOverOneByOneAreThoseFindGives) {
+  // Enough entries to be looked at on several threads, names that keep
+  // their own and names that get aliases, a directory and a link.
+  for (int i = 0; i < 5000; ++i) {
+    const std::string name = (i % 4 ? "F" : "Long name ") + std::to_string(i) + (i % 3 ? ".TXT" : ".dat");
+    tree.File("c/many/" + name, std::string(static_cast<std::size_t>(i % 13), 'x'));
+  }
+  tree.Dir("c/many/SUB");
+  fs::create_symlink("F1.TXT", tree.Path("c/many/link.txt"));
+  HostDos host = Host();
+  struct Case {
+    const char* spec;
+    std::uint8_t mask;
+  } cases[] = {
+      {"C:\\MANY\\*.*", 0x27}, {"C:\\MANY\\*.*", 0x13}, {"C:\\MANY\\*.TXT", 0x27}, {"C:\\MANY\\F7.TXT", 0x27},
+      {"C:\\MANY\\LONGNA~1.DAT", 0x27}, {"C:\\MANY\\*.XYZ", 0x27}, {"C:\\NOWHERE\\*.*", 0x27},
+      {"C:\\MANY\\..", 0x13},
+  };
+  for (const Case& c : cases) {
+    auto found = host.Find(c.spec, c.mask);
+    std::vector<std::string> one, each;
+    std::size_t most = 0;
+    auto taken = host.FindEach(
+        c.spec, c.mask, [&](const platform::DosEntry& e) { each.push_back(Facts(e)); },
+        [&](std::size_t n) { most = n; });
+    ASSERT_EQ(static_cast<bool>(taken), static_cast<bool>(found)) << c.spec;
+    if (!found) {
+      EXPECT_EQ(taken.code(), found.code()) << c.spec;
+      EXPECT_TRUE(each.empty()) << c.spec;
+      continue;
+    }
+    for (const platform::DosEntry& e : *found) one.push_back(Facts(e));
+    EXPECT_EQ(each, one) << c.spec;
+    EXPECT_EQ(*taken, each.size()) << c.spec;
+    EXPECT_GE(most, each.size()) << c.spec;
+  }
 }
 
 }  // namespace

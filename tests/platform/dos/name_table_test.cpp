@@ -61,6 +61,45 @@ TEST(NameTable, NamesTakenInAndOutGiveTheAliasesOfTheWholeDirectory) {
   }
 }
 
+TEST(NameTable, AFreshTableNamesEachEntryAsTheWholeDirectoryDoes) {
+  // A table asked for one DOS name at a time, before any index or alias is
+  // made, and one that made every alias first, against the names aliased
+  // afresh: kept names, twins that lose theirs, ~N groups.
+  const std::vector<std::vector<std::string>> tables = {
+      {"README.TXT", "readme.txt", "ReadMe.Txt", "NOTES.TXT"},
+      {"Documents", "DocumeAA", "documents.old", "Docume~1", "DOCUME~2", "DOCUME~1.OLD"},
+      {"a.b.c", "A.C", ".hidden", "x y.txt", "XY.TXT", "tolv", "TOLV", "Tolv.c"},
+      {"long name here.jpeg", "longna~1.jpe", "LONGNA~2.JPE", "long name there.jpeg", "F1.DAT", "f1.dat"},
+  };
+  std::mt19937 rng(11);
+  auto check = [](const std::vector<std::string>& names, const std::string& what) {
+    const std::vector<std::string> fresh = platform::AssignAliases(names);
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(3));
+    NameTable oneByOne, whole;
+    for (const auto& n : names) oneByOne.Append(n, 0), whole.Append(n, 0);
+    whole.MakeAliases();
+    for (std::size_t i : order) {
+      EXPECT_EQ(oneByOne.Alias(i), fresh[i]) << what << ": " << names[i];
+      EXPECT_EQ(whole.Alias(i), fresh[i]) << what << ": " << names[i];
+    }
+  };
+  for (std::size_t t = 0; t < tables.size(); ++t) check(tables[t], "table " + std::to_string(t));
+  // Random directories of short valid names, many of them twins.
+  for (int round = 0; round < 30; ++round) {
+    std::vector<std::string> names;
+    const int count = 1 + static_cast<int>(rng() % 60);
+    for (int k = 0; k < count; ++k) {
+      std::string n = "n" + std::to_string(rng() % 25);
+      if (rng() % 2) n += ".t";
+      if (rng() % 3 == 0) n[0] = 'N';
+      if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    }
+    check(names, "round " + std::to_string(round));
+  }
+}
+
 TEST(NameTable, AddingANameTwiceKeepsOneAndTakesTheNewType) {
   NameTable table;
   table.Append("sub", 0);
