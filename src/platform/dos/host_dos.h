@@ -25,6 +25,15 @@ struct DriveMapping {
   bool readOnly = false;
 };
 
+// A search specification as Find cuts it: the directory part (empty for the
+// current directory; the root's own separator kept: "\", "C:\") and the
+// name pattern after it.
+struct SearchSpec {
+  std::string_view directory;
+  std::string_view pattern;
+};
+SearchSpec SplitSearchSpec(std::string_view spec);
+
 // Parses TOLV_DRIVES ("A=/media/usb;C=/home/ann;D:ro=/"); unset or empty
 // gives C=$HOME and D:ro=/.
 std::vector<DriveMapping> DrivesFromEnvironment();
@@ -133,6 +142,10 @@ class HostDos {
   // As Find, keeping only the directories: for searches that count or name
   // subdirectories, so that plain files are never examined.
   Result<std::vector<DosEntry>> FindDirectories(std::string_view spec, std::uint8_t mask) const;
+  // As Find, in a directory the caller has just resolved (Resolve) instead of
+  // the directory part of a specification: `pattern` is the name part.
+  Result<std::vector<DosEntry>> FindIn(const ResolvedName& dir, std::string_view pattern,
+                                       std::uint8_t mask) const;
 
   // Changes, each failing with the DOS-style code (70 on a write-protected
   // drive, 75 access denied, 53/76 not found, 61 disk full, 87 read-only
@@ -256,7 +269,15 @@ class HostDos {
   Result<bool> RenameLocated(Located& src, Located& dst);
   Result<std::vector<DosEntry>> Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const;
   Result<std::size_t> SearchEach(std::string_view spec, std::uint8_t mask, bool directoriesOnly,
-                                 const EntryTaker& take, const std::function<void(std::size_t)>& expect) const;
+                                 const EntryTaker& take,
+                                 const std::function<void(std::size_t)>& expect) const;
+  // SearchEach's work once the directory is found: the host directory,
+  // whether it is the drive's root, and what the directory's own name
+  // resolved to.
+  Result<std::size_t> SearchEachIn(const HostPath& host, bool atRoot, bool exists, std::uint8_t attributes,
+                                   std::string_view pattern, std::uint8_t mask, bool directoriesOnly,
+                                   const EntryTaker& take,
+                                   const std::function<void(std::size_t)>& expect) const;
   // The current directory of a drive, moved up to the nearest directory
   // that still exists when it was removed behind the program's back.
   std::vector<std::string> ValidCurrent(const Drive& drive) const;

@@ -78,6 +78,34 @@ static bool RuledOut(unsigned char hostType, std::uint8_t mask, bool directories
   }
 }
 
+SearchSpec SplitSearchSpec(std::string_view spec) {
+  SearchSpec cut;
+  std::size_t slash = spec.find_last_of("\\/");
+  if (slash != std::string_view::npos) {
+    // Keep the separator when it is the root's: "\X", "C:\X".
+    bool rootSlash = slash == 0 || (slash == 2 && spec[1] == ':');
+    cut.directory = spec.substr(0, rootSlash ? slash + 1 : slash);
+    cut.pattern = spec.substr(slash + 1);
+  } else if (spec.size() >= 2 && spec[1] == ':') {
+    cut.directory = spec.substr(0, 2);
+    cut.pattern = spec.substr(2);
+  } else {
+    cut.pattern = spec;
+  }
+  return cut;
+}
+
+// The entries a search hands over one by one, gathered.
+template <class Each>
+static Result<std::vector<DosEntry>> Gathered(Each each) {
+  std::vector<DosEntry> found;
+  auto taken =
+      each([&](const DosEntry& e) { found.push_back(e); }, [&](std::size_t most) { found.reserve(most); });
+  if (!taken) return Failure{taken.code()};
+  found.shrink_to_fit();
+  return found;
+}
+
 Result<std::size_t> HostDos::FindEach(std::string_view spec, std::uint8_t mask, const EntryTaker& take,
                                       const std::function<void(std::size_t)>& expect) const {
   return SearchEach(spec, mask, false, take, expect);
@@ -85,42 +113,43 @@ Result<std::size_t> HostDos::FindEach(std::string_view spec, std::uint8_t mask, 
 
 Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_t mask,
                                               bool directoriesOnly) const {
-  std::vector<DosEntry> found;
-  auto taken = SearchEach(
-      spec, mask, directoriesOnly, [&](const DosEntry& e) { found.push_back(e); },
-      [&](std::size_t most) { found.reserve(most); });
-  if (!taken) return Failure{taken.code()};
-  found.shrink_to_fit();
-  return found;
+  return Gathered([&](const EntryTaker& take, const std::function<void(std::size_t)>& expect) {
+    return SearchEach(spec, mask, directoriesOnly, take, expect);
+  });
+}
+
+Result<std::vector<DosEntry>> HostDos::FindIn(const ResolvedName& dir, std::string_view pattern,
+                                              std::uint8_t mask) const {
+  // The root's DOS path is the drive and its separator alone: "C:\".
+  return Gathered([&](const EntryTaker& take, const std::function<void(std::size_t)>& expect) {
+    return SearchEachIn(dir.host, dir.dosPath.size() <= 3, dir.exists, dir.attributes, pattern, mask, false,
+                        take, expect);
+  });
 }
 
 Result<std::size_t> HostDos::SearchEach(std::string_view spec, std::uint8_t mask, bool directoriesOnly,
                                         const EntryTaker& take,
                                         const std::function<void(std::size_t)>& expect) const {
   if (spec.empty()) return Failure{DosError::BadFileName};
-  std::size_t cut = spec.find_last_of("\\/");
-  std::string_view dirPart, pattern;
-  if (cut != std::string_view::npos) {
-    // Keep the separator when it is the root's: "\X", "C:\X".
-    bool rootSlash = cut == 0 || (cut == 2 && spec[1] == ':');
-    dirPart = spec.substr(0, rootSlash ? cut + 1 : cut);
-    pattern = spec.substr(cut + 1);
-  } else if (spec.size() >= 2 && spec[1] == ':') {
-    dirPart = spec.substr(0, 2);
-    pattern = spec.substr(2);
-  } else {
-    pattern = spec;
-  }
+  const SearchSpec cut = SplitSearchSpec(spec);
   // The directory is looked at as the names are taken from it below.
-  auto dir = Locate(dirPart.empty() ? std::string_view(".") : dirPart, nullptr, LastLook::DirectoryByType);
+  auto dir = Locate(cut.directory.empty() ? std::string_view(".") : cut.directory, nullptr,
+                    LastLook::DirectoryByType);
   if (!dir) return Failure{dir.code()};
-  if (!dir->exists || !(dir->attributes & attr::Directory)) return Failure{DosError::PathNotFound};
+  return SearchEachIn(dir->Host(), dir->comps.empty(), dir->exists, dir->attributes, cut.pattern, mask,
+                      directoriesOnly, take, expect);
+}
+
+Result<std::size_t> HostDos::SearchEachIn(const HostPath& host, bool atRoot, bool exists,
+                                          std::uint8_t attributes, std::string_view pattern,
+                                          std::uint8_t mask, bool directoriesOnly, const EntryTaker& take,
+                                          const std::function<void(std::size_t)>& expect) const {
+  if (!exists || !(attributes & attr::Directory)) return Failure{DosError::PathNotFound};
   if (pattern.empty()) return Failure{DosError::FileNotFound};
-  HostPath host = dir->Host();
 
   if (pattern == "." || pattern == "..") {
     // The directory entries that DOS keeps in every subdirectory.
-    if (dir->comps.empty() || !(mask & attr::Directory)) return Failure{DosError::FileNotFound};
+    if (atRoot || !(mask & attr::Directory)) return Failure{DosError::FileNotFound};
     struct stat st {};
     DosEntry e;
     e.name = e.hostName = std::string(pattern);

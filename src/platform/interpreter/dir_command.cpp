@@ -77,41 +77,65 @@ DirTarget ReadDirTarget(const HostDos& dos, std::string_view arguments) {
 
 }  // namespace
 
+DirRequest ReadDirRequest(const HostDos& dos, std::string_view arguments) {
+  DirTarget t = ReadDirTarget(dos, arguments);
+  DirRequest request;
+  request.spec = std::move(t.spec);
+  request.dirPart = std::move(t.dirPart);
+  request.drive = t.drive;
+  if (!dos.IsMapped(t.drive)) {
+    request.failure = DosError::InvalidDrive;
+  } else if (!dos.IsReady(t.drive)) {
+    request.failure = DosError::DriveNotReady;
+  } else if (Result<ResolvedName> dir = dos.Resolve(request.dirPart); !dir) {
+    request.failure = dir.code();
+  } else if (!dir->exists) {
+    request.failure = DosError::PathNotFound;
+  } else {
+    request.dir = std::move(*dir);
+  }
+  return request;
+}
+
+std::optional<HostPath> DirListedDirectory(const DirRequest& request) {
+  if (request.failure != DosError::None) return std::nullopt;
+  return request.dir.host;
+}
+
 std::optional<HostPath> DirListedDirectory(const HostDos& dos, std::string_view arguments) {
-  const DirTarget t = ReadDirTarget(dos, arguments);
-  if (!dos.IsMapped(t.drive) || !dos.IsReady(t.drive)) return std::nullopt;
-  Result<ResolvedName> dir = dos.Resolve(t.dirPart);
-  if (!dir || !dir->exists) return std::nullopt;
-  return dir->host;
+  return DirListedDirectory(ReadDirRequest(dos, arguments));
 }
 
 std::string DirCommand(const HostDos& dos, std::string_view arguments) {
-  const DirTarget t = ReadDirTarget(dos, arguments);
-  const std::string& spec = t.spec;
-  const std::string& dirPart = t.dirPart;
-  const char drive = t.drive;
-  if (!dos.IsMapped(drive)) return Line(DirFailureMessage(DosError::InvalidDrive, drive));
-  if (!dos.IsReady(drive)) return Line(DirFailureMessage(DosError::DriveNotReady, drive));
-  Result<ResolvedName> dir = dos.Resolve(dirPart);
-  if (!dir) return Line(DirFailureMessage(dir.code(), drive));
-  if (!dir->exists) return Line(DirFailureMessage(DosError::PathNotFound, drive));
+  return DirCommand(dos, ReadDirRequest(dos, arguments));
+}
+
+std::string DirCommand(const HostDos& dos, const DirRequest& request) {
+  const std::string& spec = request.spec;
+  if (request.failure != DosError::None) return Line(DirFailureMessage(request.failure, request.drive));
+  const ResolvedName& dir = request.dir;
 
   DirListing listing;
-  listing.drive = dir->drive;
-  listing.directory = dir->dosPath;
-  Result<std::vector<DosEntry>> found = dos.Find(spec, attr::Directory);
+  listing.drive = dir.drive;
+  listing.directory = dir.dosPath;
+  // The entries come from the directory resolved already where the
+  // specification names that same directory (it does but for a "/" in it).
+  const SearchSpec cut = SplitSearchSpec(spec);
+  const bool resolved = cut.directory == request.dirPart || (cut.directory.empty() && request.dirPart == ".");
+  Result<std::vector<DosEntry>> found =
+      resolved ? dos.FindIn(dir, cut.pattern, attr::Directory) : dos.Find(spec, attr::Directory);
   if (!found) {
-    if (found.code() != DosError::FileNotFound) return Line(DirFailureMessage(found.code(), drive));
+    if (found.code() != DosError::FileNotFound) return Line(DirFailureMessage(found.code(), request.drive));
   } else {
     listing.entries = std::move(*found);
   }
   std::string_view name = NamePart(spec);
   bool root = listing.directory.size() <= 3;
   if (!root && (name == "*.*" || name == "*")) {
-    listing.self = DotEntry(".", dir->host / ".");
-    listing.parent = DotEntry("..", dir->host / "..");
+    listing.self = DotEntry(".", dir.host / ".");
+    listing.parent = DotEntry("..", dir.host / "..");
   }
-  Result<std::uint64_t> freeBytes = dos.DiskFree(dir->drive);
+  Result<std::uint64_t> freeBytes = dos.DiskFree(dir.drive);
   if (freeBytes) listing.freeBytes = *freeBytes;
   return FormatDirListing(listing);
 }

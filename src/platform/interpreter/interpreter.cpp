@@ -91,11 +91,11 @@ bool SameDirectory(const HostPath& a, const HostPath& b) {
 // after it is written, rather than emptying the file first: only where DIR
 // does not list the directory holding that file, whose size and time it
 // would otherwise show from before. (Unknown counts as the same.)
-bool DirMayTrimAfterWriting(const HostDos& dos, std::string_view arguments, const Redirection& redirection) {
+bool DirMayTrimAfterWriting(const DirRequest& request, const Redirection& redirection,
+                            const Result<ResolvedName>& target) {
   if (redirection.append) return false;
-  std::optional<HostPath> listed = DirListedDirectory(dos, arguments);
+  std::optional<HostPath> listed = DirListedDirectory(request);
   if (!listed) return false;
-  Result<ResolvedName> target = dos.Resolve(redirection.target);
   return target && !SameDirectory(*listed, target->host.parent_path());
 }
 
@@ -112,9 +112,19 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
 
   UniqueFd output;
   bool trimAfterWriting = false;
+  // What DIR lists, looked up once for the redirection and the listing.
+  std::optional<DirRequest> request;
+  if (isDir) request = ReadDirRequest(dos_, command.rest);
   if (split.redirection) {
-    trimAfterWriting = isDir && DirMayTrimAfterWriting(dos_, command.rest, *split.redirection);
-    Result<UniqueFd> opened = OpenRedirection(dos_, *split.redirection, trimAfterWriting);
+    const Redirection& redirection = *split.redirection;
+    // The target is looked up once, for the choice of how to write it and
+    // for opening it.
+    const Result<ResolvedName> target = dos_.Resolve(redirection.target);
+    trimAfterWriting = isDir && DirMayTrimAfterWriting(*request, redirection, target);
+    bool created = false;
+    Result<UniqueFd> opened = OpenRedirection(dos_, redirection, target, trimAfterWriting, created);
+    // A name made just now may change how the directory DIR lists is named.
+    if (created && isDir) request = ReadDirRequest(dos_, command.rest);
     if (!opened) {
       // The output has nowhere to go: nothing runs. A program would leave
       // the file manager's screen, so the user is told on the terminal.
@@ -128,7 +138,7 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
   if (command.word.empty()) return InterpreterRun{true, 0};
 
   if (isDir || isTree) {
-    std::string text = isDir ? DirCommand(dos_, command.rest) : TreeCommand(dos_, command.rest);
+    std::string text = isDir ? DirCommand(dos_, *request) : TreeCommand(dos_, command.rest);
     if (output.get() >= 0) {
       bool written = WriteAll(output.get(), text);
       // A failed write leaves no old contents behind its new start.

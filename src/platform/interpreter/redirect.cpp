@@ -22,15 +22,33 @@ UniqueFd::~UniqueFd() {
   if (fd_ >= 0) close(fd_);
 }
 
+namespace {
+
+bool IsNulDevice(std::string_view target) {
+  return EqualsIgnoreCase(target, "NUL") || EqualsIgnoreCase(target, "NUL:");
+}
+
+}  // namespace
+
 Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection, bool trimAfterWriting) {
   const std::string& target = redirection.target;
+  // The device and the missing name are told before any lookup.
+  const bool named = !target.empty() && !IsNulDevice(target);
+  bool created = false;
+  return OpenRedirection(dos, redirection, named ? dos.Resolve(target) : Failure{DosError::FileNotFound},
+                         trimAfterWriting, created);
+}
+
+Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection,
+                                 const Result<ResolvedName>& name, bool trimAfterWriting, bool& created) {
+  const std::string& target = redirection.target;
+  created = false;
   if (target.empty()) return Failure{DosError::FileNotFound};
-  if (EqualsIgnoreCase(target, "NUL") || EqualsIgnoreCase(target, "NUL:")) {
+  if (IsNulDevice(target)) {
     int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (fd < 0) return Failure{FailureCodeForErrno(errno, false, ErrorContext::FileService)};
     return UniqueFd(fd);
   }
-  Result<ResolvedName> name = dos.Resolve(target);
   if (!name) return Failure{name.code()};
   if (dos.IsWriteProtected(name->drive)) return Failure{DosError::WriteProtected};
   // Written only where its directory really may be, and relative to it.
@@ -42,12 +60,9 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   // than sending the output wherever it points. O_NONBLOCK: a FIFO without
   // a reader fails instead of hanging; the type check below refuses it anyway.
   constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  bool created = true;
   int fd = openat(dir->fd(), fileName.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-  if (fd < 0 && errno == EEXIST) {
-    created = false;
-    fd = openat(dir->fd(), fileName.c_str(), kFlags);
-  }
+  created = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = openat(dir->fd(), fileName.c_str(), kFlags);
   if (fd < 0) {
     int err = errno;
     if (err == ELOOP) return Failure{DosError::AccessDenied};

@@ -40,6 +40,10 @@ class UniqueFd {
 // file and writing it again would cost at close.
 Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection,
                                  bool trimAfterWriting = false);
+// As above, with `target` what dos.Resolve(redirection.target) gave just
+// now; `created` tells whether the file was made by this opening.
+Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection,
+                                 const Result<ResolvedName>& target, bool trimAfterWriting, bool& created);
 // Cuts a file opened with `trimAfterWriting` to the `written` bytes just
 // written from its start. False where that fails.
 bool TrimToWritten(int fd, std::size_t written);
