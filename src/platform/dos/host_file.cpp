@@ -75,7 +75,9 @@ Result<HostFile> HostFile::OpenRead(const HostPath& path, bool followLink) {
     ::close(fd);
     return Failure{DosError::AccessDenied};
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Of the flags it was opened with, only O_NONBLOCK is one F_SETFL sets:
+  // off from now on.
+  ::fcntl(fd, F_SETFL, 0);
   HostFile file;
   file.fd_ = fd;
   file.path_ = path;

@@ -308,17 +308,20 @@ void NameCache::Trim() {
   // nor the huge one every directory on the way to it.
   for (;;) {
     if (entries_.size() <= 1 || (entries_.size() <= kMaxDirectories && names_ <= maxNames_)) return;
-    auto largest = entries_.begin();
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->second.table->Size() > largest->second.table->Size()) largest = it;
-    const std::size_t others = names_ - largest->second.table->Size();
-    if (entries_.size() <= kMaxDirectories && others <= maxNames_) return;
     // The least recently used table but the last one used, and but the
-    // largest unless there are too many directories.
+    // largest unless there are too many directories (the largest then
+    // need not be known).
     auto victim = std::prev(recent_.end());
-    if (entries_.size() <= kMaxDirectories && *victim == largest->first) {
-      if (victim == recent_.begin()) return;
-      --victim;
+    if (entries_.size() <= kMaxDirectories) {
+      auto largest = entries_.begin();
+      for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.table->Size() > largest->second.table->Size()) largest = it;
+      const std::size_t others = names_ - largest->second.table->Size();
+      if (others <= maxNames_) return;
+      if (*victim == largest->first) {
+        if (victim == recent_.begin()) return;
+        --victim;
+      }
     }
     if (victim == recent_.begin()) return;
     Drop(*victim);

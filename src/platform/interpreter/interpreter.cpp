@@ -112,6 +112,7 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
 
   UniqueFd output;
   bool trimAfterWriting = false;
+  RedirectionFound found;
   // What DIR lists, looked up once for the redirection and the listing.
   std::optional<DirRequest> request;
   if (isDir) request = ReadDirRequest(dos_, command.rest);
@@ -121,10 +122,9 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
     // for opening it.
     const Result<ResolvedName> target = dos_.Resolve(redirection.target);
     trimAfterWriting = isDir && DirMayTrimAfterWriting(*request, redirection, target);
-    bool created = false;
-    Result<UniqueFd> opened = OpenRedirection(dos_, redirection, target, trimAfterWriting, created);
+    Result<UniqueFd> opened = OpenRedirection(dos_, redirection, target, trimAfterWriting, found);
     // A name made just now may change how the directory DIR lists is named.
-    if (created && isDir) request = ReadDirRequest(dos_, command.rest);
+    if (found.created && isDir) request = ReadDirRequest(dos_, command.rest);
     if (!opened) {
       // The output has nowhere to go: nothing runs. A program would leave
       // the file manager's screen, so the user is told on the terminal.
@@ -142,7 +142,12 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
     if (output.get() >= 0) {
       bool written = WriteAll(output.get(), text);
       // A failed write leaves no old contents behind its new start.
-      if (trimAfterWriting) written = TrimToWritten(output.get(), written ? text.size() : 0) && written;
+      if (trimAfterWriting) {
+        if (written)
+          written = TrimAfterWholeWrite(output.get(), text.size(), found);
+        else
+          TrimToWritten(output.get(), 0);
+      }
       activity_.Note();
       return InterpreterRun{true, written ? 0 : 1};
     }

@@ -34,15 +34,16 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   const std::string& target = redirection.target;
   // The device and the missing name are told before any lookup.
   const bool named = !target.empty() && !IsNulDevice(target);
-  bool created = false;
+  RedirectionFound found;
   return OpenRedirection(dos, redirection, named ? dos.Resolve(target) : Failure{DosError::FileNotFound},
-                         trimAfterWriting, created);
+                         trimAfterWriting, found);
 }
 
 Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection,
-                                 const Result<ResolvedName>& name, bool trimAfterWriting, bool& created) {
+                                 const Result<ResolvedName>& name, bool trimAfterWriting,
+                                 RedirectionFound& found) {
   const std::string& target = redirection.target;
-  created = false;
+  found = RedirectionFound{};
   if (target.empty()) return Failure{DosError::FileNotFound};
   if (IsNulDevice(target)) {
     int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -61,7 +62,8 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   // a reader fails instead of hanging; the type check below refuses it anyway.
   constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   int fd = openat(dir->fd(), fileName.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-  created = fd >= 0;
+  const bool created = fd >= 0;
+  found.created = created;
   if (fd < 0 && errno == EEXIST) fd = openat(dir->fd(), fileName.c_str(), kFlags);
   if (fd < 0) {
     int err = errno;
@@ -74,9 +76,10 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Failure{DosError::AccessDenied};
   // An existing read-only file is protected by the DOS layer itself, also for root.
   if (!created && !(st.st_mode & S_IWUSR)) return Failure{DosError::AccessDenied};
-  int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, (flags & ~O_NONBLOCK) | (redirection.append ? O_APPEND : 0)) != 0)
-    return Failure{DosError::AccessDenied};
+  found.size = static_cast<std::uint64_t>(st.st_size);
+  // Of the flags it was opened with, F_SETFL changes only O_NONBLOCK (off
+  // from now on) and O_APPEND.
+  if (fcntl(fd, F_SETFL, redirection.append ? O_APPEND : 0) != 0) return Failure{DosError::AccessDenied};
   // A file made just now is empty already. (Truncating it anyway costs: a
   // file system may then write its data out at close, as for a file whose
   // old contents were replaced.)
@@ -86,5 +89,9 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
 }
 
 bool TrimToWritten(int fd, std::size_t written) { return ftruncate(fd, static_cast<off_t>(written)) == 0; }
+
+bool TrimAfterWholeWrite(int fd, std::size_t written, const RedirectionFound& found) {
+  return (found.size && *found.size <= written) || TrimToWritten(fd, written);
+}
 
 }  // namespace tolv::platform

@@ -1,5 +1,7 @@
 #pragma once
 // Opening the target of a "> file" redirection.
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/dos/host_dos.h"
@@ -40,12 +42,24 @@ class UniqueFd {
 // file and writing it again would cost at close.
 Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection,
                                  bool trimAfterWriting = false);
+// What opening a redirection's file found there: whether the file was
+// made by this opening, and the size the file had (nothing for the NUL
+// device).
+struct RedirectionFound {
+  bool created = false;
+  std::optional<std::uint64_t> size;
+};
 // As above, with `target` what dos.Resolve(redirection.target) gave just
-// now; `created` tells whether the file was made by this opening.
+// now.
 Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection,
-                                 const Result<ResolvedName>& target, bool trimAfterWriting, bool& created);
+                                 const Result<ResolvedName>& target, bool trimAfterWriting,
+                                 RedirectionFound& found);
 // Cuts a file opened with `trimAfterWriting` to the `written` bytes just
 // written from its start. False where that fails.
 bool TrimToWritten(int fd, std::size_t written);
+// As TrimToWritten after the whole of `written` bytes went in: a file that
+// was no longer than that (`found` by the opening) is left as it is, for
+// it holds exactly those bytes already.
+bool TrimAfterWholeWrite(int fd, std::size_t written, const RedirectionFound& found);
 
 }  // namespace tolv::platform

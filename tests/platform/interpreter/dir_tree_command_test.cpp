@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -160,7 +161,10 @@ TEST(RedirectionTest, AnExistingFileIsReplacedWholeAndShowsEmptyInItsOwnListing)
     return text.substr(0, text.rfind("\r\n", text.size() - 3));
   };
   f.Run("DIR C:\\SUB > FRESH.TXT");
-  for (int run = 0; run < 2; ++run) {  // over the long old text, then over a listing
+  // Over the long old text, then over a listing, then over a short text.
+  for (const std::optional<std::string>& before :
+       {std::optional<std::string>(), std::optional<std::string>(), std::optional<std::string>("zz")}) {
+    if (before) f.tree.File("OUT.TXT", *before);
     ASSERT_EQ(f.Run("DIR C:\\SUB > OUT.TXT").exitStatus, 0);
     EXPECT_EQ(f.tree.Read("OUT.TXT").find('z'), std::string::npos);
     EXPECT_EQ(withoutFreeSpace("OUT.TXT"), withoutFreeSpace("FRESH.TXT"));
