@@ -35,7 +35,7 @@ Result<bool> HostDos::MakeDir(std::string_view dosName) {
     if (err == EACCES || err == EPERM) return Failure{RefineCreateError(host)};
     return Failure{ServiceCode(err, true)};
   }
-  names_->Changed(loc->Parent());
+  NamesChanged(loc->Parent());
   return true;
 }
 
@@ -83,11 +83,11 @@ Result<bool> HostDos::RemoveDir(std::string_view dosName) {
     if (!listing) return Failure{listing.code()};
     if (listing->Size() != 0) return Failure{DosError::AccessDenied};
     if (unlinkat(dir->fd(), name, 0) != 0) return Failure{ServiceCode(errno, true)};
-    names_->Changed(loc->Parent());
+    NamesChanged(loc->Parent());
     return true;
   }
   if (unlinkat(dir->fd(), name, AT_REMOVEDIR) != 0) return Failure{ServiceCode(errno, true)};
-  names_->Changed(loc->Parent());
+  NamesChanged(loc->Parent());
   return true;
 }
 
@@ -102,7 +102,7 @@ Result<bool> HostDos::DeleteFile(std::string_view dosName) {
   if (!dir) return Failure{dir.code()};
   // A link goes itself; what it leads to stays.
   if (unlinkat(dir->fd(), loc->comps.back().c_str(), 0) != 0) return Failure{ServiceCode(errno)};
-  names_->Changed(loc->Parent());
+  NamesChanged(loc->Parent());
   return true;
 }
 
@@ -141,7 +141,7 @@ Result<bool> HostDos::WriteTest(char letter, std::string_view probeName) {
     if (fd >= 0) {
       close(fd);
       unlinkat(at, probe.c_str(), 0);
-      names_->Changed(dir);
+      NamesChanged(dir);
       return true;
     }
     err = errno;
@@ -153,7 +153,7 @@ Result<bool> HostDos::WriteTest(char letter, std::string_view probeName) {
       if (fd >= 0) {
         unlinkat(at, own.c_str(), 0);
         close(fd);
-        names_->Changed(dir);
+        NamesChanged(dir);
         return true;
       }
       err = errno;
@@ -215,8 +215,8 @@ Result<bool> HostDos::RenameLocated(Located& src, Located& dst) {
   const char* fromName = src.comps.back().c_str();
   const char* toName = dst.comps.back().c_str();
   auto moved = [&]() {
-    names_->Changed(src.Parent());
-    names_->Changed(dst.Parent());
+    NamesChanged(src.Parent());
+    NamesChanged(dst.Parent());
     return true;
   };
   if (renameat2(fromDir->fd(), fromName, toDir->fd(), toName, RENAME_NOREPLACE) == 0) return moved();
@@ -258,7 +258,7 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
       CopyToName(src->Host(), dir->fd(), dst->comps.back(), chunkSize, !dst->exists, diskFullAfter_);
   // A temporary file came and went in the target's directory, whatever the
   // outcome.
-  if (outcome.stage >= 2) names_->Changed(dst->Parent());
+  if (outcome.stage >= 2) NamesChanged(dst->Parent());
   return outcome;
 }
 

@@ -198,30 +198,51 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
   // The root's names are where every walk starts; a root that is not a
   // directory that can be read and searched is a drive without a disk.
   if (d->mapping.root.empty()) return Failure{DosError::DriveNotReady};
-  std::optional<HostListing> sharedRoot;
-  if (sibling && sibling->drive == letter && sibling->rootNames) {
-    sharedRoot.emplace(sibling->rootNames, d->mapping.root, -1, sibling->rootIdentity);
-  } else {
-    bool searchable = false;
-    auto listed = names_->SearchableListing(d->mapping.root, searchable);
-    if (!listed) return Failure{IsReady(letter) ? listed.code() : DosError::DriveNotReady};
-    if (!searchable) return Failure{DosError::DriveNotReady};
-    sharedRoot.emplace(std::move(*listed));
-  }
-  const HostListing* rootNames = &*sharedRoot;
+  bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  std::vector<std::string_view> parts = SplitDosPath(rest);
 
+  // Under a walk's hold, a full path whose directory (all names but the
+  // last) was located last at its depth goes on from there.
   Located loc;
   loc.drive = letter;
   loc.root = d->mapping.root;
-  loc.rootNames = rootNames->Names();
-  loc.rootIdentity = rootNames->Identity();
-  bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
-  if (!absolute) {
-    loc.comps = ValidCurrent(*d);
-    loc.dosComps = DosNamesOf(*names_, *rootNames, loc.root, loc.comps);
+  std::string dosKey;
+  std::size_t first = 0;
+  const bool walked = held_ && absolute && std::none_of(parts.begin(), parts.end(), [](std::string_view p) {
+                        return p == "." || p == "..";
+                      });
+  if (walked) {
+    dosKey.assign(1, letter);
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) (dosKey += '\\') += parts[i];
+    const std::size_t depth = parts.empty() ? 0 : parts.size() - 1;
+    if (depth > 0 && depth < held_->way.size() && held_->way[depth].dosKey == dosKey) {
+      loc.comps = held_->way[depth].comps;
+      loc.dosComps = held_->way[depth].dosComps;
+      first = depth;
+    }
   }
-  std::vector<std::string_view> parts = SplitDosPath(rest);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
+  // From the root otherwise (its names as a sibling found them, or looked
+  // at now); a name found from its parent tells nothing of the root.
+  std::optional<HostListing> sharedRoot;
+  if (first == 0) {
+    if (sibling && sibling->drive == letter && sibling->rootNames) {
+      sharedRoot.emplace(sibling->rootNames, d->mapping.root, -1, sibling->rootIdentity);
+    } else {
+      bool searchable = false;
+      auto listed = names_->SearchableListing(d->mapping.root, searchable);
+      if (!listed) return Failure{IsReady(letter) ? listed.code() : DosError::DriveNotReady};
+      if (!searchable) return Failure{DosError::DriveNotReady};
+      sharedRoot.emplace(std::move(*listed));
+    }
+    loc.rootNames = sharedRoot->Names();
+    loc.rootIdentity = sharedRoot->Identity();
+    if (!absolute) {
+      loc.comps = ValidCurrent(*d);
+      loc.dosComps = DosNamesOf(*names_, *sharedRoot, loc.root, loc.comps);
+    }
+  }
+  const HostListing* rootNames = sharedRoot ? &*sharedRoot : nullptr;
+  for (std::size_t i = first; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     std::string_view part = parts[i];
     if (part == ".") continue;
@@ -288,7 +309,20 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
     loc.comps.push_back(name ? *name : std::string(part));
     loc.dosComps.push_back(UpperAscii(loc.comps.back()));
   }
+  if (walked && loc.exists && (loc.attributes & attr::Directory) && !parts.empty()) {
+    // This directory is the way on for the names below it; what lay below
+    // its depth belongs to another way.
+    (dosKey += '\\') += parts.back();
+    auto& way = held_->way;
+    way.resize(parts.size() + 1);
+    way[parts.size()] = HeldFacts::Walked{std::move(dosKey), loc.comps, loc.dosComps};
+  }
   return loc;
+}
+
+void HostDos::NamesChanged(const HostPath& dir) const {
+  names_->Changed(dir);
+  if (held_) held_->way.clear();
 }
 
 Result<ResolvedName> HostDos::Resolve(std::string_view dosName) const {

@@ -172,7 +172,9 @@ class HostDos {
   // While a walk over a whole tree runs, the facts of a drive that it asks
   // for in every directory (the drive is ready, its volume is mounted
   // read-only, its free bytes) are taken from the host once and reused
-  // until the hold ends.
+  // until the hold ends. And each directory the walk names by its full DOS
+  // path is found from its parent, located last on the way down, instead
+  // of from the drive's root.
   class DriveFactsHold {
    public:
     explicit DriveFactsHold(const HostDos& dos) : dos_(dos) { dos_.held_ = HeldFacts{}; }
@@ -239,6 +241,14 @@ class HostDos {
     std::optional<bool> ready[26];
     std::optional<bool> writeProtected[26];
     std::optional<Result<std::uint64_t>> freeBytes[26];
+    // The directories located last by full DOS paths (without "." or ".."),
+    // one for each depth below the root: `way[k]` is the one k names deep.
+    struct Walked {
+      std::string dosKey;  // the drive letter, then "\" and each name as given
+      std::vector<std::string> comps;
+      std::vector<std::string> dosComps;
+    };
+    std::vector<Walked> way;
   };
   mutable std::optional<HeldFacts> held_;
   // The held answer for the drive, else `ask()` (kept when held).
@@ -265,6 +275,9 @@ class HostDos {
   // again.
   Result<Located> Locate(std::string_view dosName, const Located* sibling = nullptr,
                          LastLook look = LastLook::Full) const;
+  // The layer made, removed or renamed entries of `dir` itself: the name
+  // cache hears of it, and a walk's way down is found from the root again.
+  void NamesChanged(const HostPath& dir) const;
   // Rename's work once both names are located.
   Result<bool> RenameLocated(Located& src, Located& dst);
   Result<std::vector<DosEntry>> Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const;

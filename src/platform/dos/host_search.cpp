@@ -33,7 +33,7 @@ bool HostDos::OwnTemporary(const std::string& hostName, std::vector<std::string>
 void HostDos::SweepOwnTemporaries(const HostPath& dir, const std::vector<std::string>& own) const {
   if (own.empty()) return;
   auto place = places_->OpenForWriting(dir);
-  if (place && RemoveStaleTemporaries(place->fd(), own)) names_->Changed(dir);
+  if (place && RemoveStaleTemporaries(place->fd(), own)) NamesChanged(dir);
 }
 
 Result<std::vector<DosEntry>> HostDos::ListSubdirectories(const HostPath& hostDir) const {
