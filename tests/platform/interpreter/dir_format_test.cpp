@@ -73,6 +73,24 @@ TEST(DirFormat, TimeUsesTheTwelveHourClock) {
   for (const Case& c : cases) EXPECT_EQ(FormatDirTime(File("A", 0, c.hour, c.minute)), c.text) << c.hour;
 }
 
+TEST(DirFormat, DateHasTwoDigitsForEachField) {
+  struct Case {
+    int year, month, day, minute;
+    const char* date;
+    const char* time;
+  } cases[] = {
+      {1980, 1, 1, 0, "01-01-80", "02:00p"},  {1999, 12, 31, 59, "12-31-99", "02:59p"},
+      {2000, 2, 29, 7, "02-29-00", "02:07p"}, {2107, 12, 31, 58, "12-31-07", "02:58p"},
+      {2024, 5, 6, -1, "05-06-24", "02:-1p"},  // a field out of its range shows as printf does
+  };
+  for (const Case& c : cases) {
+    DosEntry e = File("A", 0);
+    e.year = c.year, e.month = c.month, e.day = c.day, e.minute = c.minute;
+    EXPECT_EQ(FormatDirDate(e), c.date) << c.date;
+    EXPECT_EQ(FormatDirTime(e), c.time) << c.time;
+  }
+}
+
 TEST(DirFormat, ListingParsesBackToTheShownEntriesOnly) {
   DosEntry hidden = File("SECRET", 1);
   hidden.attributes |= attr::Hidden;
