@@ -36,18 +36,18 @@ DosError StatementErrorFor(DosError serviceCode) {
 }
 
 ProgramFile::Fetch ProgramFile::Fill() {
-  if (pos_ < buffer_.size()) return Fetch::Data;
+  if (pos_ < size_) return Fetch::Data;
   if (readError_ != DosError::None) return Fetch::Error;
   if (eof_ || !host_.IsOpen()) return Fetch::End;
-  buffer_.resize(kReadChunk);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kReadChunk);
   pos_ = 0;
-  auto got = host_.Read(buffer_.data(), buffer_.size());
+  size_ = 0;
+  auto got = host_.Read(buffer_.get(), kReadChunk);
   if (!got) {
-    buffer_.clear();
     readError_ = got.code();
     return Fetch::Error;
   }
-  buffer_.resize(*got);
+  size_ = *got;
   if (*got == 0) {
     eof_ = true;
     return Fetch::End;
@@ -99,17 +99,15 @@ bool ReadLine(ProgramState& state, ProgramFile& file, std::string& line) {
     return false;
   }
   while ((fetched = file.Fill()) == Fetch::Data) {
-    // The rest of the line within what the buffer holds, taken at once.
-    const std::string_view held = std::string_view(file.buffer_).substr(file.pos_);
-    std::size_t end = 0;
-    while (end < held.size() && held[end] != '\r' && held[end] != '\n') ++end;
-    line.append(held.substr(0, end));
-    if (end == held.size()) {
-      file.pos_ = file.buffer_.size();
-      continue;
-    }
-    file.pos_ += end + 1;
-    if (held[end] == '\r' && file.Fill() == Fetch::Data && file.buffer_[file.pos_] == '\n') ++file.pos_;
+    // The line's characters in this chunk go in at once.
+    const char* begin = file.buffer_.get() + file.pos_;
+    const char* end = file.buffer_.get() + file.size_;
+    const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+    line.append(begin, stop);
+    file.pos_ += static_cast<std::size_t>(stop - begin);
+    if (stop == end) continue;
+    ++file.pos_;
+    if (*stop == '\r' && file.Fill() == Fetch::Data && file.buffer_[file.pos_] == '\n') ++file.pos_;
     return true;
   }
   if (fetched == Fetch::Error) {
@@ -134,8 +132,8 @@ bool ReadBytes(ProgramState& state, ProgramFile& file, std::string& out, std::si
       return false;
     }
     if (fetched == Fetch::End) break;
-    std::size_t take = std::min(maximum, file.buffer_.size() - file.pos_);
-    out.append(file.buffer_, file.pos_, take);
+    std::size_t take = std::min(maximum, file.size_ - file.pos_);
+    out.append(file.buffer_.get() + file.pos_, take);
     file.pos_ += take;
     maximum -= take;
     any = true;

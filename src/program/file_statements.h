@@ -9,6 +9,7 @@
 // symbolic link in their last component for writing, and special files
 // (pipes, devices) are refused for reading instead of blocking.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,10 @@ class ProgramFile {
   enum class Fetch { Data, End, Error };
   platform::HostFile host_;
   FileMode mode_ = FileMode::Input;
-  std::string buffer_;
+  // What was read and not yet taken: buffer_[pos_, size_). The buffer is
+  // made at the first read and kept.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
   std::size_t pos_ = 0;
   bool eof_ = false;
   DosError readError_ = DosError::None;  // a failed read, reported by the next read statement

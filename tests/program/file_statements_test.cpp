@@ -83,6 +83,25 @@ TEST(FileStatements, ReadLineTakesCrLfCrAndLfAndTrapsPastTheEnd) {
   CloseFile(s, f);
 }
 
+TEST(FileStatements, ReadLineJoinsWhatTheReadsCutApart) {
+  // The file is read 64 KiB at a time: a CR LF split by that cut is one
+  // line end, and a line longer than a read comes whole.
+  const std::string first(65535, 'a');
+  const std::string second(70000, 'b');
+  TempTree tree;
+  tree.File("c/LONG.TXT", first + "\r\n" + second + "\nend");
+  TestEnv env("k", {Drive('C', tree.Path("c"))});
+  auto& s = env.S();
+  ProgramFile f = OpenFile(s, "C:\\LONG.TXT", FileMode::Input);
+  ASSERT_TRUE(f.IsOpen());
+  std::vector<std::string> got;
+  std::string line;
+  while (!f.AtEnd() && ReadLine(s, f, line)) got.push_back(line);
+  EXPECT_EQ(got, (std::vector<std::string>{first, second, "end"}));
+  EXPECT_EQ(s.errorCode, 0);
+  CloseFile(s, f);
+}
+
 struct OpenFailure {
   const char* name;
   FileMode mode;
