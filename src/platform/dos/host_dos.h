@@ -5,6 +5,7 @@
 // the only code (with the interpreter and the printer) that calls POSIX for
 // files and directories.
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -77,6 +78,13 @@ struct ResolvedName {
   bool IsDirectory() const { return exists && (attributes & attr::Directory); }
 };
 
+// The times of last change of a directory ("." in its listing) and of its
+// parent (".."): nothing for one that cannot be looked at.
+struct DirectoryTimes {
+  std::optional<std::time_t> self;
+  std::optional<std::time_t> parent;
+};
+
 // The outcome of a file copy: a failure code (0 copied) and how far it got.
 struct CopyOutcome {
   DosError code = DosError::None;
@@ -144,8 +152,11 @@ class HostDos {
   Result<std::vector<DosEntry>> FindDirectories(std::string_view spec, std::uint8_t mask) const;
   // As Find, in a directory the caller has just resolved (Resolve) instead of
   // the directory part of a specification: `pattern` is the name part.
-  Result<std::vector<DosEntry>> FindIn(const ResolvedName& dir, std::string_view pattern,
-                                       std::uint8_t mask) const;
+  // With `times`, a pattern read over the directory's whole listing also
+  // gives the times of the directory and of its parent, looked at through
+  // the open directory (nothing where it was not opened).
+  Result<std::vector<DosEntry>> FindIn(const ResolvedName& dir, std::string_view pattern, std::uint8_t mask,
+                                       std::optional<DirectoryTimes>* times = nullptr) const;
 
   // Changes, each failing with the DOS-style code (70 on a write-protected
   // drive, 75 access denied, 53/76 not found, 61 disk full, 87 read-only
@@ -289,8 +300,8 @@ class HostDos {
   // resolved to.
   Result<std::size_t> SearchEachIn(const HostPath& host, bool atRoot, bool exists, std::uint8_t attributes,
                                    std::string_view pattern, std::uint8_t mask, bool directoriesOnly,
-                                   const EntryTaker& take,
-                                   const std::function<void(std::size_t)>& expect) const;
+                                   const EntryTaker& take, const std::function<void(std::size_t)>& expect,
+                                   std::optional<DirectoryTimes>* times = nullptr) const;
   // The current directory of a drive, moved up to the nearest directory
   // that still exists when it was removed behind the program's back.
   std::vector<std::string> ValidCurrent(const Drive& drive) const;

@@ -125,6 +125,15 @@ void HostListing::OpenForEntries() {
   if (fd_ < 0) fd_ = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+std::optional<DirectoryTimes> HostListing::Times() const {
+  if (fd_ < 0) return std::nullopt;
+  DirectoryTimes times;
+  struct stat st {};
+  if (fstat(fd_, &st) == 0) times.self = st.st_mtime;
+  if (fstatat(fd_, "..", &st, 0) == 0) times.parent = st.st_mtime;
+  return times;
+}
+
 HostListing::Facts HostListing::Look(std::size_t i) const {
   const std::string& name = table_->HostName(i);
   // Relative to the open directory, else by the full path.

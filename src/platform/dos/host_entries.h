@@ -83,6 +83,9 @@ class HostListing {
   // Opens the directory, when it is not open, so that the entries of a
   // whole listing are each looked at relative to it.
   void OpenForEntries();
+  // The times of the open directory and of its parent; nothing where the
+  // directory is not open.
+  std::optional<DirectoryTimes> Times() const;
 
  private:
   std::shared_ptr<const NameTable> table_;

@@ -119,11 +119,11 @@ Result<std::vector<DosEntry>> HostDos::Search(std::string_view spec, std::uint8_
 }
 
 Result<std::vector<DosEntry>> HostDos::FindIn(const ResolvedName& dir, std::string_view pattern,
-                                              std::uint8_t mask) const {
+                                              std::uint8_t mask, std::optional<DirectoryTimes>* times) const {
   // The root's DOS path is the drive and its separator alone: "C:\".
   return Gathered([&](const EntryTaker& take, const std::function<void(std::size_t)>& expect) {
     return SearchEachIn(dir.host, dir.dosPath.size() <= 3, dir.exists, dir.attributes, pattern, mask, false,
-                        take, expect);
+                        take, expect, times);
   });
 }
 
@@ -143,7 +143,8 @@ Result<std::size_t> HostDos::SearchEach(std::string_view spec, std::uint8_t mask
 Result<std::size_t> HostDos::SearchEachIn(const HostPath& host, bool atRoot, bool exists,
                                           std::uint8_t attributes, std::string_view pattern,
                                           std::uint8_t mask, bool directoriesOnly, const EntryTaker& take,
-                                          const std::function<void(std::size_t)>& expect) const {
+                                          const std::function<void(std::size_t)>& expect,
+                                          std::optional<DirectoryTimes>* times) const {
   if (!exists || !(attributes & attr::Directory)) return Failure{DosError::PathNotFound};
   if (pattern.empty()) return Failure{DosError::FileNotFound};
 
@@ -176,6 +177,7 @@ Result<std::size_t> HostDos::SearchEachIn(const HostPath& host, bool atRoot, boo
     if (auto i = listing->Lookup(pattern)) consider(*i);
   } else {
     listing->OpenForEntries();
+    if (times) *times = listing->Times();
     const bool everything = MatchesEverything(pattern);
     const bool wild = HasWildcards(pattern);
     std::vector<std::string> own;

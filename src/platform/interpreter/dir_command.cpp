@@ -22,14 +22,19 @@ std::string_view DirectoryPart(std::string_view spec) {
 std::string_view NamePart(std::string_view spec) { return spec.substr(DirectoryPart(spec).size()); }
 
 // "." or ".." from the host directory's own time stamp.
-std::optional<DosEntry> DotEntry(std::string name, const HostPath& host) {
-  struct stat st {};
-  if (stat(host.c_str(), &st) != 0) return std::nullopt;
+std::optional<DosEntry> DotEntry(std::string name, std::optional<std::time_t> changed) {
+  if (!changed) return std::nullopt;
   DosEntry e;
   e.name = std::move(name);
   e.attributes = attr::Directory;
-  SetDosTime(e, st.st_mtime);
+  SetDosTime(e, *changed);
   return e;
+}
+
+std::optional<DosEntry> DotEntry(std::string name, const HostPath& host) {
+  struct stat st {};
+  if (stat(host.c_str(), &st) != 0) return std::nullopt;
+  return DotEntry(std::move(name), st.st_mtime);
 }
 
 std::string Line(std::string_view text) { return std::string(text) + std::string(kLineEnd); }
@@ -122,16 +127,24 @@ std::string DirCommand(const HostDos& dos, const DirRequest& request) {
   // specification names that same directory (it does but for a "/" in it).
   const SearchSpec cut = SplitSearchSpec(spec);
   const bool resolved = cut.directory == request.dirPart || (cut.directory.empty() && request.dirPart == ".");
+  std::string_view name = NamePart(spec);
+  const bool root = listing.directory.size() <= 3;
+  const bool dots = !root && (name == "*.*" || name == "*");
+  // The times of "." and ".." come with the entries where the directory
+  // is open for them.
+  std::optional<DirectoryTimes> times;
   Result<std::vector<DosEntry>> found =
-      resolved ? dos.FindIn(dir, cut.pattern, attr::Directory) : dos.Find(spec, attr::Directory);
+      resolved ? dos.FindIn(dir, cut.pattern, attr::Directory, dots ? &times : nullptr)
+               : dos.Find(spec, attr::Directory);
   if (!found) {
     if (found.code() != DosError::FileNotFound) return Line(DirFailureMessage(found.code(), request.drive));
   } else {
     listing.entries = std::move(*found);
   }
-  std::string_view name = NamePart(spec);
-  bool root = listing.directory.size() <= 3;
-  if (!root && (name == "*.*" || name == "*")) {
+  if (dots && times) {
+    listing.self = DotEntry(".", times->self);
+    listing.parent = DotEntry("..", times->parent);
+  } else if (dots) {
     listing.self = DotEntry(".", dir.host / ".");
     listing.parent = DotEntry("..", dir.host / "..");
   }
