@@ -61,10 +61,17 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   // than sending the output wherever it points. O_NONBLOCK: a FIFO without
   // a reader fails instead of hanging; the type check below refuses it anyway.
   constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  int fd = openat(dir->fd(), fileName.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-  const bool created = fd >= 0;
+  // A file that is there already (as a search's listing file mostly is)
+  // is opened at once; else one is made, only where no other process made
+  // one meanwhile, and that one is opened then.
+  bool created = false;
+  int fd = openat(dir->fd(), fileName.c_str(), kFlags);
+  if (fd < 0 && errno == ENOENT) {
+    fd = openat(dir->fd(), fileName.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = openat(dir->fd(), fileName.c_str(), kFlags);
+  }
   found.created = created;
-  if (fd < 0 && errno == EEXIST) fd = openat(dir->fd(), fileName.c_str(), kFlags);
   if (fd < 0) {
     int err = errno;
     if (err == ELOOP) return Failure{DosError::AccessDenied};
