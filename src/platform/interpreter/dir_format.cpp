@@ -115,6 +115,14 @@ void AppendDirLine(std::string& out, const DosEntry& entry) {
   AppendDirTime(out, entry);
 }
 
+// What one of the writers above writes, as a string of its own.
+template <class Append, class Value>
+std::string Appended(Append append, const Value& value) {
+  std::string out;
+  append(out, value);
+  return out;
+}
+
 }  // namespace
 
 bool ShownByDir(const DosEntry& entry) {
@@ -123,35 +131,11 @@ bool ShownByDir(const DosEntry& entry) {
   return true;
 }
 
-std::string WithSeparators(std::uint64_t value) {
-  std::string out;
-  AppendWithSeparators(out, value);
-  return out;
-}
-
-std::string FormatDirSize(std::uint64_t size) {
-  std::string out;
-  AppendDirSize(out, size);
-  return out;
-}
-
-std::string FormatDirDate(const DosEntry& entry) {
-  std::string out;
-  AppendDirDate(out, entry);
-  return out;
-}
-
-std::string FormatDirTime(const DosEntry& entry) {
-  std::string out;
-  AppendDirTime(out, entry);
-  return out;
-}
-
-std::string FormatDirLine(const DosEntry& entry) {
-  std::string line;
-  AppendDirLine(line, entry);
-  return line;
-}
+std::string WithSeparators(std::uint64_t value) { return Appended(AppendWithSeparators, value); }
+std::string FormatDirSize(std::uint64_t size) { return Appended(AppendDirSize, size); }
+std::string FormatDirDate(const DosEntry& entry) { return Appended(AppendDirDate, entry); }
+std::string FormatDirTime(const DosEntry& entry) { return Appended(AppendDirTime, entry); }
+std::string FormatDirLine(const DosEntry& entry) { return Appended(AppendDirLine, entry); }
 
 std::string FormatDirListing(const DirListing& listing) {
   // An entry line is 49 characters and its line end.
