@@ -48,6 +48,8 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   if (IsNulDevice(target)) {
     int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (fd < 0) return Failure{FailureCodeForErrno(errno, false, ErrorContext::FileService)};
+    // The null device holds nothing: there is never anything to cut back.
+    found.size = 0;
     return UniqueFd(fd);
   }
   if (!name) return Failure{name.code()};

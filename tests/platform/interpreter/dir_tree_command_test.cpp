@@ -183,6 +183,22 @@ TEST(RedirectionTest, AnExistingFileIsReplacedWholeAndShowsEmptyInItsOwnListing)
   EXPECT_EQ(size, "0");
 }
 
+// NUL swallows the output of every listing, whatever DIR would do with a
+// file of that name, and the command still succeeds.
+TEST(RedirectionTest, NulTakesEveryListingAndTheCommandSucceeds) {
+  InterpreterFixture f;
+  f.tree.File("SUB/INNER.C", "int x;");
+  for (const char* line : {"DIR > NUL", "DIR C:\\SUB > NUL", "DIR C:\\*.* > nul", "DIR C:\\SUB >> NUL",
+                           "tree C: > NUL"}) {
+    SCOPED_TRACE(line);
+    platform::InterpreterRun run = f.Run(line);
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_FALSE(f.tree.Exists("NUL"));
+    EXPECT_EQ(f.terminal.Out(), "");
+  }
+}
+
 TEST(RedirectionTest, WriteProtectedDriveLosesTheOutputAndWritesNothing) {
   InterpreterFixture f(/*readOnly=*/true);
   f.tree.File("A.TXT", "a");
