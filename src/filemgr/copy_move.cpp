@@ -10,6 +10,7 @@
 #include "filemgr/cmd_text.h"
 #include "filemgr/cmd_transfer.h"
 #include "filemgr/commands.h"
+#include "filemgr/marked_names.h"
 #include "filemgr/marking.h"
 #include "model/directory_log.h"
 #include "model/load_directory.h"
@@ -145,6 +146,10 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
       const platform::HostDos::PlacesHold placesHold(state.dos.Host());
       TargetLog log(state, target + TargetLogName(state, target));
       const int last = fm.dirCount + fm.fileCount;
+      const MarkedNames marked(state.dos, fm.sourceDir, state.entryList, fm.dirCount + 1, last);
+      // A copy leaves the listed directory's names as they are.
+      std::optional<RenamedOnExit> handOver;
+      if (move) handOver.emplace(state.renamedEntries, marked, state.logName);
       for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {
         EntryLine& line = state.entryList[i];
         if (!IsMarked(line)) continue;
@@ -156,7 +161,10 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
         // The listed directory's own log stays where it is: copied, it would
         // replace the target's log and the target's descriptions with it.
         bool done = false;
-        if (!IsListedLog(state, name)) {
+        // The file the list showed, by what it is called now (a file that is
+        // gone while another has its name is not carried).
+        const std::optional<std::string> nameNow = marked.NameNow(i, name);
+        if (nameNow && !IsListedLog(state, name)) {
           // A file that replaces the target's log: the log is closed first,
           // and its line goes into the file that then holds the log's place.
           const bool replacesLog = log.IsNamed(name);
@@ -167,11 +175,15 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
           // A move that fails after its line went into the log gives the
           // file it would have replaced its own line back.
           const bool lineFirst = move && !replacesLog;
+          // The description goes under the name the file goes by.
+          EntryLine carried = Unmarked(line);
+          if (*nameNow != name) carried.replace(0, nameField.size(), EntryNameField(*nameNow));
+          const std::string fieldNow = EntryNameField(carried);
           std::optional<EntryLine> replacedLine;
-          if (lineFirst && state.dos.FileExists(target + name) != 0) replacedLine = log.LineFor(nameField);
-          if (lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
-          done = TransferFile(state, fm.sourceDir + name, target + name, move) == DosError::None;
-          if (done && !lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
+          if (lineFirst && state.dos.FileExists(target + *nameNow) != 0) replacedLine = log.LineFor(fieldNow);
+          if (lineFirst && !log.Carry(carried)) return Next::Leave;
+          done = TransferFile(state, fm.sourceDir + *nameNow, target + *nameNow, move) == DosError::None;
+          if (done && !lineFirst && !log.Carry(carried)) return Next::Leave;
           if (!done && replacedLine && !log.Carry(*replacedLine)) return Next::Leave;
         }
         if (done) {

@@ -1,9 +1,11 @@
 // CTRL-F4: delete the marked files, with a question per file.
+#include <optional>
 #include <string>
 
 #include "console/status_line.h"
 #include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
+#include "filemgr/marked_names.h"
 
 namespace tolv {
 
@@ -18,9 +20,12 @@ Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
   }
   bool all = false;  // "A" answered: the later files go without a question
   const int last = fm.dirCount + fm.fileCount;
+  const MarkedNames marked(state.dos, fm.sourceDir, state.entryList, fm.dirCount + 1, last);
+  const RenamedOnExit handOver(state.renamedEntries, marked, state.logName);
   for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {
     if (!IsMarked(state.entryList[i])) continue;
-    const std::string fullName = fm.sourceDir + TrimTrailingBlanks(EntryNameField(state.entryList[i]));
+    const std::string listedName = TrimTrailingBlanks(EntryNameField(state.entryList[i]));
+    const std::string fullName = fm.sourceDir + listedName;
     state.ShowBanner();
     if (!all) {
       ShowStatus(state.console, " DELETE " + fullName + "? [*Y/N/A] ", state.statusRow, kProgressAttribute);
@@ -30,8 +35,11 @@ Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
       if (answer == 'N' || answer == 'n') continue;
       all = answer == 'A' || answer == 'a';
     }
-    state.dos.DeleteFile(fullName);
-    const bool failed = state.dos.DosFailed();
+    // The file asked about, by what it is called now; one that is gone
+    // while another has its name fails as a file that cannot be deleted.
+    const std::optional<std::string> nameNow = marked.NameNow(i, listedName);
+    if (nameNow) state.dos.DeleteFile(fm.sourceDir + *nameNow);
+    const bool failed = !nameNow || state.dos.DosFailed();
     ShowHeader(state, fm);
     if (failed) {
       FlushAndAcknowledge(state, " FILE IS MARKED READ ONLY - PRESS ANY KEY TO CONTINUE ");

@@ -8,6 +8,15 @@ std::optional<platform::ResolvedName> ResolveName(const DosServices& dos, std::s
   return *resolved;
 }
 
+std::optional<std::string> CurrentDosName(const DosServices& dos, const platform::HostPath& hostPath) {
+  return dos.Host().DosNameOf(hostPath);
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> CurrentDosNames(
+    const DosServices& dos, const platform::HostPath& hostDir) {
+  return dos.Host().DosNames(hostDir);
+}
+
 platform::HostPath CurrentHostDirectory(const DosServices& dos) { return dos.Host().CurrentHostDir(); }
 
 bool DriveIsReady(const DosServices& dos, char letter) { return dos.Host().IsReady(letter); }

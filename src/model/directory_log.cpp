@@ -7,14 +7,17 @@
 #include "model/directory_log.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "fs/host_queries.h"
+#include "model/text_routines.h"
 #include "program/entry_list.h"
 #include "program/file_statements.h"
+#include "util/text.h"
 
 namespace tolv {
 
@@ -121,7 +124,8 @@ std::string_view DescriptionOf(std::string_view line) {
 // of an entry never changes while the table is used.
 class EntriesByName {
  public:
-  EntriesByName(const EntryList& list, int entries) : list_(list), later_(static_cast<std::size_t>(entries) + 1, 0) {
+  EntriesByName(const EntryList& list, int entries)
+      : list_(list), later_(static_cast<std::size_t>(entries) + 1, 0) {
     std::size_t size = 16;
     while (size < static_cast<std::size_t>(entries) * 2) size *= 2;
     slots_.assign(size, 0);
@@ -141,7 +145,8 @@ class EntriesByName {
   // it has the name and is the first with it, the table is not needed.
   int Find(std::string_view name, int likely) const {
     if (likely > 0 && static_cast<std::size_t>(likely) < later_.size() &&
-        !later_[static_cast<std::size_t>(likely)] && NameField(list_[static_cast<std::size_t>(likely)]) == name)
+        !later_[static_cast<std::size_t>(likely)] &&
+        NameField(list_[static_cast<std::size_t>(likely)]) == name)
       return likely;
     return slots_[Slot(name)];
   }
@@ -161,10 +166,26 @@ class EntriesByName {
   }
 };
 
-bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
+// The name field a log line goes by after the names that passed on: the
+// same field, another one (in the case it was written in), or nothing for
+// a file that is gone.
+std::optional<std::string> RenamedField(const RenamedEntries& renamed, std::string_view field) {
+  std::string listed = UpperCase(field);
+  listed = TrimTrailingBlanks(listed);
+  auto it = renamed.names.find(listed);
+  if (it == renamed.names.end()) return std::string(field);
+  if (it->second.empty()) return std::nullopt;
+  std::string now = it->second;
+  if (listed != field.substr(0, listed.size())) LowerCase(now);
+  now.resize(field.size(), ' ');
+  return now;
+}
+
+bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries, const RenamedEntries* renamed) {
   EntryList& list = state.entryList;
   const EntriesByName byName(list, entries);
   std::string line;
+  std::string renamedField;
   int next = 1;  // the entry after the one the last line went to
   while (!file.AtEnd()) {
     bool read = false;
@@ -172,6 +193,12 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
     if (!read) break;
     std::string_view name = NameField(line);
     if (name.empty()) continue;
+    if (renamed) {
+      std::optional<std::string> now = RenamedField(*renamed, name);
+      if (!now) continue;
+      renamedField = std::move(*now);
+      name = renamedField;
+    }
     const int found = byName.Find(name, next);
     if (found == 0) continue;
     next = found + 1;
@@ -348,6 +375,9 @@ bool LogCreationStep(ProgramState& state, LogLoad& load) {
 }
 
 void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, EntryCount fileCount) {
+  // Names that passed on in this directory are taken in once, at this listing.
+  std::optional<RenamedEntries> renamed = std::exchange(state.renamedEntries, std::nullopt);
+  if (renamed && renamed->logName != state.logName) renamed.reset();
   // A drive found write-protected leaves its logs alone. A write test that
   // failed on a drive the host lets the program write (a directory the user
   // may not write) only keeps the log from being written: its descriptions
@@ -385,7 +415,7 @@ void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, Entry
   }
   // A log that could not be read to its end is not rewritten: its unread
   // lines would be lost.
-  if (!MergeEntryLines(state, in, entries)) return;
+  if (!MergeEntryLines(state, in, entries, renamed ? &*renamed : nullptr)) return;
   if (!Close(state, in)) return;
 
   if (!load.fullListing || !load.listingComplete || !writable) return;

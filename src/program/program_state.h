@@ -3,6 +3,7 @@
 // of the main loop and dropped at the next one; only the platform objects
 // (screen, drives and their current directories, interpreter, printer)
 // outlive it.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "program/colour_scheme.h"
 #include "program/entry_list.h"
 #include "program/own_temporaries.h"
+#include "program/renamed_entries.h"
 #include "util/activity.h"
 
 namespace tolv {
@@ -53,6 +55,9 @@ class ProgramState {
   std::string logName;
   std::string lastDirTail;
   EntryList entryList;
+  // Names that passed on in the listed directory during the last command,
+  // for its next listing.
+  std::optional<RenamedEntries> renamedEntries;
   // Set once the file manager has shown its list in this run of the state.
   bool listShown = false;
   // The temporary files made in this run of the process.

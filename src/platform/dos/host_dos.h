@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "util/result.h"
@@ -126,6 +127,14 @@ class HostDos {
   // exist: a name that matches no entry keeps the case the program gave.
   // A name that matches an existing entry's alias resolves to that entry.
   Result<ResolvedName> Resolve(std::string_view dosName) const;
+  // The DOS name an existing host entry has in its directory now; nothing
+  // when it is gone. A generated alias passes to another entry when a name
+  // sharing its stem vanishes, so a command that goes through several files
+  // of one directory names each by what it is called at its turn.
+  std::optional<std::string> DosNameOf(const HostPath& hostPath) const;
+  // Every entry of a host directory as its host name and its DOS name now,
+  // from the names alone; nothing when the directory cannot be read.
+  std::optional<std::vector<std::pair<std::string, std::string>>> DosNames(const HostPath& hostDir) const;
 
   // Entries of the host directory (aliases assigned over the whole
   // directory), in host order, "." and ".." not included.
