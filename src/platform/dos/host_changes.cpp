@@ -52,7 +52,7 @@ bool HostDos::InUseByADrive(const HostPath& dir) const {
   HostPath real = fs::canonical(dir, ec);
   for (const auto& d : drives_) {
     if (!IsReady(d.mapping.letter)) continue;
-    HostPath cur = Join(d.mapping.root, ValidCurrent(d));
+    HostPath cur = Join(d.mapping.root.native(), ValidCurrent(d));
     if (Within(cur, dir) || Within(d.mapping.root, dir)) return true;
     if (ec) continue;
     std::error_code ec2;
@@ -112,7 +112,7 @@ Result<std::uint64_t> HostDos::DiskFree(char letter) const {
   if (!IsReady(letter)) return Failure{DosError::DriveNotReady};
   return Held(&HeldFacts::freeBytes, d->mapping.letter, [&]() -> Result<std::uint64_t> {
     struct statvfs vfs {};
-    HostPath dir = Join(d->mapping.root, ValidCurrent(*d));
+    HostPath dir = Join(d->mapping.root.native(), ValidCurrent(*d));
     if (statvfs(dir.c_str(), &vfs) != 0) return Failure{ServiceCode(errno, true)};
     return static_cast<std::uint64_t>(vfs.f_bavail) * static_cast<std::uint64_t>(vfs.f_frsize);
   });
@@ -123,7 +123,7 @@ Result<bool> HostDos::WriteTest(char letter, std::string_view probeName) {
   if (!d) return Failure{DosError::InvalidDrive};
   if (!IsReady(letter)) return Failure{DosError::DriveNotReady};
   if (IsWriteProtected(letter)) return Failure{DosError::WriteProtected};
-  HostPath dir = Join(d->mapping.root, ValidCurrent(*d));
+  HostPath dir = Join(d->mapping.root.native(), ValidCurrent(*d));
   auto place = places_->OpenForWriting(dir);
   if (!place) return Failure{place.code()};
   const int at = place->fd();
@@ -252,13 +252,14 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
     dst->comps.back() = src->comps.back();
   }
   const SeenPlace seen = dst->Seen();
-  auto dir = places_->OpenForWriting(dst->Parent(), ErrorContext::FileService, &seen);
+  const HostPath parent = dst->Parent();
+  auto dir = places_->OpenForWriting(parent, ErrorContext::FileService, &seen);
   if (!dir) return {dir.code(), 2};
   CopyOutcome outcome =
       CopyToName(src->Host(), dir->fd(), dst->comps.back(), chunkSize, !dst->exists, diskFullAfter_);
   // A temporary file came and went in the target's directory, whatever the
   // outcome.
-  if (outcome.stage >= 2) NamesChanged(dst->Parent());
+  if (outcome.stage >= 2) NamesChanged(parent);
   return outcome;
 }
 

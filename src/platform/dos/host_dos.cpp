@@ -143,7 +143,7 @@ const DriveMapping* HostDos::Mapping(char letter) const {
 
 std::vector<std::string> HostDos::ValidCurrent(const Drive& drive) const {
   std::vector<std::string> comps = drive.currentDir;
-  while (!comps.empty() && !IsDirectoryPath(Join(drive.mapping.root, comps))) comps.pop_back();
+  while (!comps.empty() && !IsDirectoryPath(Join(drive.mapping.root.native(), comps))) comps.pop_back();
   return comps;
 }
 
@@ -159,7 +159,7 @@ void HostDos::FollowCurrentDir() const {
 HostPath HostDos::CurrentHostDir() const {
   const Drive* d = DriveOf(current_);
   if (!d) return HostPath("/");
-  return Join(d->mapping.root, ValidCurrent(*d));
+  return Join(d->mapping.root.native(), ValidCurrent(*d));
 }
 
 // The DOS names of a chain of host names below a root, whose own names
@@ -205,7 +205,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
   // last) was located last at its depth goes on from there.
   Located loc;
   loc.drive = letter;
-  loc.root = d->mapping.root;
+  loc.root = d->mapping.root.native();
   std::string dosKey;
   std::size_t first = 0;
   const bool walked = held_ && absolute && std::none_of(parts.begin(), parts.end(), [](std::string_view p) {
@@ -238,7 +238,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
     loc.rootIdentity = sharedRoot->Identity();
     if (!absolute) {
       loc.comps = ValidCurrent(*d);
-      loc.dosComps = DosNamesOf(*names_, *sharedRoot, loc.root, loc.comps);
+      loc.dosComps = DosNamesOf(*names_, *sharedRoot, d->mapping.root, loc.comps);
     }
   }
   const HostListing* rootNames = sharedRoot ? &*sharedRoot : nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/dir_identity.h"
@@ -21,9 +22,9 @@ inline char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<ch
 
 // `root` with the host names `comps` below it. Built as one text and made a
 // path once: appending to a path takes it apart again at every step.
-inline HostPath Join(const HostPath& root, const std::vector<std::string>& comps,
+inline HostPath Join(std::string_view root, const std::vector<std::string>& comps,
                      std::size_t count = static_cast<std::size_t>(-1)) {
-  std::string text = root.native();
+  std::string text(root);
   count = std::min(count, comps.size());
   for (std::size_t i = 0; i < count; ++i) {
     if (!text.empty() && text.back() != '/') text += '/';
@@ -49,7 +50,7 @@ CopyOutcome CopyToName(const HostPath& source, int dir, const std::string& name,
 
 struct HostDos::Located {
   char drive = 'C';
-  HostPath root;
+  std::string root;                   // the drive's mapped root, as text
   std::vector<std::string> comps;     // host names below the root
   std::vector<std::string> dosComps;  // their DOS names
   // The names of the directory that holds the last component, as the walk
@@ -84,7 +85,7 @@ struct HostDos::Located {
   }
   // What the walk found on the way to the directory of the last
   // component, for writing there.
-  SeenPlace Seen() const { return {parentIdentity, root.native(), rootIdentity}; }
+  SeenPlace Seen() const { return {parentIdentity, root, rootIdentity}; }
   std::string DosPath() const {
     std::string s(1, drive);
     s += ":\\";
