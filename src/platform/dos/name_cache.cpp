@@ -11,6 +11,7 @@
 #include <ctime>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace tolv::platform {
 
@@ -110,7 +111,7 @@ bool NameCache::SearchableNow(Entry& e, const HostPath& dir) {
   return e.searchable == 1;
 }
 
-Result<HostListing> NameCache::Listing(const HostPath& dir, bool inHostOrder, bool refresh) {
+Result<HostListing> NameCache::Listing(HostPath dir, bool inHostOrder, bool refresh) {
   if (refresh) Drain();
   // A directory read before is read again watched, unless a watch was
   // refused for it.
@@ -129,13 +130,15 @@ Result<HostListing> NameCache::Listing(const HostPath& dir, bool inHostOrder, bo
       close(fd);
       return Failure{Code(err)};
     }
-    if (Entry* e = Known(dir, st, true)) return HostListing(e->table, dir, fd, IdentityOf(st));
-    return Read(dir, seen(st), fd, &st);
+    if (Entry* e = Known(dir, st, true)) return HostListing(e->table, std::move(dir), fd, IdentityOf(st));
+    const bool watched = seen(st);
+    return Read(std::move(dir), watched, fd, &st);
   }
   if (stat(dir.c_str(), &st) != 0) return Failure{Code(errno)};
   if (!S_ISDIR(st.st_mode)) return Failure{Code(ENOTDIR)};
-  if (Entry* e = Known(dir, st, false)) return HostListing(e->table, dir, -1, IdentityOf(st));
-  return Read(dir, seen(st));
+  if (Entry* e = Known(dir, st, false)) return HostListing(e->table, std::move(dir), -1, IdentityOf(st));
+  const bool watched = seen(st);
+  return Read(std::move(dir), watched);
 }
 
 Result<HostListing> NameCache::SearchableListing(const HostPath& dir, bool& searchable) {
@@ -156,7 +159,7 @@ bool NameCache::Searchable(const HostPath& dir) {
   return access(dir.c_str(), R_OK | X_OK) == 0;
 }
 
-Result<HostListing> NameCache::Read(const HostPath& dir, bool watched, int fd, const struct stat* opened) {
+Result<HostListing> NameCache::Read(HostPath dir, bool watched, int fd, const struct stat* opened) {
   if (fd < 0) {
     fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Failure{Code(errno)};
@@ -217,7 +220,7 @@ Result<HostListing> NameCache::Read(const HostPath& dir, bool watched, int fd, c
   std::shared_ptr<const NameTable> table = e.table;
   entries_.emplace(key, std::move(e));
   Trim();
-  return HostListing(std::move(table), dir, fd, IdentityOf(st));
+  return HostListing(std::move(table), std::move(dir), fd, IdentityOf(st));
 }
 
 void NameCache::Drain() {

@@ -59,7 +59,7 @@ class NameCache {
   // exist or is not a directory, 75 when it cannot be read. `refresh`
   // takes in what the watches reported first; the later steps of one walk
   // down a path leave it out.
-  Result<HostListing> Listing(const HostPath& dir, bool inHostOrder, bool refresh = true);
+  Result<HostListing> Listing(HostPath dir, bool inHostOrder, bool refresh = true);
   // As Listing, telling also whether the directory may be read and
   // searched (access R_OK | X_OK).
   Result<HostListing> SearchableListing(const HostPath& dir, bool& searchable);
@@ -127,7 +127,7 @@ class NameCache {
   bool SearchableNow(Entry& e, const HostPath& dir);
   // Reads the names of `dir`, or of the directory open as `fd` (found in
   // the state `opened`), watched from now on when `watch`.
-  Result<HostListing> Read(const HostPath& dir, bool watch, int fd = -1, const struct stat* opened = nullptr);
+  Result<HostListing> Read(HostPath dir, bool watch, int fd = -1, const struct stat* opened = nullptr);
   // Takes in the changes the watches reported.
   void Drain();
   NameTable& Writable(Entry& e);
