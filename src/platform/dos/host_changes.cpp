@@ -252,11 +252,11 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
     dst->comps.back() = src->comps.back();
   }
   const SeenPlace seen = dst->Seen();
-  const HostPath parent = dst->Parent();
+  const std::string parent = dst->ParentText();
   auto dir = places_->OpenForWriting(parent, ErrorContext::FileService, &seen);
   if (!dir) return {dir.code(), 2};
   CopyOutcome outcome =
-      CopyToName(src->Host(), dir->fd(), dst->comps.back(), chunkSize, !dst->exists, diskFullAfter_);
+      CopyToName(src->HostText(), dir->fd(), dst->comps.back(), chunkSize, !dst->exists, diskFullAfter_);
   // A temporary file came and went in the target's directory, whatever the
   // outcome.
   if (outcome.stage >= 2) NamesChanged(parent);

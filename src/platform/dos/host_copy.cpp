@@ -231,12 +231,15 @@ int OpenCopyFile(int dir, std::string& temp, bool& unnamed) {
 // asks for a second one: a target appeared after it was looked at, or an
 // unnamed file could not be named. `absent`: the caller has just seen that
 // nothing has the target's name.
-CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, std::size_t chunkSize,
+CopyOutcome CopyOnce(const std::string& source, int dir, const std::string& name, std::size_t chunkSize,
                      bool absent, bool& again, std::int64_t diskFullAfter) {
   again = false;
   // O_NONBLOCK: opening a pipe must not wait for a writer.
   Fd in(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (in.get() < 0) return {MissingCode(errno, source), 1};
+  if (in.get() < 0) {
+    const int err = errno;
+    return {MissingCode(err, HostPath(source)), 1};
+  }
   struct stat srcSt {};
   if (fstat(in.get(), &srcSt) != 0) return {Code(errno, false), 1};
   if (!S_ISREG(srcSt.st_mode)) return {DosError::AccessDenied, 1};
@@ -344,7 +347,7 @@ CopyOutcome CopyOnce(const HostPath& source, int dir, const std::string& name, s
 
 }  // namespace
 
-CopyOutcome CopyToName(const HostPath& source, int dir, const std::string& name, std::size_t chunkSize,
+CopyOutcome CopyToName(const std::string& source, int dir, const std::string& name, std::size_t chunkSize,
                        bool absent, std::optional<std::int64_t> diskFullAfter) {
   const std::int64_t limit = diskFullAfter ? std::max<std::int64_t>(*diskFullAfter, 0) : -1;
   bool again = false;

@@ -255,7 +255,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
     }
     std::optional<HostListing> below;
     if (!loc.comps.empty()) {
-      auto listing = names_->Listing(loc.Host(), false, false);
+      auto listing = names_->Listing(loc.HostText(), false, false);
       if (!listing) return Failure{listing.code()};
       below.emplace(std::move(*listing));
     }
@@ -320,7 +320,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
   return loc;
 }
 
-void HostDos::NamesChanged(const HostPath& dir) const {
+void HostDos::NamesChanged(const std::string& dir) const {
   names_->Changed(dir);
   if (held_) held_->way.clear();
 }

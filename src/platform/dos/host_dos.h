@@ -297,7 +297,7 @@ class HostDos {
                          LastLook look = LastLook::Full) const;
   // The layer made, removed or renamed entries of `dir` itself: the name
   // cache hears of it, and a walk's way down is found from the root again.
-  void NamesChanged(const HostPath& dir) const;
+  void NamesChanged(const std::string& dir) const;
   // Rename's work once both names are located.
   Result<bool> RenameLocated(Located& src, Located& dst);
   Result<std::vector<DosEntry>> Search(std::string_view spec, std::uint8_t mask, bool directoriesOnly) const;

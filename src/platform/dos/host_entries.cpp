@@ -93,7 +93,7 @@ Result<HostListing> HostListing::Open(const HostPath& dir) {
   return HostListing(std::make_shared<const NameTable>(std::move(*names)), dir, fd);
 }
 
-HostListing::HostListing(std::shared_ptr<const NameTable> table, HostPath dir, int fd,
+HostListing::HostListing(std::shared_ptr<const NameTable> table, std::string dir, int fd,
                          std::optional<DirIdentity> identity)
     : table_(std::move(table)), dir_(std::move(dir)), fd_(fd), identity_(identity) {}
 
@@ -141,7 +141,10 @@ HostListing::Facts HostListing::Look(std::size_t i) const {
   int at = fd_;
   const char* path = name.c_str();
   if (at < 0) {
-    full = (dir_ / name).native();
+    full.reserve(dir_.size() + 1 + name.size());
+    full = dir_;
+    if (!full.empty() && full.back() != '/') full += '/';
+    full += name;
     at = AT_FDCWD;
     path = full.c_str();
   }

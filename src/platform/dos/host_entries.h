@@ -42,7 +42,7 @@ class HostListing {
   // A view of `table` as the names of `dir`; `fd`, when not -1, is the open
   // directory, which the listing then owns. `identity`: the directory `dir`
   // led to when the names were found current for it.
-  HostListing(std::shared_ptr<const NameTable> table, HostPath dir, int fd,
+  HostListing(std::shared_ptr<const NameTable> table, std::string dir, int fd,
               std::optional<DirIdentity> identity = std::nullopt);
   HostListing(HostListing&& other) noexcept;
   HostListing& operator=(HostListing&& other) noexcept;
@@ -89,7 +89,7 @@ class HostListing {
 
  private:
   std::shared_ptr<const NameTable> table_;
-  HostPath dir_;
+  std::string dir_;  // the path it was asked for
   int fd_ = -1;
   std::optional<DirIdentity> identity_;
 

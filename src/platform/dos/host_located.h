@@ -22,15 +22,19 @@ inline char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<ch
 
 // `root` with the host names `comps` below it. Built as one text and made a
 // path once: appending to a path takes it apart again at every step.
-inline HostPath Join(std::string_view root, const std::vector<std::string>& comps,
-                     std::size_t count = static_cast<std::size_t>(-1)) {
+inline std::string JoinText(std::string_view root, const std::vector<std::string>& comps,
+                            std::size_t count = static_cast<std::size_t>(-1)) {
   std::string text(root);
   count = std::min(count, comps.size());
   for (std::size_t i = 0; i < count; ++i) {
     if (!text.empty() && text.back() != '/') text += '/';
     text += comps[i];
   }
-  return HostPath(std::move(text));
+  return text;
+}
+inline HostPath Join(std::string_view root, const std::vector<std::string>& comps,
+                     std::size_t count = static_cast<std::size_t>(-1)) {
+  return HostPath(JoinText(root, comps, count));
 }
 
 inline bool IsDirectoryPath(const HostPath& p) {
@@ -45,7 +49,7 @@ inline DosError ServiceCode(int err, bool pathComponent = false) {
 // The copy into the entry `name` of the open directory `dir`. `absent`: the
 // caller has just found the name free, so it is not looked at again before
 // the copy.
-CopyOutcome CopyToName(const HostPath& source, int dir, const std::string& name, std::size_t chunkSize,
+CopyOutcome CopyToName(const std::string& source, int dir, const std::string& name, std::size_t chunkSize,
                        bool absent, std::optional<std::int64_t> diskFullAfter = std::nullopt);
 
 struct HostDos::Located {
@@ -68,6 +72,9 @@ struct HostDos::Located {
   bool symlink = false;  // the last component is a symbolic link
   HostPath Host() const { return Join(root, comps); }
   HostPath Parent() const { return Join(root, comps, comps.empty() ? 0 : comps.size() - 1); }
+  // The same paths as text, for the lookups that need no path object.
+  std::string HostText() const { return JoinText(root, comps); }
+  std::string ParentText() const { return JoinText(root, comps, comps.empty() ? 0 : comps.size() - 1); }
   // Whether the directory of the last component holds no entry of this
   // host name.
   bool FreeInParent(const std::string& hostName) const {

@@ -58,7 +58,7 @@ bool NameCache::Current(const Entry& e, const struct stat& st) const {
   return e.settled && SameTime(e.ctime, st.st_ctim) && SameTime(e.mtime, st.st_mtim);
 }
 
-NameCache::Entry* NameCache::Known(const HostPath& dir, const struct stat& st, bool inHostOrder) {
+NameCache::Entry* NameCache::Known(const std::string& dir, const struct stat& st, bool inHostOrder) {
   const Key key{st.st_dev, st.st_ino};
   auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
@@ -69,7 +69,7 @@ NameCache::Entry* NameCache::Known(const HostPath& dir, const struct stat& st, b
   return &e;
 }
 
-bool NameCache::Watch(Entry& e, const Key& key, const HostPath& dir) {
+bool NameCache::Watch(Entry& e, const Key& key, const std::string& dir) {
   int watch = inotify_add_watch(inotify_, dir.c_str(), kWatched);
   if (watch < 0) {
     e.unwatchable = true;  // no watch to spare: the times keep guarding it
@@ -91,19 +91,19 @@ bool NameCache::Watch(Entry& e, const Key& key, const HostPath& dir) {
   return true;
 }
 
-void NameCache::Use(Entry& e, const Key& key, const HostPath& dir, const struct stat& st) {
+void NameCache::Use(Entry& e, const Key& key, const std::string& dir, const struct stat& st) {
   e.ctime = st.st_ctim;
   e.mtime = st.st_mtim;
   e.changedSince = false;
   recent_.splice(recent_.begin(), recent_, e.recent);
-  if (e.path != dir.native()) {
+  if (e.path != dir) {
     if (auto p = byPath_.find(e.path); p != byPath_.end() && p->second == key) byPath_.erase(p);
-    e.path = dir.native();
+    e.path = dir;
     byPath_[e.path] = key;
   }
 }
 
-bool NameCache::SearchableNow(Entry& e, const HostPath& dir) {
+bool NameCache::SearchableNow(Entry& e, const std::string& dir) {
   if (e.searchable < 0 || !SameTime(e.searchCtime, e.ctime)) {
     e.searchable = access(dir.c_str(), R_OK | X_OK) == 0 ? 1 : 0;
     e.searchCtime = e.ctime;
@@ -111,7 +111,7 @@ bool NameCache::SearchableNow(Entry& e, const HostPath& dir) {
   return e.searchable == 1;
 }
 
-Result<HostListing> NameCache::Listing(HostPath dir, bool inHostOrder, bool refresh) {
+Result<HostListing> NameCache::Listing(std::string dir, bool inHostOrder, bool refresh) {
   if (refresh) Drain();
   // A directory read before is read again watched, unless a watch was
   // refused for it.
@@ -141,7 +141,7 @@ Result<HostListing> NameCache::Listing(HostPath dir, bool inHostOrder, bool refr
   return Read(std::move(dir), watched);
 }
 
-Result<HostListing> NameCache::SearchableListing(const HostPath& dir, bool& searchable) {
+Result<HostListing> NameCache::SearchableListing(const std::string& dir, bool& searchable) {
   auto listing = Listing(dir, false);
   searchable = false;
   if (!listing) return listing;
@@ -150,7 +150,7 @@ Result<HostListing> NameCache::SearchableListing(const HostPath& dir, bool& sear
   return listing;
 }
 
-bool NameCache::Searchable(const HostPath& dir) {
+bool NameCache::Searchable(const std::string& dir) {
   // Without taking in the watches' news first: a directory whose change
   // time moved unheard of is asked of the host.
   struct stat st {};
@@ -159,7 +159,7 @@ bool NameCache::Searchable(const HostPath& dir) {
   return access(dir.c_str(), R_OK | X_OK) == 0;
 }
 
-Result<HostListing> NameCache::Read(HostPath dir, bool watched, int fd, const struct stat* opened) {
+Result<HostListing> NameCache::Read(std::string dir, bool watched, int fd, const struct stat* opened) {
   if (fd < 0) {
     fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Failure{Code(errno)};
@@ -211,7 +211,7 @@ Result<HostListing> NameCache::Read(HostPath dir, bool watched, int fd, const st
   e.watch = watch;
   e.unwatchable = watched && inotify_ >= 0 && watch < 0;  // not for want of inotify
   e.settled = watch >= 0 || OlderBy(st.st_ctim, now, settleSeconds_);
-  e.path = dir.native();
+  e.path = dir;
   recent_.push_front(key);
   e.recent = recent_.begin();
   names_ += e.table->Size();
@@ -271,10 +271,10 @@ NameTable& NameCache::Writable(Entry& e) {
   return *e.table;
 }
 
-void NameCache::Changed(const HostPath& dir) {
+void NameCache::Changed(const std::string& dir) {
   // Watched tables hear of the change from the watch. An unwatched one is
   // no longer trusted; being kept, it is read again watched at its next use.
-  auto p = byPath_.find(dir.native());
+  auto p = byPath_.find(dir);
   if (p == byPath_.end()) return;
   Entry& e = entries_.at(p->second);
   if (e.watch < 0) e.settled = false;

@@ -59,17 +59,17 @@ class NameCache {
   // exist or is not a directory, 75 when it cannot be read. `refresh`
   // takes in what the watches reported first; the later steps of one walk
   // down a path leave it out.
-  Result<HostListing> Listing(HostPath dir, bool inHostOrder, bool refresh = true);
+  Result<HostListing> Listing(std::string dir, bool inHostOrder, bool refresh = true);
   // As Listing, telling also whether the directory may be read and
   // searched (access R_OK | X_OK).
-  Result<HostListing> SearchableListing(const HostPath& dir, bool& searchable);
+  Result<HostListing> SearchableListing(const std::string& dir, bool& searchable);
   // Whether `dir` is a directory that may be read and searched. The host
   // is asked again whenever the directory's change time moved (a change of
   // mode, owner or access list moves it).
-  bool Searchable(const HostPath& dir);
+  bool Searchable(const std::string& dir);
 
   // The layer made, removed or renamed entries in `dir` itself.
-  void Changed(const HostPath& dir);
+  void Changed(const std::string& dir);
 
   // How many directories are kept, and how many of them are watched.
   std::size_t Directories() const { return entries_.size(); }
@@ -119,15 +119,15 @@ class NameCache {
   bool Current(const Entry& e, const struct stat& st) const;
   // The entry of a directory just stat'ed, when its names can be used;
   // a directory used again is watched from now on.
-  Entry* Known(const HostPath& dir, const struct stat& st, bool inHostOrder);
+  Entry* Known(const std::string& dir, const struct stat& st, bool inHostOrder);
   // Puts a watch on the directory of an entry found current; false when
   // the directory changed meanwhile.
-  bool Watch(Entry& e, const Key& key, const HostPath& dir);
-  void Use(Entry& e, const Key& key, const HostPath& dir, const struct stat& st);
-  bool SearchableNow(Entry& e, const HostPath& dir);
+  bool Watch(Entry& e, const Key& key, const std::string& dir);
+  void Use(Entry& e, const Key& key, const std::string& dir, const struct stat& st);
+  bool SearchableNow(Entry& e, const std::string& dir);
   // Reads the names of `dir`, or of the directory open as `fd` (found in
   // the state `opened`), watched from now on when `watch`.
-  Result<HostListing> Read(HostPath dir, bool watch, int fd = -1, const struct stat* opened = nullptr);
+  Result<HostListing> Read(std::string dir, bool watch, int fd = -1, const struct stat* opened = nullptr);
   // Takes in the changes the watches reported.
   void Drain();
   NameTable& Writable(Entry& e);

@@ -64,7 +64,7 @@ const std::string& WritePlaces::RealRoot(const Root& root, const SeenPlace* seen
   return root.real;
 }
 
-std::string WritePlaces::RealPathOf(int fd, const HostPath& dir, std::optional<DirIdentity> known) const {
+std::string WritePlaces::RealPathOf(int fd, const std::string& dir, std::optional<DirIdentity> known) const {
   struct stat own {};
   if (known) {
     own.st_dev = known->dev;
@@ -102,7 +102,7 @@ std::string WritePlaces::RealPathOf(int fd, const HostPath& dir, std::optional<D
   return same(path) ? path : std::string();
 }
 
-DosError WritePlaces::CheckOpen(int fd, const HostPath& dir, std::optional<DirIdentity> own,
+DosError WritePlaces::CheckOpen(int fd, const std::string& dir, std::optional<DirIdentity> own,
                                 const SeenPlace* seen) const {
   const std::string real = RealPathOf(fd, dir, own);
   if (real.empty()) return DosError::PathNotFound;
@@ -119,7 +119,7 @@ DosError WritePlaces::CheckOpen(int fd, const HostPath& dir, std::optional<DirId
   return found && !readOnly ? DosError::None : DosError::WriteProtected;
 }
 
-Result<DirHandle> WritePlaces::OpenForWriting(const HostPath& dir, ErrorContext context,
+Result<DirHandle> WritePlaces::OpenForWriting(const std::string& dir, ErrorContext context,
                                               const SeenPlace* seen) const {
   if (holding_ && seen && seen->dir) {
     for (const Held& h : held_) {

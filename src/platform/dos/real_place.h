@@ -69,11 +69,11 @@ class WritePlaces {
   // a directory kept open that is the one the path led to is lent again
   // (its real place checked anew through the open descriptor) instead of
   // being opened once more.
-  Result<DirHandle> OpenForWriting(const HostPath& dir, ErrorContext context = ErrorContext::FileService,
+  Result<DirHandle> OpenForWriting(const std::string& dir, ErrorContext context = ErrorContext::FileService,
                                    const SeenPlace* seen = nullptr) const;
   // The same check for a directory open as `fd` (of identity `own` when
   // known): 0 when it may be written.
-  DosError CheckOpen(int fd, const HostPath& dir, std::optional<DirIdentity> own = std::nullopt,
+  DosError CheckOpen(int fd, const std::string& dir, std::optional<DirIdentity> own = std::nullopt,
                      const SeenPlace* seen = nullptr) const;
   // While held, the directories opened for writing with `seen` stay open,
   // so that the files of one command going from one directory to another
@@ -84,7 +84,7 @@ class WritePlaces {
   // is looked up again to confirm it leads to this very directory, except
   // where this directory was confirmed at that same path lately (the files
   // of one command all go from one directory to one other).
-  std::string RealPathOf(int fd, const HostPath& dir, std::optional<DirIdentity> own = std::nullopt) const;
+  std::string RealPathOf(int fd, const std::string& dir, std::optional<DirIdentity> own = std::nullopt) const;
 
  private:
   struct Root {
