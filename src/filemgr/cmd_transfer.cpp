@@ -18,7 +18,9 @@ constexpr std::size_t kCopyBufferSize = 4096;
 constexpr std::size_t kLongestCopyName = 64;
 
 DosError Copy(DosServices& dos, std::string_view source, std::string_view target) {
-  std::string buffer(kCopyBufferSize, ' ');
+  // The service only reads the buffer's length: one buffer serves every
+  // file of a command instead of one made for each.
+  thread_local std::string buffer(kCopyBufferSize, ' ');
   int copyStage = 0;
   dos.CopyFile(source, target, buffer, copyStage);
   return dos.DosErrorCode();

@@ -28,14 +28,14 @@ Result<bool> HostDos::MakeDir(std::string_view dosName) {
   if (!loc->validNew) return Failure{DosError::BadFileName};
   if (IsWriteProtected(loc->drive)) return Failure{DosError::WriteProtected};
   HostPath host = loc->Host();
-  auto dir = places_->OpenForWriting(loc->Parent());
+  auto dir = places_->OpenForWriting(loc->ParentText());
   if (!dir) return Failure{dir.code()};
   if (mkdirat(dir->fd(), loc->comps.back().c_str(), 0777) != 0) {
     int err = errno;
     if (err == EACCES || err == EPERM) return Failure{RefineCreateError(host)};
     return Failure{ServiceCode(err, true)};
   }
-  NamesChanged(loc->Parent());
+  NamesChanged(loc->ParentText());
   return true;
 }
 
@@ -71,7 +71,7 @@ Result<bool> HostDos::RemoveDir(std::string_view dosName) {
   HostPath host = loc->Host();
   if (loc->comps.empty() || InUseByADrive(host)) return Failure{DosError::AccessDenied};
   if (IsWriteProtected(loc->drive)) return Failure{DosError::WriteProtected};
-  auto dir = places_->OpenForWriting(loc->Parent());
+  auto dir = places_->OpenForWriting(loc->ParentText());
   if (!dir) return Failure{dir.code()};
   const char* name = loc->comps.back().c_str();
   struct stat own {};
@@ -83,11 +83,11 @@ Result<bool> HostDos::RemoveDir(std::string_view dosName) {
     if (!listing) return Failure{listing.code()};
     if (listing->Size() != 0) return Failure{DosError::AccessDenied};
     if (unlinkat(dir->fd(), name, 0) != 0) return Failure{ServiceCode(errno, true)};
-    NamesChanged(loc->Parent());
+    NamesChanged(loc->ParentText());
     return true;
   }
   if (unlinkat(dir->fd(), name, AT_REMOVEDIR) != 0) return Failure{ServiceCode(errno, true)};
-  NamesChanged(loc->Parent());
+  NamesChanged(loc->ParentText());
   return true;
 }
 
@@ -98,11 +98,11 @@ Result<bool> HostDos::DeleteFile(std::string_view dosName) {
   if (loc->attributes & (attr::Directory | attr::ReadOnly)) return Failure{DosError::AccessDenied};
   if (IsWriteProtected(loc->drive)) return Failure{DosError::WriteProtected};
   const SeenPlace seen = loc->Seen();
-  auto dir = places_->OpenForWriting(loc->Parent(), ErrorContext::FileService, &seen);
+  auto dir = places_->OpenForWriting(loc->ParentText(), ErrorContext::FileService, &seen);
   if (!dir) return Failure{dir.code()};
   // A link goes itself; what it leads to stays.
   if (unlinkat(dir->fd(), loc->comps.back().c_str(), 0) != 0) return Failure{ServiceCode(errno)};
-  NamesChanged(loc->Parent());
+  NamesChanged(loc->ParentText());
   return true;
 }
 
@@ -199,24 +199,24 @@ Result<bool> HostDos::RenameLocated(Located& src, Located& dst) {
       ((src.attributes & attr::Directory) && writeProtected())) {
     return Failure{DosError::WriteProtected};
   }
-  HostPath from = src.Host();
   // A directory in use as some drive's current directory or root stays.
-  if ((src.attributes & attr::Directory) && InUseByADrive(from)) return Failure{DosError::AccessDenied};
+  if ((src.attributes & attr::Directory) && InUseByADrive(src.Host())) return Failure{DosError::AccessDenied};
   // A target named with the source's alias keeps the source's host name.
   if (dst.dosComps.back() == src.dosComps.back() && dst.KeepsHostName(src.comps.back())) {
     dst.comps.back() = src.comps.back();
   }
   // Both directories are written: each where it really is.
   const SeenPlace fromSeen = src.Seen(), toSeen = dst.Seen();
-  auto fromDir = places_->OpenForWriting(src.Parent(), ErrorContext::FileService, &fromSeen);
+  const std::string fromParent = src.ParentText(), toParent = dst.ParentText();
+  auto fromDir = places_->OpenForWriting(fromParent, ErrorContext::FileService, &fromSeen);
   if (!fromDir) return Failure{fromDir.code()};
-  auto toDir = places_->OpenForWriting(dst.Parent(), ErrorContext::FileService, &toSeen);
+  auto toDir = places_->OpenForWriting(toParent, ErrorContext::FileService, &toSeen);
   if (!toDir) return Failure{toDir.code()};
   const char* fromName = src.comps.back().c_str();
   const char* toName = dst.comps.back().c_str();
   auto moved = [&]() {
-    NamesChanged(src.Parent());
-    NamesChanged(dst.Parent());
+    NamesChanged(fromParent);
+    NamesChanged(toParent);
     return true;
   };
   if (renameat2(fromDir->fd(), fromName, toDir->fd(), toName, RENAME_NOREPLACE) == 0) return moved();

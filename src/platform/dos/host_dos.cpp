@@ -21,6 +21,7 @@ namespace {
 
 std::vector<std::string_view> SplitDosPath(std::string_view path) {
   std::vector<std::string_view> parts;
+  parts.reserve(8);
   std::size_t start = 0;
   for (std::size_t i = 0; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == '\\' || path[i] == '/') {
