@@ -307,7 +307,7 @@ class HostDos {
   // SearchEach's work once the directory is found: the host directory,
   // whether it is the drive's root, and what the directory's own name
   // resolved to.
-  Result<std::size_t> SearchEachIn(const HostPath& host, bool atRoot, bool exists, std::uint8_t attributes,
+  Result<std::size_t> SearchEachIn(const std::string& host, bool atRoot, bool exists, std::uint8_t attributes,
                                    std::string_view pattern, std::uint8_t mask, bool directoriesOnly,
                                    const EntryTaker& take, const std::function<void(std::size_t)>& expect,
                                    std::optional<DirectoryTimes>* times = nullptr) const;
@@ -323,7 +323,7 @@ class HostDos {
   static bool OwnTemporary(const std::string& hostName, std::vector<std::string>& own);
   // Removes those of `own`, entries of `dir`, that a process that is gone
   // left behind, where the directory may be written.
-  void SweepOwnTemporaries(const HostPath& dir, const std::vector<std::string>& own) const;
+  void SweepOwnTemporaries(const std::string& dir, const std::vector<std::string>& own) const;
 };
 
 // Copies one regular file, its date, time and permission bits kept (without

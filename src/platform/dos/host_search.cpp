@@ -30,7 +30,7 @@ bool HostDos::OwnTemporary(const std::string& hostName, std::vector<std::string>
   return true;
 }
 
-void HostDos::SweepOwnTemporaries(const HostPath& dir, const std::vector<std::string>& own) const {
+void HostDos::SweepOwnTemporaries(const std::string& dir, const std::vector<std::string>& own) const {
   if (own.empty()) return;
   auto place = places_->OpenForWriting(dir);
   if (place && RemoveStaleTemporaries(place->fd(), own)) NamesChanged(dir);
@@ -122,7 +122,7 @@ Result<std::vector<DosEntry>> HostDos::FindIn(const ResolvedName& dir, std::stri
                                               std::uint8_t mask, std::optional<DirectoryTimes>* times) const {
   // The root's DOS path is the drive and its separator alone: "C:\".
   return Gathered([&](const EntryTaker& take, const std::function<void(std::size_t)>& expect) {
-    return SearchEachIn(dir.host, dir.dosPath.size() <= 3, dir.exists, dir.attributes, pattern, mask, false,
+    return SearchEachIn(dir.host.native(), dir.dosPath.size() <= 3, dir.exists, dir.attributes, pattern, mask, false,
                         take, expect, times);
   });
 }
@@ -136,11 +136,11 @@ Result<std::size_t> HostDos::SearchEach(std::string_view spec, std::uint8_t mask
   auto dir = Locate(cut.directory.empty() ? std::string_view(".") : cut.directory, nullptr,
                     LastLook::DirectoryByType);
   if (!dir) return Failure{dir.code()};
-  return SearchEachIn(dir->Host(), dir->comps.empty(), dir->exists, dir->attributes, cut.pattern, mask,
+  return SearchEachIn(dir->HostText(), dir->comps.empty(), dir->exists, dir->attributes, cut.pattern, mask,
                       directoriesOnly, take, expect);
 }
 
-Result<std::size_t> HostDos::SearchEachIn(const HostPath& host, bool atRoot, bool exists,
+Result<std::size_t> HostDos::SearchEachIn(const std::string& host, bool atRoot, bool exists,
                                           std::uint8_t attributes, std::string_view pattern,
                                           std::uint8_t mask, bool directoriesOnly, const EntryTaker& take,
                                           const std::function<void(std::size_t)>& expect,
