@@ -69,6 +69,9 @@ pid_t PidOf(std::string_view name) {
 }
 
 std::atomic<bool> gNamedOnly{false};
+// Whether a file is named through its own descriptor first: cleared once
+// the host refused that where the descriptor's entry under /proc served.
+std::atomic<bool> gLinkByDescriptor{true};
 
 }  // namespace
 
@@ -85,9 +88,20 @@ int OpenAnonymous(int dirFd) {
 bool AnonymousUnsupported(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
 
 int NameAnonymous(int fd, int dirFd, const std::string& name) {
+  // Through the descriptor itself, where the host allows that to its
+  // opener: no lookup under /proc. A name taken is the answer; any other
+  // refusal is left to the ways below.
+  const bool direct = gLinkByDescriptor.load();
+  if (direct) {
+    if (linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+  }
   const int own = OwnDescriptorDir();
   if (own >= 0) {
-    if (linkat(own, NameOfDescriptor(fd).text, dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (linkat(own, NameOfDescriptor(fd).text, dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (direct) gLinkByDescriptor.store(false);
+      return 0;
+    }
     if (errno != ENOENT) return errno;
   }
   // No /proc: the descriptor itself, where the program may do that.
