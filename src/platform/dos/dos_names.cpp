@@ -273,7 +273,10 @@ bool MatchesEverything(std::string_view pattern) {
   return std::all_of(p.begin(), p.end(), [](char c) { return c == '?'; });
 }
 
-bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcards(std::string_view name) {
+  // One pass over the name: cheaper than a search for each of the two.
+  return std::any_of(name.begin(), name.end(), [](char c) { return c == '*' || c == '?'; });
+}
 
 std::optional<std::string> NormaliseDosName(std::string_view name) {
   std::size_t dot = name.find('.');

@@ -243,6 +243,8 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
     }
   }
   const HostListing* rootNames = sharedRoot ? &*sharedRoot : nullptr;
+  loc.comps.reserve(loc.comps.size() + parts.size());
+  loc.dosComps.reserve(loc.dosComps.size() + parts.size());
   for (std::size_t i = first; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     std::string_view part = parts[i];
