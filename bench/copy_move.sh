@@ -34,11 +34,14 @@ check_moved() {  # every file arrived
   [ "$have" -ge "$want" ] || echo "copy_move: only $have of $want files arrived in DST ($2)"
 }
 
-# The best of two runs of one measurement; $1 = set, $2 = what, $3... = command
-best_of_two() {
-  local set=$1 what=$2 best=""
+# The best of several runs of one measurement (five for the small sets,
+# whose tenths of a second a busy machine easily doubles; two for the
+# gigabyte); $1 = set, $2 = what, $3... = command
+best_of() {
+  local set=$1 what=$2 best="" runs=5
+  [ "$set" == big ] && runs=2
   shift 2
-  for _ in 1 2; do
+  for _ in $(seq "$runs"); do
     reset_dirs "$set"
     # The listing writes SRC's log first; give both sides the same files.
     (cd "$work/c/SRC" && TOLV_DRIVES="C=$work/c" "$replay" "" >/dev/null 2>&1)
@@ -67,9 +70,9 @@ done
 mkdir -p "$work/set-tiny"
 head -c 1024 /dev/urandom >"$work/set-tiny/one.dat"
 
-t=$(best_of_two small copy tolv_copy); p=$(best_of_two small copy peer_cp)
+t=$(best_of small copy tolv_copy); p=$(best_of small copy peer_cp)
 echo "bench: copy_1000_small_files ratio $(ratio "$t" "$p") (tolv $t s, cp $p s)"
-t=$(best_of_two small move tolv_move); p=$(best_of_two small move peer_mv)
+t=$(best_of small move tolv_move); p=$(best_of small move peer_mv)
 echo "bench: move_1000_small_files ratio $(ratio "$t" "$p") (tolv $t s, mv $p s)"
 
 free=$(df -P -B1 "$work" | awk 'NR == 2 { print $4 }')
@@ -81,13 +84,13 @@ fi
 mkdir -p "$work/set-big"
 dd if=/dev/urandom of="$work/set-big/big.dat" bs=1M count=1024 status=none
 
-t=$(best_of_two big copy tolv_copy); p=$(best_of_two big copy peer_cp)
+t=$(best_of big copy tolv_copy); p=$(best_of big copy peer_cp)
 echo "bench: copy_1gib_file ratio $(ratio "$t" "$p") (tolv $t s, cp $p s)"
-t=$(best_of_two big move tolv_move); p=$(best_of_two big move peer_mv)
+t=$(best_of big move tolv_move); p=$(best_of big move peer_mv)
 echo "bench: move_1gib_file ratio $(ratio "$t" "$p") (tolv $t s, mv $p s)"
 # A move within one file system copies no data: moving 1 GiB costs what
 # moving 1 KiB costs.
-s=$(best_of_two tiny move tolv_move)
+s=$(best_of tiny move tolv_move)
 echo "bench: move_1gib_over_1kib ratio $(ratio "$t" "$s") (tolv $t s, tolv-1kib $s s)"
 
 # 1 GiB from this file system onto another one (a tmpfs as drive D), where
