@@ -175,15 +175,14 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
           // A move that fails after its line went into the log gives the
           // file it would have replaced its own line back.
           const bool lineFirst = move && !replacesLog;
-          // The description goes under the name the file goes by.
-          EntryLine carried = Unmarked(line);
-          if (*nameNow != name) carried.replace(0, nameField.size(), EntryNameField(*nameNow));
-          const std::string fieldNow = EntryNameField(carried);
           std::optional<EntryLine> replacedLine;
-          if (lineFirst && state.dos.FileExists(target + *nameNow) != 0) replacedLine = log.LineFor(fieldNow);
-          if (lineFirst && !log.Carry(carried)) return Next::Leave;
-          done = TransferFile(state, fm.sourceDir + *nameNow, target + *nameNow, move) == DosError::None;
-          if (done && !lineFirst && !log.Carry(carried)) return Next::Leave;
+          if (lineFirst && state.dos.FileExists(target + name) != 0) replacedLine = log.LineFor(nameField);
+          if (lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
+          // Found by what it is called now, it arrives under the name it was
+          // listed with: the names it could go by now may be those of files
+          // that went to the target before it.
+          done = TransferFile(state, fm.sourceDir + *nameNow, target + name, move) == DosError::None;
+          if (done && !lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
           if (!done && replacedLine && !log.Carry(*replacedLine)) return Next::Leave;
         }
         if (done) {
