@@ -15,6 +15,7 @@
 #include "console/screen_model.h"
 #include "platform/term/term_caps.h"
 #include "platform/term/term_renderer.h"
+#include "platform/term/xterm_caps.h"
 
 namespace tolv::test {
 namespace {
@@ -247,21 +248,12 @@ class Terminal {
 };
 
 TermCaps Caps(ColourMode colours, bool bce, bool ech, int colourCount, bool utf8) {
-  TermCaps caps;
-  caps.cursorAddress = "\033[%i%p1%d;%p2%dH";
-  caps.hideCursor = "\033[?25l";
-  caps.showCursor = "\033[?12l\033[?25h";
+  TermCaps caps = XtermCaps(colours, utf8);
   caps.cursorShape = "\033[%p1%d q";
-  caps.clearScreen = "\033[H\033[2J";
-  caps.acsOn = "\033(0";
-  caps.acsOff = "\033(B";
-  caps.acsChars = "``aaffggjjkkllmmnnooqqssttuuvvwwxx~~";
   if (ech) caps.eraseChars = "\033[%p1%dX";
   caps.repeatGlyph = ech;
   caps.backColourErase = bce;
   caps.colourCount = colourCount;
-  caps.colours = colours;
-  caps.utf8 = utf8;
   return caps;
 }
 

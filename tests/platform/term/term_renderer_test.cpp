@@ -5,6 +5,7 @@
 #include "console/screen_model.h"
 #include "platform/term/term_caps.h"
 #include "platform/term/term_renderer.h"
+#include "platform/term/xterm_caps.h"
 
 namespace tolv::test {
 namespace {
@@ -13,19 +14,7 @@ using platform::ColourMode;
 using platform::TermCaps;
 using platform::TermRenderer;
 
-TermCaps Xterm(ColourMode colours = ColourMode::Sixteen, bool utf8 = true) {
-  TermCaps caps;
-  caps.cursorAddress = "\033[%i%p1%d;%p2%dH";
-  caps.hideCursor = "\033[?25l";
-  caps.showCursor = "\033[?12l\033[?25h";
-  caps.clearScreen = "\033[H\033[2J";
-  caps.acsOn = "\033(0";
-  caps.acsOff = "\033(B";
-  caps.acsChars = "``aaffggjjkkllmmnnooqqssttuuvvwwxx~~";
-  caps.colours = colours;
-  caps.utf8 = utf8;
-  return caps;
-}
+TermCaps Xterm(ColourMode colours = ColourMode::Sixteen, bool utf8 = true) { return XtermCaps(colours, utf8); }
 
 std::string Frame(TermRenderer& renderer, const ScreenModel& screen) {
   std::string out;
