@@ -1,5 +1,6 @@
 #include "filemgr/marked_names.h"
 
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -15,12 +16,6 @@ namespace {
 // with its file for as long as the file is there.
 bool MayPassOn(const std::string& name) { return name.find('~') != std::string::npos; }
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 }  // namespace
 
 MarkedNames::MarkedNames(const DosServices& dos, std::string dir, const std::vector<EntryLine>& list,
@@ -28,20 +23,34 @@ MarkedNames::MarkedNames(const DosServices& dos, std::string dir, const std::vec
     : dos_(dos), dir_(std::move(dir)), first_(first) {
   if (last < first) return;
   hosts_.resize(static_cast<std::size_t>(last - first + 1));
+  // The marked names that may pass on, upper case, by index - first.
+  std::vector<std::string> tied(hosts_.size());
   for (int i = first; i <= last && i < static_cast<int>(list.size()); ++i) {
     if (!cmd::IsMarked(list[static_cast<std::size_t>(i)])) continue;
-    const std::string name = TrimTrailingBlanks(cmd::EntryNameField(list[static_cast<std::size_t>(i)]));
+    std::string name = TrimTrailingBlanks(cmd::EntryNameField(list[static_cast<std::size_t>(i)]));
     if (!MayPassOn(name)) continue;
-    if (auto resolved = ResolveName(dos_, dir_ + name); resolved && resolved->exists) {
-      hosts_[static_cast<std::size_t>(i - first)] = resolved->host;
-      if (!hostDir_) hostDir_ = resolved->host.parent_path();
+    // The first such name leads to the directory; its names tie the rest.
+    if (!hostDir_) {
+      auto resolved = ResolveName(dos_, dir_ + name);
+      if (!resolved || !resolved->exists) continue;
+      hostDir_ = resolved->host.parent_path();
     }
+    tied[static_cast<std::size_t>(i - first)] = UpperCase(name);
   }
-  if (hostDir_) {
-    if (auto names = CurrentDosNames(dos_, *hostDir_))
-      before_ = std::move(*names);
-    else
-      hostDir_.reset();
+  if (!hostDir_) return;
+  auto names = CurrentDosNames(dos_, *hostDir_);
+  if (!names) {
+    hostDir_.reset();
+    return;
+  }
+  before_ = std::move(*names);
+  std::unordered_map<std::string_view, std::string_view> hostByDos;
+  hostByDos.reserve(before_.size());
+  for (const auto& [host, dosName] : before_) hostByDos.emplace(dosName, host);
+  for (std::size_t k = 0; k < tied.size(); ++k) {
+    if (tied[k].empty()) continue;
+    if (auto it = hostByDos.find(tied[k]); it != hostByDos.end())
+      hosts_[k] = *hostDir_ / std::string(it->second);
   }
 }
 
@@ -69,12 +78,7 @@ std::optional<std::string> MarkedNames::NameNow(int index, const std::string& li
   const int at = index - first_;
   if (at < 0 || at >= static_cast<int>(hosts_.size()) || !hosts_[static_cast<std::size_t>(at)])
     return listedName;
-  if (auto now = CurrentDosName(dos_, *hosts_[static_cast<std::size_t>(at)])) {
-    if (*now == UpperCase(listedName)) return listedName;
-    // In the case the list shows its files in.
-    std::string shown = listedName == UpperCase(listedName) ? *now : LowerAscii(*now);
-    return shown;
-  }
+  if (auto now = CurrentDosName(dos_, *hosts_[static_cast<std::size_t>(at)])) return now;
   // The file is gone: its listed name names nothing, or another file.
   if (auto other = ResolveName(dos_, dir_ + listedName); other && other->exists) return std::nullopt;
   return listedName;
