@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
 #include "filemgr/commands.h"
@@ -140,6 +141,9 @@ void PrintRatio(const std::string& name, const std::string& ours, const std::str
 int main(int argc, char** argv) {
   gRoot = MakeTree();
   RunShell("find '" + gRoot.string() + "' > /dev/null");  // same warm cache for both sides
+  // A tree a moment old is not what a search meets: the program trusts a
+  // directory's times only once they are two seconds old.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
 
   constexpr int kRuns = 3;
   benchmark::RegisterBenchmark("f5_search_txt/tolv", Measure, "f5_tolv", TolvSearch)

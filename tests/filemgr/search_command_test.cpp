@@ -268,3 +268,60 @@ TEST_F(SearchTest, MissingListingIsTrappedAndNothingIsLeft) {
 
 }  // namespace
 }  // namespace tolv::test
+
+namespace tolv::test {
+namespace {
+
+// A walk over a tree whose directories are read ahead and handed over
+// shows exactly what the walk finds reading each directory itself: the
+// same results on every page, with the same aliases, sizes, dates and
+// times, through hidden directories, links, colliding long names and
+// directories too deep for their DIR line.
+class ReadAheadSearchTest : public FindingTest {
+ protected:
+  void SetUp() override {
+    for (const char* f :
+         {"README.TXT", "Long Directory Name/Long File Name One.txt", "Long Directory Name/Long File Name Two.txt",
+          "Long Directory Named/inner/deep.txt", "Long Directory Named/inner/other.dat", "DOS/NAME.TXT",
+          "DOS/SUB/DEEP.TXT", "DOS/SUB/X.COM", ".hidden/IN.TXT", "empty/.keep", "last/LAST.TXT"})
+      tree.File(f, "data of some length");
+    // 1999-12-31 23:59:58 UTC
+    const timespec when[2] = {{946684798, 0}, {946684798, 0}};
+    EXPECT_EQ(utimensat(AT_FDCWD, tree.Path("DOS/SUB/DEEP.TXT").c_str(), when, 0), 0);
+    fs::create_directory_symlink(tree.Path("DOS"), tree.Path("LINKED"));
+    std::string rel = "deep/";
+    for (int k = 0; k <= 13; ++k) {
+      tree.File(rel + "L" + std::to_string(k) + ".TXT", "");
+      rel += "DDDDDDDD/";
+    }
+    for (int k = 0; k < 12; ++k) tree.File("many/D" + std::to_string(k) + "/F.TXT", std::string(k, 'x'));
+  }
+  // Every page of the search and the count line, with the directories it
+  // had read ahead and handed over.
+  std::pair<std::vector<std::vector<std::string>>, std::size_t> Pages(const std::string& answer,
+                                                                       bool settled) {
+    Start(answer + "{Enter}{Snap} {Snap} {Snap} {Snap} {Snap} {Snap} {Snap}");
+    // Times taken as settled at once: the directories are read ahead and
+    // handed over; otherwise this tree, made a moment ago, never is.
+    if (settled) env->host.TrustTimesAfter(0);
+    Run(SearchCommand);
+    EXPECT_EQ(env->S().errorCode, 0);
+    EXPECT_TRUE(FilesNamed("T@L@").empty());
+    return {Snaps(env->screens.str()), env->host.DirectoriesReadAhead()};
+  }
+};
+
+TEST_F(ReadAheadSearchTest, HandedOverDirectoriesShowWhatTheWalkFinds) {
+  for (const char* answer : {"*.*", "*.TXT", "L1*.TXT", "F.TXT"}) {
+    SCOPED_TRACE(answer);
+    const auto [walked, none] = Pages(answer, false);
+    const auto [ahead, handed] = Pages(answer, true);
+    EXPECT_EQ(none, 0u);
+    EXPECT_GT(handed, 20u);
+    ASSERT_FALSE(walked.empty());
+    EXPECT_EQ(ahead, walked);
+  }
+}
+
+}  // namespace
+}  // namespace tolv::test

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_entries.h"
@@ -181,6 +182,33 @@ static std::vector<std::string> DosNamesOf(NameCache& cache, const HostListing& 
   }
   return names;
 }
+
+// How many threads read ahead for a walk: one, beside the walk itself,
+// where there is a second core. (More were measured slower: they contend
+// with the walk in the kernel for the same directories and descriptors.)
+static std::size_t ReadAheadThreads() { return std::thread::hardware_concurrency() > 1 ? 1 : 0; }
+
+HostDos::DriveFactsHold::DriveFactsHold(const HostDos& dos) : dos_(dos) {
+  dos_.held_ = HeldFacts{};
+  // The walk writes its own files in the current directory: that one is
+  // always looked at by the walk itself.
+  std::optional<DirIdentity> current;
+  struct stat st {};
+  if (stat(dos_.CurrentHostDir().c_str(), &st) == 0) current = IdentityOf(st);
+  dos_.names_->StartReadAhead(ReadAheadThreads(), current);
+}
+
+HostDos::DriveFactsHold::~DriveFactsHold() {
+  dos_.names_->StopReadAhead();
+  dos_.held_.reset();
+}
+
+void HostDos::TrustTimesAfter(std::time_t seconds) {
+  names_ = std::make_unique<NameCache>(true, seconds);
+  names_->ReadAheadWaits(true);
+}
+
+std::size_t HostDos::DirectoriesReadAhead() const { return names_->ReadAheadHanded(); }
 
 HostDos::PlacesHold::PlacesHold(const HostDos& dos) : dos_(dos) { dos_.places_->HoldOpen(true); }
 HostDos::PlacesHold::~PlacesHold() { dos_.places_->HoldOpen(false); }

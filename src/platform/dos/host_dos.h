@@ -192,13 +192,16 @@ class HostDos {
   // While a walk over a whole tree runs, the facts of a drive that it asks
   // for in every directory (the drive is ready, its volume is mounted
   // read-only, its free bytes) are taken from the host once and reused
-  // until the hold ends. And each directory the walk names by its full DOS
+  // until the hold ends. Each directory the walk names by its full DOS
   // path is found from its parent, located last on the way down, instead
-  // of from the drive's root.
+  // of from the drive's root. And the subdirectories of each directory it
+  // lists in full are read ahead on a few threads (never the current
+  // directory, where the walk writes), to be handed over as the walk lists
+  // them in turn (see read_ahead.h).
   class DriveFactsHold {
    public:
-    explicit DriveFactsHold(const HostDos& dos) : dos_(dos) { dos_.held_ = HeldFacts{}; }
-    ~DriveFactsHold() { dos_.held_.reset(); }
+    explicit DriveFactsHold(const HostDos& dos);
+    ~DriveFactsHold();
     DriveFactsHold(const DriveFactsHold&) = delete;
     DriveFactsHold& operator=(const DriveFactsHold&) = delete;
 
@@ -243,6 +246,13 @@ class HostDos {
   // A test seam: the copies of this object find the disk full once they have
   // written that many bytes of a file's data (nothing: no such limit).
   void SimulateDiskFullAfter(std::optional<std::int64_t> bytes) { diskFullAfter_ = bytes; }
+  // A test seam: names read from now on are trusted by their directory's
+  // times once these are `seconds` old (2 otherwise), and a walk's hold
+  // waits for each directory it reads ahead, so that what is handed over
+  // does not depend on timing; and how many directories the last walk's
+  // hold read ahead and handed over.
+  void TrustTimesAfter(std::time_t seconds);
+  std::size_t DirectoriesReadAhead() const;
 
  private:
   std::optional<std::int64_t> diskFullAfter_;

@@ -101,7 +101,8 @@ HostListing::HostListing(HostListing&& other) noexcept
     : table_(std::move(other.table_)),
       dir_(std::move(other.dir_)),
       fd_(other.fd_),
-      identity_(other.identity_) {
+      identity_(other.identity_),
+      looked_(std::move(other.looked_)) {
   other.fd_ = -1;
 }
 
@@ -112,6 +113,7 @@ HostListing& HostListing::operator=(HostListing&& other) noexcept {
     dir_ = std::move(other.dir_);
     fd_ = other.fd_;
     identity_ = other.identity_;
+    looked_ = std::move(other.looked_);
     other.fd_ = -1;
   }
   return *this;
@@ -190,7 +192,19 @@ std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
   return e;
 }
 
+std::vector<HostListing::Facts> HostListing::LookEvery() const {
+  std::vector<Facts> facts(Size());
+  for (std::size_t i = 0; i < facts.size(); ++i) facts[i] = Look(i);
+  return facts;
+}
+
 std::vector<HostListing::Facts> HostListing::LookAll(const std::vector<std::size_t>& which) const {
+  if (looked_ && looked_->size() == Size()) {
+    std::vector<Facts> facts;
+    facts.reserve(which.size());
+    for (std::size_t i : which) facts.push_back((*looked_)[i]);
+    return facts;
+  }
   // Below a few thousand entries a thread costs more than it saves; above,
   // the stats (nearly all of a listing's time) share out over a few
   // threads, each taking the next block of entries in turn.

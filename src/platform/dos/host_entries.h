@@ -35,6 +35,18 @@ Result<NameTable> ReadNames(int fd);
 // are asked for.
 class HostListing {
  public:
+  // What one look at an entry found: the host facts a DOS entry is made
+  // of (the target's, for a link whose target exists).
+  struct Facts {
+    std::uint64_t size = 0;
+    mode_t mode = 0;
+    // The DOS date and time, clamped as SetDosTime does.
+    std::uint16_t year = 1980;
+    std::uint8_t month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    bool found = false;
+    bool symlink = false;
+  };
+
   // Reads the directory now, without the cache. 76 when the directory (or
   // a directory above it) does not exist or is not a directory, 75 when it
   // cannot be read.
@@ -86,24 +98,19 @@ class HostListing {
   // The times of the open directory and of its parent; nothing where the
   // directory is not open.
   std::optional<DirectoryTimes> Times() const;
+  // Looks at every entry now, one after the other.
+  std::vector<Facts> LookEvery() const;
+  // Takes `facts` (by index) as the looks at this listing's entries, made
+  // a moment ago when its names were read, instead of looking again.
+  void UseLooks(std::shared_ptr<const std::vector<Facts>> facts) { looked_ = std::move(facts); }
 
  private:
   std::shared_ptr<const NameTable> table_;
   std::string dir_;  // the path it was asked for
   int fd_ = -1;
   std::optional<DirIdentity> identity_;
+  std::shared_ptr<const std::vector<Facts>> looked_;
 
-  // What one look at an entry found: the host facts a DOS entry is made
-  // of (the target's, for a link whose target exists).
-  struct Facts {
-    std::uint64_t size = 0;
-    mode_t mode = 0;
-    // The DOS date and time, clamped as SetDosTime does.
-    std::uint16_t year = 1980;
-    std::uint8_t month = 1, day = 1, hour = 0, minute = 0, second = 0;
-    bool found = false;
-    bool symlink = false;
-  };
   // Only stats and the time's conversion: safe on several threads at once.
   Facts Look(std::size_t i) const;
   // The DOS entry of what Look found, named by its alias.

@@ -191,12 +191,18 @@ Result<std::size_t> HostDos::SearchEachIn(const std::string& host, bool atRoot, 
   }
   candidates.shrink_to_fit();
   if (expect) expect(candidates.size());
+  // A walk that lists every entry goes down into the directories among
+  // them next, in this order: they are read ahead meanwhile.
+  const bool ahead = !oneName && held_ && names_->ReadingAhead() && MatchesEverything(pattern);
+  std::vector<std::pair<std::string, std::uint32_t>> below;
   std::size_t taken = 0;
   listing->EachEntry(candidates, [&](const DosEntry& e) {
     if ((e.attributes & hiding & ~mask) || (directoriesOnly && !e.IsDirectory())) return;
     take(e);
+    if (ahead && e.IsDirectory() && !e.symlink) below.emplace_back(e.hostName, static_cast<std::uint32_t>(taken));
     ++taken;
   });
+  if (ahead) names_->ReadBelow(host, below);
   if (taken == 0) return Failure{DosError::FileNotFound};
   return taken;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/dos/settled_times.h"
+
 namespace tolv::platform {
 
 namespace {
@@ -23,16 +25,6 @@ namespace {
 // looked up again.
 constexpr std::uint32_t kWatched =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
-
-bool SameTime(const struct timespec& a, const struct timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// `t` lies at least `seconds` before `now`.
-bool OlderBy(const struct timespec& t, const struct timespec& now, time_t seconds) {
-  if (t.tv_sec + seconds != now.tv_sec) return t.tv_sec + seconds < now.tv_sec;
-  return t.tv_nsec <= now.tv_nsec;
-}
 
 DosError Code(int err) { return FailureCodeForErrno(err, true, ErrorContext::FileService); }
 
@@ -130,8 +122,19 @@ Result<HostListing> NameCache::Listing(std::string dir, bool inHostOrder, bool r
       close(fd);
       return Failure{Code(err)};
     }
+    // A walk that reads ahead is told of every directory it lists so.
+    std::optional<ReadAhead::Ready> ready;
+    if (readAhead_) ready = readAhead_->Take(dir, st);
     if (Entry* e = Known(dir, st, true)) return HostListing(e->table, std::move(dir), fd, IdentityOf(st));
     const bool watched = seen(st);
+    if (ready && !watched) {
+      // Read a moment ago in this very state: taken as read now. A
+      // directory read before is read again watched instead.
+      if (entries_.count(Key{st.st_dev, st.st_ino})) Drop(Key{st.st_dev, st.st_ino});
+      HostListing listing = Keep(std::move(dir), fd, st, ready->readAt, std::move(ready->table), -1, false);
+      listing.UseLooks(std::move(ready->facts));
+      return listing;
+    }
     return Read(std::move(dir), watched, fd, &st);
   }
   if (stat(dir.c_str(), &st) != 0) return Failure{Code(errno)};
@@ -201,8 +204,14 @@ Result<HostListing> NameCache::Read(std::string dir, bool watched, int fd, const
     close(fd);
     return Failure{names.code()};
   }
+  return Keep(std::move(dir), fd, st, now, std::make_shared<NameTable>(std::move(*names)), watch, watched);
+}
+
+HostListing NameCache::Keep(std::string dir, int fd, const struct stat& st, const struct timespec& readAt,
+                            std::shared_ptr<NameTable> table, int watch, bool watched) {
+  const Key key{st.st_dev, st.st_ino};
   Entry e;
-  e.table = std::make_shared<NameTable>(std::move(*names));
+  e.table = std::move(table);
   e.ctime = st.st_ctim;
   e.mtime = st.st_mtim;
   e.mode = st.st_mode;
@@ -210,17 +219,37 @@ Result<HostListing> NameCache::Read(std::string dir, bool watched, int fd, const
   e.gid = st.st_gid;
   e.watch = watch;
   e.unwatchable = watched && inotify_ >= 0 && watch < 0;  // not for want of inotify
-  e.settled = watch >= 0 || OlderBy(st.st_ctim, now, settleSeconds_);
+  e.settled = watch >= 0 || OlderBy(st.st_ctim, readAt, settleSeconds_);
   e.path = dir;
   recent_.push_front(key);
   e.recent = recent_.begin();
   names_ += e.table->Size();
   if (watch >= 0) byWatch_[watch] = key;
   byPath_[e.path] = key;
-  std::shared_ptr<const NameTable> table = e.table;
+  std::shared_ptr<const NameTable> kept = e.table;
   entries_.emplace(key, std::move(e));
   Trim();
-  return HostListing(std::move(table), std::move(dir), fd, IdentityOf(st));
+  return HostListing(std::move(kept), std::move(dir), fd, IdentityOf(st));
+}
+
+void NameCache::StartReadAhead(std::size_t threads, std::optional<DirIdentity> skip) {
+  readAhead_.reset();
+  handedBefore_ = 0;
+  readAhead_ = std::make_unique<ReadAhead>(threads, settleSeconds_, skip, readAheadWaits_);
+}
+
+void NameCache::StopReadAhead() {
+  if (readAhead_) handedBefore_ = readAhead_->Handed();
+  readAhead_.reset();
+}
+
+void NameCache::ReadBelow(const std::string& dir,
+                          const std::vector<std::pair<std::string, std::uint32_t>>& children) {
+  if (readAhead_) readAhead_->Below(dir, children);
+}
+
+std::size_t NameCache::ReadAheadHanded() const {
+  return readAhead_ ? readAhead_->Handed() : handedBefore_;
 }
 
 void NameCache::Drain() {
@@ -274,6 +303,7 @@ NameTable& NameCache::Writable(Entry& e) {
 void NameCache::Changed(const std::string& dir) {
   // Watched tables hear of the change from the watch. An unwatched one is
   // no longer trusted; being kept, it is read again watched at its next use.
+  if (readAhead_) readAhead_->Changed(dir);
   auto p = byPath_.find(dir);
   if (p == byPath_.end()) return;
   Entry& e = entries_.at(p->second);

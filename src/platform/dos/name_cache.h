@@ -26,11 +26,15 @@
 #include <ctime>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/dos/host_entries.h"
 #include "platform/dos/name_table.h"
+#include "platform/dos/read_ahead.h"
 
 namespace tolv::platform {
 
@@ -70,6 +74,21 @@ class NameCache {
 
   // The layer made, removed or renamed entries in `dir` itself.
   void Changed(const std::string& dir);
+
+  // While a walk over a tree lists one directory after another, the
+  // directories below each it lists are read ahead on `threads` helpers
+  // (see read_ahead.h); `skip` is never read ahead. Stopped by
+  // StopReadAhead, which waits for the helpers.
+  void StartReadAhead(std::size_t threads, std::optional<DirIdentity> skip);
+  // Whether the walk waits for every directory placed to be read ahead
+  // (for tests; see read_ahead.h).
+  void ReadAheadWaits(bool on) { readAheadWaits_ = on; }
+  void StopReadAhead();
+  bool ReadingAhead() const { return readAhead_ != nullptr; }
+  // The walk listed `dir` in full and will go down into `children`.
+  void ReadBelow(const std::string& dir, const std::vector<std::pair<std::string, std::uint32_t>>& children);
+  // How many listings were read ahead since the last start (for tests).
+  std::size_t ReadAheadHanded() const;
 
   // How many directories are kept, and how many of them are watched.
   std::size_t Directories() const { return entries_.size(); }
@@ -113,6 +132,9 @@ class NameCache {
   time_t settleSeconds_ = 2;
   int inotify_ = -1;
   bool inotifyTried_ = false;
+  std::unique_ptr<ReadAhead> readAhead_;
+  std::size_t handedBefore_ = 0;
+  bool readAheadWaits_ = false;
 
   // Whether watches can be had (inotify, made on first need).
   bool Watching();
@@ -128,6 +150,11 @@ class NameCache {
   // Reads the names of `dir`, or of the directory open as `fd` (found in
   // the state `opened`), watched from now on when `watch`.
   Result<HostListing> Read(std::string dir, bool watch, int fd = -1, const struct stat* opened = nullptr);
+  // Keeps the names `table` of `dir`, open as `fd`, read in the state `st`
+  // at `readAt`, watched as `watch` (-1: not); `watched`: a watch was
+  // wanted. What was kept of the directory before is gone already.
+  HostListing Keep(std::string dir, int fd, const struct stat& st, const struct timespec& readAt,
+                   std::shared_ptr<NameTable> table, int watch, bool watched);
   // Takes in the changes the watches reported.
   void Drain();
   NameTable& Writable(Entry& e);
