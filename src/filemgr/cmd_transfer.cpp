@@ -32,8 +32,10 @@ DosError Copy(DosServices& dos, std::string_view source, std::string_view target
 // a target to be replaced, a read-only source, which stays where it is, or
 // a source that is a link: renamed into another directory, a relative link
 // would lead nowhere, so its data is copied and only the link removed).
-std::optional<DosError> MoveByRenaming(DosServices& dos, std::string_view source, std::string_view target) {
-  const std::optional<DosError> code = RenameFileEntry(dos, source, target);
+std::optional<DosError> MoveByRenaming(DosServices& dos, std::string_view source, std::string_view target,
+                                       platform::HostDos::FileMove* located) {
+  const std::optional<DosError> code =
+      located ? RenameFileEntry(dos, *located) : RenameFileEntry(dos, source, target);
   if (code == DosError::NotSameDevice) return std::nullopt;
   return code;
 }
@@ -51,7 +53,8 @@ void PauseForFaultTests() {
 
 }  // namespace
 
-DosError TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move) {
+DosError TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move,
+                      platform::HostDos::FileMove* located) {
   // The copy service drops the keys typed ahead, so that a key pressed
   // during a long copy does not answer the next question by accident.
   state.console.FlushKeys();
@@ -60,7 +63,7 @@ DosError TransferFile(ProgramState& state, std::string_view source, std::string_
         target.size() > kLongestCopyName) {
       return DosError::BadFileName;
     }
-    if (std::optional<DosError> code = MoveByRenaming(state.dos, source, target)) {
+    if (std::optional<DosError> code = MoveByRenaming(state.dos, source, target, located)) {
       PauseForFaultTests();
       return *code;
     }

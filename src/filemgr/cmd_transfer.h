@@ -2,6 +2,7 @@
 // One file copied or moved for F3/F4.
 #include <string_view>
 
+#include "platform/dos/host_dos.h"
 #include "program/program_state.h"
 
 namespace tolv::cmd {
@@ -10,7 +11,10 @@ namespace tolv::cmd {
 // moves it: within one file system by renaming, otherwise by copying and
 // then deleting the source (a failure of that deletion is not reported).
 // Returns None on success, else the failure code; on failure the source is
-// untouched and an old target survives.
-DosError TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move);
+// untouched and an old target survives. `located`, for a move: the two
+// names as LocateFileMove found them a moment ago, used instead of
+// locating them again.
+DosError TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move,
+                      platform::HostDos::FileMove* located = nullptr);
 
 }  // namespace tolv::cmd

@@ -12,6 +12,7 @@
 #include "filemgr/commands.h"
 #include "filemgr/marked_names.h"
 #include "filemgr/marking.h"
+#include "fs/host_queries.h"
 #include "model/directory_log.h"
 #include "model/load_directory.h"
 #include "program/file_statements.h"
@@ -102,6 +103,10 @@ class TargetLog {
     return own == UpperCase(fileName);
   }
 
+  // Whether the log is open from an earlier line of this command: a line
+  // carried then changes no names in the target directory.
+  bool IsOpen() const { return log_.IsOpen(); }
+
   // Closes the log; a new log takes its place now. Must run before the
   // command ends (a log dropped without it is discarded).
   void Finish() {
@@ -175,13 +180,21 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
           // A move that fails after its line went into the log gives the
           // file it would have replaced its own line back.
           const bool lineFirst = move && !replacesLog;
-          std::optional<EntryLine> replacedLine;
-          if (lineFirst && state.dos.FileExists(target + name) != 0) replacedLine = log.LineFor(nameField);
-          if (lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
           // Found by what it is called now, it arrives under the name it was
           // listed with: the names it could go by now may be those of files
           // that went to the target before it.
-          done = TransferFile(state, fm.sourceDir + *nameNow, target + name, move) == DosError::None;
+          const std::string source = fm.sourceDir + *nameNow;
+          const std::string moved = target + name;
+          // Where the line goes into a log open already, both names are
+          // located once before it, for the target's check and the rename:
+          // writing the line changes no names in either directory.
+          std::optional<platform::HostDos::FileMove> located;
+          if (lineFirst && log.IsOpen()) located = LocateFileMove(state.dos, source, moved);
+          std::optional<EntryLine> replacedLine;
+          if (lineFirst && !(located && located->TargetFree()) && state.dos.FileExists(moved) != 0)
+            replacedLine = log.LineFor(nameField);
+          if (lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
+          done = TransferFile(state, source, moved, move, located ? &*located : nullptr) == DosError::None;
           if (done && !lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
           if (!done && replacedLine && !log.Carry(*replacedLine)) return Next::Leave;
         }

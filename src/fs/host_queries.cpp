@@ -42,10 +42,26 @@ std::optional<std::vector<platform::DosEntry>> ListResolvedDirectory(const DosSe
   return std::move(*entries);
 }
 
-std::optional<DosError> RenameFileEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos) {
-  auto renamed = dos.Host().RenameFile(fromDos, toDos);
+namespace {
+
+std::optional<DosError> RenameOutcome(const std::optional<Result<bool>>& renamed) {
   if (!renamed) return std::nullopt;
   return *renamed ? DosError::None : renamed->code();
+}
+
+}  // namespace
+
+std::optional<DosError> RenameFileEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos) {
+  return RenameOutcome(dos.Host().RenameFile(fromDos, toDos));
+}
+
+platform::HostDos::FileMove LocateFileMove(const DosServices& dos, std::string_view fromDos,
+                                           std::string_view toDos) {
+  return dos.Host().LocateFileMove(fromDos, toDos);
+}
+
+std::optional<DosError> RenameFileEntry(DosServices& dos, platform::HostDos::FileMove& move) {
+  return RenameOutcome(dos.Host().RenameFile(move));
 }
 
 }  // namespace tolv

@@ -37,5 +37,10 @@ std::optional<std::vector<platform::DosEntry>> ListResolvedDirectory(const DosSe
 // located once: nothing when the move has to copy instead (see
 // HostDos::RenameFile), else None or the failure code of the rename.
 std::optional<DosError> RenameFileEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos);
+// The two names of such a move, located once ahead of it (see
+// HostDos::LocateFileMove), and the move of the names so located.
+platform::HostDos::FileMove LocateFileMove(const DosServices& dos, std::string_view fromDos,
+                                           std::string_view toDos);
+std::optional<DosError> RenameFileEntry(DosServices& dos, platform::HostDos::FileMove& move);
 
 }  // namespace tolv

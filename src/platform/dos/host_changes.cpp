@@ -176,14 +176,46 @@ Result<bool> HostDos::Rename(std::string_view fromDos, std::string_view toDos) {
   return RenameLocated(*src, *dst);
 }
 
+struct HostDos::FileMove::Names {
+  std::optional<Located> src;
+  std::optional<Located> dst;  // located only where the source was
+};
+
+HostDos::FileMove::FileMove() = default;
+HostDos::FileMove::~FileMove() = default;
+HostDos::FileMove::FileMove(FileMove&&) noexcept = default;
+HostDos::FileMove& HostDos::FileMove::operator=(FileMove&&) noexcept = default;
+
+bool HostDos::FileMove::TargetFree() const {
+  if (!names_ || !names_->dst) return false;
+  const Located& dst = *names_->dst;
+  return !dst.exists && dst.validNew && !dst.dosComps.empty() && !HasWildcards(dst.dosComps.back());
+}
+
+HostDos::FileMove HostDos::LocateFileMove(std::string_view fromDos, std::string_view toDos) const {
+  FileMove move;
+  move.names_ = std::make_unique<FileMove::Names>();
+  FileMove::Names& names = *move.names_;
+  if (auto src = Locate(fromDos)) {
+    names.src.emplace(std::move(*src));
+    if (auto dst = Locate(toDos, &*names.src)) names.dst.emplace(std::move(*dst));
+  }
+  return move;
+}
+
 std::optional<Result<bool>> HostDos::RenameFile(std::string_view fromDos, std::string_view toDos) {
-  auto src = Locate(fromDos);
-  if (!src) return std::nullopt;
-  auto dst = Locate(toDos, &*src);
-  if (!dst || (!dst->exists && !dst->validNew)) return std::nullopt;
-  if (!src->exists || dst->exists || src->symlink) return std::nullopt;
-  if (src->attributes & (attr::ReadOnly | attr::Directory | attr::System)) return std::nullopt;
-  return RenameLocated(*src, *dst);
+  FileMove move = LocateFileMove(fromDos, toDos);
+  return RenameFile(move);
+}
+
+std::optional<Result<bool>> HostDos::RenameFile(FileMove& move) {
+  if (!move.names_ || !move.names_->src || !move.names_->dst) return std::nullopt;
+  Located& src = *move.names_->src;
+  Located& dst = *move.names_->dst;
+  if (!dst.exists && !dst.validNew) return std::nullopt;
+  if (!src.exists || dst.exists || src.symlink) return std::nullopt;
+  if (src.attributes & (attr::ReadOnly | attr::Directory | attr::System)) return std::nullopt;
+  return RenameLocated(src, dst);
 }
 
 Result<bool> HostDos::RenameLocated(Located& src, Located& dst) {

@@ -237,6 +237,29 @@ class HostDos {
   // resolve, the target exists, the source is missing, a link, a directory,
   // a system or read-only file), else the outcome of Rename.
   std::optional<Result<bool>> RenameFile(std::string_view fromDos, std::string_view toDos);
+  // The two names of such a rename, located once ahead of it: what the
+  // look finds tells whether the target's name is free, and the rename
+  // then acts on it without locating either name again. The rename still
+  // never replaces a target that appeared meanwhile, and fails for a
+  // source that went.
+  class FileMove {
+   public:
+    FileMove();
+    ~FileMove();
+    FileMove(FileMove&&) noexcept;
+    FileMove& operator=(FileMove&&) noexcept;
+    // Both names were located, and no entry had the target's name, which
+    // is a plain name without wildcards.
+    bool TargetFree() const;
+
+   private:
+    friend class HostDos;
+    struct Names;
+    std::unique_ptr<Names> names_;
+  };
+  FileMove LocateFileMove(std::string_view fromDos, std::string_view toDos) const;
+  // RenameFile of the names located by LocateFileMove.
+  std::optional<Result<bool>> RenameFile(FileMove& move);
 
   // Copies one file by DOS names: the target named with the source's own
   // alias, and not present, gets the source's host name. Refusals as for
