@@ -64,7 +64,8 @@ const std::string& WritePlaces::RealRoot(const Root& root, const SeenPlace* seen
   return root.real;
 }
 
-std::string WritePlaces::RealPathOf(int fd, const std::string& dir, std::optional<DirIdentity> known) const {
+std::string WritePlaces::RealPathOf(int fd, const std::string& dir, std::optional<DirIdentity> known,
+                                    int entry) const {
   struct stat own {};
   if (known) {
     own.st_dev = known->dev;
@@ -78,7 +79,8 @@ std::string WritePlaces::RealPathOf(int fd, const std::string& dir, std::optiona
            st.st_ino == own.st_ino;
   };
   char buffer[PATH_MAX + 1];
-  ssize_t n = readlinkat(OwnDescriptorDir(), NameOfDescriptor(fd).text, buffer, PATH_MAX);
+  ssize_t n = entry >= 0 ? readlinkat(entry, "", buffer, PATH_MAX) : -1;
+  if (n <= 0) n = readlinkat(OwnDescriptorDir(), NameOfDescriptor(fd).text, buffer, PATH_MAX);
   if (n > 0) {
     std::string path(buffer, static_cast<std::size_t>(n));
     // The kernel names the directory where it is now: the same directory
@@ -103,8 +105,8 @@ std::string WritePlaces::RealPathOf(int fd, const std::string& dir, std::optiona
 }
 
 DosError WritePlaces::CheckOpen(int fd, const std::string& dir, std::optional<DirIdentity> own,
-                                const SeenPlace* seen) const {
-  const std::string real = RealPathOf(fd, dir, own);
+                                const SeenPlace* seen, int entry) const {
+  const std::string real = RealPathOf(fd, dir, own, entry);
   if (real.empty()) return DosError::PathNotFound;
   std::size_t best = 0;
   bool found = false, readOnly = true;
@@ -124,7 +126,8 @@ Result<DirHandle> WritePlaces::OpenForWriting(const std::string& dir, ErrorConte
   if (holding_ && seen && seen->dir) {
     for (const Held& h : held_) {
       if (!(h.identity == *seen->dir)) continue;
-      if (DosError code = CheckOpen(h.handle.fd(), dir, h.identity, seen); code != DosError::None)
+      if (DosError code = CheckOpen(h.handle.fd(), dir, h.identity, seen, h.entry.fd());
+          code != DosError::None)
         return Failure{code};
       return DirHandle::Lent(h.handle.fd());
     }
@@ -141,7 +144,9 @@ Result<DirHandle> WritePlaces::OpenForWriting(const std::string& dir, ErrorConte
   // directory within its own call, whereas a file opened for writing keeps
   // its directory for as long as it stays open.
   if (!holding_ || !seen || held_.size() >= kHeldKept) return handle;
-  held_.push_back(Held{IdentityOf(st), std::move(handle)});
+  const int own = OwnDescriptorDir();
+  DirHandle entry(own < 0 ? -1 : openat(own, NameOfDescriptor(fd).text, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  held_.push_back(Held{IdentityOf(st), std::move(handle), std::move(entry)});
   return DirHandle::Lent(fd);
 }
 

@@ -74,7 +74,7 @@ class WritePlaces {
   // The same check for a directory open as `fd` (of identity `own` when
   // known): 0 when it may be written.
   DosError CheckOpen(int fd, const std::string& dir, std::optional<DirIdentity> own = std::nullopt,
-                     const SeenPlace* seen = nullptr) const;
+                     const SeenPlace* seen = nullptr, int entry = -1) const;
   // While held, the directories opened for writing with `seen` stay open,
   // so that the files of one command going from one directory to another
   // open each directory once; ending the hold closes them.
@@ -84,7 +84,11 @@ class WritePlaces {
   // is looked up again to confirm it leads to this very directory, except
   // where this directory was confirmed at that same path lately (the files
   // of one command all go from one directory to one other).
-  std::string RealPathOf(int fd, const std::string& dir, std::optional<DirIdentity> own = std::nullopt) const;
+  // `entry`, when open, is the descriptor's own entry in /proc/self/fd
+  // (the link the kernel names the directory by), read without looking
+  // the entry up again.
+  std::string RealPathOf(int fd, const std::string& dir, std::optional<DirIdentity> own = std::nullopt,
+                         int entry = -1) const;
 
  private:
   struct Root {
@@ -106,10 +110,13 @@ class WritePlaces {
   static constexpr std::size_t kConfirmedKept = 4;
   mutable std::array<Confirmed, kConfirmedKept> confirmed_;
   mutable std::size_t nextConfirmed_ = 0;
-  // The directories kept open while held (a move writes two).
+  // The directories kept open while held (a move writes two), each with
+  // its entry in /proc/self/fd kept open as well (not open without /proc),
+  // so that every file's check of its real place reads that link at once.
   struct Held {
     DirIdentity identity;
     DirHandle handle;
+    DirHandle entry;
   };
   static constexpr std::size_t kHeldKept = 4;
   mutable bool holding_ = false;
