@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "support/dos_fixture.h"
@@ -384,6 +387,53 @@ TEST_F(CopyTest, MoveIsARename) {
   EXPECT_TRUE(tree.Exists("e/ro.txt"));
   ASSERT_TRUE(host.Rename("C:\\KEEP.TXT", "C:\\DEST\\kept.txt"));
   EXPECT_EQ(tree.Read("c/dest/kept.txt"), "keep");
+}
+
+// A move whose two names are located ahead of the rename acts on what that
+// look found, and never on more: a target that appears meanwhile is left
+// alone, a source that goes meanwhile is not looked for again, and a
+// target that is there, or named by a pattern, is never taken as free.
+TEST_F(CopyTest, AMoveLocatedAheadActsOnWhatTheLookFound) {
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    std::function<void(const TempTree&)> meanwhile;
+    bool targetFree;
+    int code;  // of the rename; -1: it is not tried (the move copies)
+    const char* source;  // what then has the source's name ("" nothing)
+    const char* target;  // what then has the target's name
+  };
+  const Case cases[] = {
+      {"nothing changes", "C:\\MOVE.TXT", "C:\\DEST\\MOVE.TXT", [](const TempTree&) {}, true, 0, "", "moved"},
+      {"the target is there", "C:\\MOVE.TXT", "C:\\DEST\\OLD.TXT", [](const TempTree&) {}, false, -1, "moved",
+       "old"},
+      {"the target appears after the look", "C:\\MOVE.TXT", "C:\\DEST\\MOVE.TXT",
+       [](const TempTree& t) { t.File("c/dest/MOVE.TXT", "intruder"); }, true, 75, "moved", "intruder"},
+      {"the source goes after the look", "C:\\MOVE.TXT", "C:\\DEST\\MOVE.TXT",
+       [](const TempTree& t) { fs::remove(t.Path("c/MOVE.TXT")); }, true, 76, "", ""},
+      {"a pattern as the target", "C:\\MOVE.TXT", "C:\\DEST\\*.TXT", [](const TempTree&) {}, false, -1, "moved",
+       ""},
+      {"no such source", "C:\\NONE.TXT", "C:\\DEST\\NONE.TXT", [](const TempTree&) {}, true, -1, "moved", ""},
+  };
+  for (const Case& c : cases) {
+    TempTree t;
+    t.File("c/MOVE.TXT", "moved");
+    t.File("c/dest/OLD.TXT", "old");
+    HostDos host({Drive('C', t.Path("c"))});
+    HostDos::FileMove located = host.LocateFileMove(c.from, c.to);
+    EXPECT_EQ(located.TargetFree(), c.targetFree) << c.what;
+    c.meanwhile(t);
+    const std::optional<Result<bool>> renamed = host.RenameFile(located);
+    EXPECT_EQ(!renamed ? -1 : *renamed ? 0 : ErrorNumber(renamed->code()), c.code) << c.what;
+    const std::string targetName = std::string(c.to).substr(std::string(c.to).rfind('\\') + 1);
+    auto read = [&](const std::string& path) { return t.Exists(path) ? t.Read(path) : std::string(); };
+    EXPECT_EQ(read("c/MOVE.TXT"), c.source) << c.what;
+    if (targetName.find('*') == std::string::npos) {
+      EXPECT_EQ(read("c/dest/" + targetName), c.target) << c.what;
+    }
+    EXPECT_EQ(read("c/dest/OLD.TXT"), "old") << c.what;
+  }
 }
 
 }  // namespace
