@@ -19,22 +19,25 @@ void NameTable::Reserve(std::size_t names) {
 
 void NameTable::Add(std::string_view name, unsigned char type) {
   Index();  // a table that changes keeps its index current
-  if (auto i = IndexOfHostName(name)) {
-    types_[*i] = type;
+  // The name is found and, when new, given its index in one step.
+  auto [at, added] = byName_.try_emplace(std::string(name), names_.size());
+  if (!added) {
+    types_[at->second] = type;
     return;
   }
   names_.emplace_back(name);
   types_.push_back(type);
-  IndexAdd(names_.size() - 1);
+  KeptAdd(names_.size() - 1);
   DropAliases();
 }
 
 void NameTable::Remove(std::string_view name) {
   Index();
-  auto found = IndexOfHostName(name);
-  if (!found) return;
-  const std::size_t i = *found, last = names_.size() - 1;
-  IndexRemove(i);
+  auto found = byName_.find(std::string(name));
+  if (found == byName_.end()) return;
+  const std::size_t i = found->second, last = names_.size() - 1;
+  byName_.erase(found);
+  KeptRemove(i);
   // Names added since the read all follow the read ones; the removal of a
   // read one loses the host's order for good.
   if (i < readSize_) removedRead_ = true;
@@ -58,13 +61,16 @@ void NameTable::Index() const {
 
 void NameTable::IndexAdd(std::size_t i) const {
   byName_[names_[i]] = i;
+  KeptAdd(i);
+}
+
+void NameTable::KeptAdd(std::size_t i) const {
   if (!IsValid83(names_[i])) return;
   Kept& k = kept_[UpperAscii(names_[i])];
   if (k.count++ == 0) k.index = i;
 }
 
-void NameTable::IndexRemove(std::size_t i) const {
-  byName_.erase(names_[i]);
+void NameTable::KeptRemove(std::size_t i) const {
   if (!IsValid83(names_[i])) return;
   const std::string upper = UpperAscii(names_[i]);
   auto it = kept_.find(upper);

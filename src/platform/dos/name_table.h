@@ -81,7 +81,10 @@ class NameTable {
   mutable std::unordered_map<std::string, Kept> kept_;
   void Index() const;
   void IndexAdd(std::size_t i) const;
-  void IndexRemove(std::size_t i) const;
+  // The part of the index that counts the valid 8.3 names, for entry `i`
+  // taken in or about to go.
+  void KeptAdd(std::size_t i) const;
+  void KeptRemove(std::size_t i) const;
   void IndexMove(std::size_t from, std::size_t to) const;
   // The one name whose upper-cased form is `upper`, when no other shares it.
   std::optional<std::size_t> KeptName(const std::string& upper) const;
