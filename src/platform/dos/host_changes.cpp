@@ -196,7 +196,8 @@ HostDos::FileMove HostDos::LocateFileMove(std::string_view fromDos, std::string_
   FileMove move;
   move.names_ = std::make_unique<FileMove::Names>();
   FileMove::Names& names = *move.names_;
-  if (auto src = Locate(fromDos)) {
+  // The source's size, date and time play no part in a rename.
+  if (auto src = Locate(fromDos, nullptr, LastLook::Attributes)) {
     names.src.emplace(std::move(*src));
     if (auto dst = Locate(toDos, &*names.src)) names.dst.emplace(std::move(*dst));
   }

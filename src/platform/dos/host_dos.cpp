@@ -306,6 +306,23 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
         continue;
       }
     }
+    if (index && last && look == LastLook::Attributes) {
+      loc.comps.push_back(here.HostName(*index));
+      const std::string path = loc.HostText();
+      struct stat own {};
+      if (lstat(path.c_str(), &own) == 0) {
+        // A link is described by what it leads to, where that is there.
+        struct stat target {};
+        const bool link = S_ISLNK(own.st_mode);
+        const bool followed = link && stat(path.c_str(), &target) == 0;
+        loc.dosComps.push_back(here.Alias(*index));
+        loc.attributes = AttributesOf(loc.comps.back(), own, followed ? &target : nullptr);
+        loc.symlink = link;
+        continue;
+      }
+      // Gone, or not to be looked at: the full look below tells which.
+      loc.comps.pop_back();
+    }
     if (index && !last && here.HostType(*index) == DT_DIR) {
       // A directory on the way: the next step looks at it anyway.
       loc.comps.push_back(here.HostName(*index));

@@ -322,6 +322,8 @@ class HostDos {
     Full,
     DirectoryByType,  // a directory the host reports as one
     FileByType,       // a regular file the host reports as one
+    Attributes,       // its attributes and whether it is a link, from the
+                      // host now, without its size, date and time
   };
   // `sibling`: a name located a moment ago in the same service, whose walk
   // from the same drive's root is taken up instead of looking at the root

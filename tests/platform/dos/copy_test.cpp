@@ -415,11 +415,19 @@ TEST_F(CopyTest, AMoveLocatedAheadActsOnWhatTheLookFound) {
       {"a pattern as the target", "C:\\MOVE.TXT", "C:\\DEST\\*.TXT", [](const TempTree&) {}, false, -1, "moved",
        ""},
       {"no such source", "C:\\NONE.TXT", "C:\\DEST\\NONE.TXT", [](const TempTree&) {}, true, -1, "moved", ""},
+      // A source the rename must not take is left to the copy.
+      {"a read-only source", "C:\\RO.TXT", "C:\\DEST\\RO.TXT", [](const TempTree&) {}, true, -1, "moved", ""},
+      {"a link as the source", "C:\\LINK.TXT", "C:\\DEST\\LINK.TXT", [](const TempTree&) {}, true, -1, "moved",
+       ""},
+      {"a pipe as the source", "C:\\PIPE", "C:\\DEST\\PIPE", [](const TempTree&) {}, true, -1, "moved", ""},
   };
   for (const Case& c : cases) {
     TempTree t;
     t.File("c/MOVE.TXT", "moved");
     t.File("c/dest/OLD.TXT", "old");
+    chmod(t.File("c/RO.TXT", "read-only").c_str(), 0444);
+    fs::create_symlink("MOVE.TXT", t.Path("c/LINK.TXT"));
+    ASSERT_EQ(mkfifo(t.Path("c/PIPE").c_str(), 0644), 0);
     HostDos host({Drive('C', t.Path("c"))});
     HostDos::FileMove located = host.LocateFileMove(c.from, c.to);
     EXPECT_EQ(located.TargetFree(), c.targetFree) << c.what;
@@ -427,7 +435,12 @@ TEST_F(CopyTest, AMoveLocatedAheadActsOnWhatTheLookFound) {
     const std::optional<Result<bool>> renamed = host.RenameFile(located);
     EXPECT_EQ(!renamed ? -1 : *renamed ? 0 : ErrorNumber(renamed->code()), c.code) << c.what;
     const std::string targetName = std::string(c.to).substr(std::string(c.to).rfind('\\') + 1);
-    auto read = [&](const std::string& path) { return t.Exists(path) ? t.Read(path) : std::string(); };
+    // What has a name: a file's contents, "" for nothing, never read
+    // through anything else (a pipe would wait).
+    auto read = [&](const std::string& path) {
+      if (!fs::is_symlink(t.Path(path)) && !t.Exists(path)) return std::string();
+      return fs::is_regular_file(fs::symlink_status(t.Path(path))) ? t.Read(path) : std::string("<not a file>");
+    };
     EXPECT_EQ(read("c/MOVE.TXT"), c.source) << c.what;
     if (targetName.find('*') == std::string::npos) {
       EXPECT_EQ(read("c/dest/" + targetName), c.target) << c.what;
