@@ -56,8 +56,18 @@ std::string JoinDos(std::string_view directory, std::string_view name) {
 
 std::string ProgressLine(bool move, std::string_view sourceDir, std::string_view nameField,
                          std::string_view target) {
-  return std::string(move ? " MOVING " : " COPYING ") + UpperCase(sourceDir) + UpperCase(nameField) +
-         "  TO  " + UpperCase(target);
+  return ProgressLines(move, sourceDir, target).For(nameField);
+}
+
+ProgressLines::ProgressLines(bool move, std::string_view sourceDir, std::string_view target)
+    : head_(std::string(move ? " MOVING " : " COPYING ") + UpperCase(sourceDir)),
+      tail_("  TO  " + UpperCase(target)) {}
+
+const std::string& ProgressLines::For(std::string_view nameField) {
+  line_.assign(head_);
+  line_.append(UpperCase(nameField));
+  line_.append(tail_);
+  return line_;
 }
 
 std::string CantLine(bool move, std::string_view name) {

@@ -39,6 +39,17 @@ std::string JoinDos(std::string_view directory, std::string_view name);
 // source directory, the 12-character name field and the target, upper-cased.
 std::string ProgressLine(bool move, std::string_view sourceDir, std::string_view nameField,
                          std::string_view target);
+// The progress lines of one command, the same text as ProgressLine: what
+// comes before and after the name field is made once, and each file's line
+// in one buffer kept for the next.
+class ProgressLines {
+ public:
+  ProgressLines(bool move, std::string_view sourceDir, std::string_view target);
+  const std::string& For(std::string_view nameField);
+
+ private:
+  std::string head_, tail_, line_;
+};
 // The failure line of one file of a copy or move.
 std::string CantLine(bool move, std::string_view name);
 

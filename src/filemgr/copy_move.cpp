@@ -155,13 +155,13 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
       // A copy leaves the listed directory's names as they are.
       std::optional<RenamedOnExit> handOver;
       if (move) handOver.emplace(state.renamedEntries, marked, state.logName);
+      ProgressLines progress(move, fm.sourceDir, target);
       for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {
         EntryLine& line = state.entryList[i];
         if (!IsMarked(line)) continue;
         const std::string nameField = EntryNameField(line);
         const std::string name = TrimTrailingBlanks(nameField);
-        ShowStatus(state.console, ProgressLine(move, fm.sourceDir, nameField, target), state.statusRow,
-                   kProgressAttribute);
+        ShowStatus(state.console, progress.For(nameField), state.statusRow, kProgressAttribute);
         const std::int64_t contribution = MarkedContribution(state.dos, fm, line);
         // The listed directory's own log stays where it is: copied, it would
         // replace the target's log and the target's descriptions with it.
