@@ -400,7 +400,7 @@ TEST_F(CopyTest, AMoveLocatedAheadActsOnWhatTheLookFound) {
     const char* to;
     std::function<void(const TempTree&)> meanwhile;
     bool targetFree;
-    int code;  // of the rename; -1: it is not tried (the move copies)
+    int code;            // of the rename; -1: it is not tried (the move copies)
     const char* source;  // what then has the source's name ("" nothing)
     const char* target;  // what then has the target's name
   };
@@ -412,13 +412,13 @@ TEST_F(CopyTest, AMoveLocatedAheadActsOnWhatTheLookFound) {
        [](const TempTree& t) { t.File("c/dest/MOVE.TXT", "intruder"); }, true, 75, "moved", "intruder"},
       {"the source goes after the look", "C:\\MOVE.TXT", "C:\\DEST\\MOVE.TXT",
        [](const TempTree& t) { fs::remove(t.Path("c/MOVE.TXT")); }, true, 76, "", ""},
-      {"a pattern as the target", "C:\\MOVE.TXT", "C:\\DEST\\*.TXT", [](const TempTree&) {}, false, -1, "moved",
-       ""},
+      {"a pattern as the target", "C:\\MOVE.TXT", "C:\\DEST\\*.TXT", [](const TempTree&) {}, false, -1,
+       "moved", ""},
       {"no such source", "C:\\NONE.TXT", "C:\\DEST\\NONE.TXT", [](const TempTree&) {}, true, -1, "moved", ""},
       // A source the rename must not take is left to the copy.
       {"a read-only source", "C:\\RO.TXT", "C:\\DEST\\RO.TXT", [](const TempTree&) {}, true, -1, "moved", ""},
-      {"a link as the source", "C:\\LINK.TXT", "C:\\DEST\\LINK.TXT", [](const TempTree&) {}, true, -1, "moved",
-       ""},
+      {"a link as the source", "C:\\LINK.TXT", "C:\\DEST\\LINK.TXT", [](const TempTree&) {}, true, -1,
+       "moved", ""},
       {"a pipe as the source", "C:\\PIPE", "C:\\DEST\\PIPE", [](const TempTree&) {}, true, -1, "moved", ""},
   };
   for (const Case& c : cases) {
@@ -439,7 +439,8 @@ TEST_F(CopyTest, AMoveLocatedAheadActsOnWhatTheLookFound) {
     // through anything else (a pipe would wait).
     auto read = [&](const std::string& path) {
       if (!fs::is_symlink(t.Path(path)) && !t.Exists(path)) return std::string();
-      return fs::is_regular_file(fs::symlink_status(t.Path(path))) ? t.Read(path) : std::string("<not a file>");
+      return fs::is_regular_file(fs::symlink_status(t.Path(path))) ? t.Read(path)
+                                                                   : std::string("<not a file>");
     };
     EXPECT_EQ(read("c/MOVE.TXT"), c.source) << c.what;
     if (targetName.find('*') == std::string::npos) {
