@@ -73,12 +73,13 @@ std::optional<ReadAhead::Ready> ReadAhead::Take(const std::string& dir, const st
   // What comes before it is not wanted any more: room for what comes after.
   Pass(place, false);
   work_.notify_all();
-  // A directory a helper is reading is ready in a moment: reading it here
-  // too would cost as much again.
+  // The walk does not wait for a directory not read yet (a helper may be
+  // held up by other work on the machine): it reads it itself. Only where
+  // it is to be patient does it wait for every directory placed.
   auto pending = [&] {
     return std::any_of(pending_.begin(), pending_.end(), [&](const Job& j) { return j.dir == dir; });
   };
-  idle_.wait(lock, [&] { return !reading_.count(dir) && !(patient_ && !helpers_.empty() && pending()); });
+  if (patient_) idle_.wait(lock, [&] { return helpers_.empty() || (!reading_.count(dir) && !pending()); });
   std::optional<Ready> out;
   if (auto r = ready_.find(place); r != ready_.end() && r->second.first == dir) {
     const struct stat& was = r->second.second.opened;

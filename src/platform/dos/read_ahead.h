@@ -68,7 +68,7 @@ class ReadAhead {
   // one the walk writes its own files in.
   // `patient`: the walk waits for a directory placed but not yet read,
   // instead of reading it itself (for tests: what is handed over then does
-  // not depend on timing). A directory being read is always waited for.
+  // not depend on timing).
   ReadAhead(std::size_t threads, time_t settleSeconds, std::optional<DirIdentity> skip, bool patient = false,
             std::size_t largest = kLargest);
   ~ReadAhead();
