@@ -102,7 +102,8 @@ HostListing::HostListing(HostListing&& other) noexcept
       dir_(std::move(other.dir_)),
       fd_(other.fd_),
       identity_(other.identity_),
-      looked_(std::move(other.looked_)) {
+      looked_(std::move(other.looked_)),
+      known_(other.known_) {
   other.fd_ = -1;
 }
 
@@ -114,6 +115,7 @@ HostListing& HostListing::operator=(HostListing&& other) noexcept {
     fd_ = other.fd_;
     identity_ = other.identity_;
     looked_ = std::move(other.looked_);
+    known_ = other.known_;
     other.fd_ = -1;
   }
   return *this;
@@ -129,10 +131,10 @@ void HostListing::OpenForEntries() {
 
 std::optional<DirectoryTimes> HostListing::Times() const {
   if (fd_ < 0) return std::nullopt;
-  DirectoryTimes times;
+  DirectoryTimes times = known_;
   struct stat st {};
-  if (fstat(fd_, &st) == 0) times.self = st.st_mtime;
-  if (fstatat(fd_, "..", &st, 0) == 0) times.parent = st.st_mtime;
+  if (!times.self && fstat(fd_, &st) == 0) times.self = st.st_mtime;
+  if (!times.parent && fstatat(fd_, "..", &st, 0) == 0) times.parent = st.st_mtime;
   return times;
 }
 

@@ -103,6 +103,12 @@ class HostListing {
   // Takes `facts` (by index) as the looks at this listing's entries, made
   // a moment ago when its names were read, instead of looking again.
   void UseLooks(std::shared_ptr<const std::vector<Facts>> facts) { looked_ = std::move(facts); }
+  // Takes the directory's own time of change, and its parent's when given,
+  // as found a moment ago through the open directory, for Times.
+  void UseTimes(std::time_t self, std::optional<std::time_t> parent) {
+    known_.self = self;
+    if (parent) known_.parent = parent;
+  }
 
  private:
   std::shared_ptr<const NameTable> table_;
@@ -110,6 +116,7 @@ class HostListing {
   int fd_ = -1;
   std::optional<DirIdentity> identity_;
   std::shared_ptr<const std::vector<Facts>> looked_;
+  DirectoryTimes known_;  // what UseTimes gave
 
   // Only stats and the time's conversion: safe on several threads at once.
   Facts Look(std::size_t i) const;

@@ -125,7 +125,12 @@ Result<HostListing> NameCache::Listing(std::string dir, bool inHostOrder, bool r
     // A walk that reads ahead is told of every directory it lists so.
     std::optional<ReadAhead::Ready> ready;
     if (readAhead_) ready = readAhead_->Take(dir, st);
-    if (Entry* e = Known(dir, st, true)) return HostListing(e->table, std::move(dir), fd, IdentityOf(st));
+    // The directory's own time is the one just looked at.
+    auto opened = [&](Result<HostListing> listing) {
+      if (listing) listing->UseTimes(st.st_mtime, std::nullopt);
+      return listing;
+    };
+    if (Entry* e = Known(dir, st, true)) return opened(HostListing(e->table, std::move(dir), fd, IdentityOf(st)));
     const bool watched = seen(st);
     if (ready && !watched) {
       // Read a moment ago in this very state: taken as read now. A
@@ -133,9 +138,10 @@ Result<HostListing> NameCache::Listing(std::string dir, bool inHostOrder, bool r
       if (entries_.count(Key{st.st_dev, st.st_ino})) Drop(Key{st.st_dev, st.st_ino});
       HostListing listing = Keep(std::move(dir), fd, st, ready->readAt, std::move(ready->table), -1, false);
       listing.UseLooks(std::move(ready->facts));
+      listing.UseTimes(st.st_mtime, ready->parentTime);
       return listing;
     }
-    return Read(std::move(dir), watched, fd, &st);
+    return opened(Read(std::move(dir), watched, fd, &st));
   }
   if (stat(dir.c_str(), &st) != 0) return Failure{Code(errno)};
   if (!S_ISDIR(st.st_mode)) return Failure{Code(ENOTDIR)};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -113,14 +114,24 @@ void ReadAhead::Pass(const Place& place, bool itself) {
 
 void ReadAhead::Drop(std::map<Place, std::pair<std::string, Ready>>::iterator r) {
   if (r->second.second.table) readyNames_ -= r->second.second.table->Size();
-  readyPlace_.erase(r->second.first);
   ready_.erase(r);
 }
 
 void ReadAhead::Changed(const std::string& dir) {
+  // The directory's own names, and the time of change its subdirectories
+  // were read with as their parent's.
+  auto touched = [&](const std::string& other) {
+    const std::size_t slash = other.rfind('/');
+    return other == dir || (slash != std::string::npos && std::string_view(other).substr(0, slash) == dir);
+  };
   std::lock_guard<std::mutex> lock(mutex_);
-  if (auto r = readyPlace_.find(dir); r != readyPlace_.end()) Drop(ready_.find(r->second));
-  if (auto r = reading_.find(dir); r != reading_.end()) r->second = true;
+  for (auto r = ready_.begin(); r != ready_.end();) {
+    auto next = std::next(r);
+    if (touched(r->second.first)) Drop(r);
+    r = next;
+  }
+  for (auto& [other, changed] : reading_)
+    if (touched(other)) changed = true;
 }
 
 std::size_t ReadAhead::Handed() const {
@@ -162,7 +173,6 @@ void ReadAhead::Help() {
     // Kept only while the walk is still to come to it.
     if (ready && !changed && !stopping_ && !(passed_ && job.place <= *passed_)) {
       readyNames_ += ready->table->Size();
-      readyPlace_[job.dir] = job.place;
       ready_.emplace(job.place, std::make_pair(job.dir, std::move(*ready)));
     }
     idle_.notify_all();
@@ -186,6 +196,9 @@ std::optional<ReadAhead::Ready> ReadAhead::Read(const std::string& dir) const {
     close(fd);
     return std::nullopt;
   }
+  struct stat parent {};
+  if (fstatat(fd, "..", &parent, 0) == 0 && !(skip_ && *skip_ == IdentityOf(parent)))
+    ready.parentTime = parent.st_mtime;
   ready.table = std::make_shared<NameTable>(std::move(*names));
   ready.table->MakeAliases();
   const HostListing listing(ready.table, dir, fd);  // closes the directory when done

@@ -49,6 +49,9 @@ class ReadAhead {
     std::shared_ptr<const std::vector<HostListing::Facts>> facts;
     struct stat opened {};
     struct timespec readAt {};
+    // The parent's time of change, looked at through the directory as it
+    // was read; never for a parent the walk writes in.
+    std::optional<std::time_t> parentTime;
   };
   // Where a directory comes in the walk: its index among the entries of
   // each directory on the way down to it, its own last. Directories are
@@ -84,7 +87,8 @@ class ReadAhead {
   // for it, when that is still its state. Everything placed before it is
   // dropped.
   std::optional<Ready> Take(const std::string& dir, const struct stat& st);
-  // The layer changed the names of `dir`: nothing read of it is used.
+  // The layer changed the names of `dir`: nothing read of it, nor of the
+  // directories right below it (which were read with its time), is used.
   void Changed(const std::string& dir);
 
   // How many directories were handed over (for tests).
@@ -103,9 +107,8 @@ class ReadAhead {
   std::deque<Job> pending_;
   // Being read by a helper, by directory: true once the layer changed it.
   std::unordered_map<std::string, bool> reading_;
-  // Read, by place; and the place of each directory read.
+  // Read, by place, with the directory.
   std::map<Place, std::pair<std::string, Ready>> ready_;
-  std::unordered_map<std::string, Place> readyPlace_;
   // The places of the directories told of, not yet listed.
   std::unordered_map<std::string, Place> places_;
   // The place of the directory listed last: what comes at or before it is

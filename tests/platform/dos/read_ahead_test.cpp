@@ -95,6 +95,8 @@ TEST_F(ReadAheadTest, NeverHandsOverWhatMayHaveChanged) {
          fs::copy(t.Path("old-a"), t.Path("a"), fs::copy_options::recursive);
        }},
       {"the layer changed its names", 0, [](const TempTree& t, ReadAhead& ahead) { ahead.Changed(Dir(t, "a")); }},
+      {"the layer changed the names of its parent", 0,
+       [](const TempTree& t, ReadAhead& ahead) { ahead.Changed(t.Root().string()); }},
       {"its times had not settled when it was read", 3600, [](const TempTree&, ReadAhead&) {}},
   };
   for (const Case& c : cases) {
