@@ -394,7 +394,15 @@ std::optional<std::vector<std::pair<std::string, std::string>>> HostDos::DosName
 }
 
 Result<ResolvedName> HostDos::Resolve(std::string_view dosName) const {
-  auto loc = Locate(dosName);
+  return ResolveLooking(dosName, LastLook::Full);
+}
+
+Result<ResolvedName> HostDos::ResolveDirectory(std::string_view dosName) const {
+  return ResolveLooking(dosName, LastLook::DirectoryByType);
+}
+
+Result<ResolvedName> HostDos::ResolveLooking(std::string_view dosName, LastLook look) const {
+  auto loc = Locate(dosName, nullptr, look);
   if (!loc) return Failure{loc.code()};
   if (!loc->exists && !loc->validNew) return Failure{DosError::BadFileName};
   ResolvedName r;

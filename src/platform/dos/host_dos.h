@@ -127,6 +127,10 @@ class HostDos {
   // exist: a name that matches no entry keeps the case the program gave.
   // A name that matches an existing entry's alias resolves to that entry.
   Result<ResolvedName> Resolve(std::string_view dosName) const;
+  // As Resolve, for a name that is to be a directory which the caller then
+  // opens: one the host reports as a directory is not looked at itself, and
+  // its `attributes` are then the directory bit alone.
+  Result<ResolvedName> ResolveDirectory(std::string_view dosName) const;
   // The DOS name an existing host entry has in its directory now; nothing
   // when it is gone. A generated alias passes to another entry when a name
   // sharing its stem vanishes, so a command that goes through several files
@@ -330,6 +334,7 @@ class HostDos {
   // again.
   Result<Located> Locate(std::string_view dosName, const Located* sibling = nullptr,
                          LastLook look = LastLook::Full) const;
+  Result<ResolvedName> ResolveLooking(std::string_view dosName, LastLook look) const;
   // The layer made, removed or renamed entries of `dir` itself: the name
   // cache hears of it, and a walk's way down is found from the root again.
   void NamesChanged(const std::string& dir) const;

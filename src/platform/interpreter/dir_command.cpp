@@ -92,7 +92,7 @@ DirRequest ReadDirRequest(const HostDos& dos, std::string_view arguments) {
     request.failure = DosError::InvalidDrive;
   } else if (!dos.IsReady(t.drive)) {
     request.failure = DosError::DriveNotReady;
-  } else if (Result<ResolvedName> dir = dos.Resolve(request.dirPart); !dir) {
+  } else if (Result<ResolvedName> dir = dos.ResolveDirectory(request.dirPart); !dir) {
     request.failure = dir.code();
   } else if (!dir->exists) {
     request.failure = DosError::PathNotFound;
