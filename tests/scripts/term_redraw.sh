@@ -111,6 +111,8 @@ for colours in "TERM=xterm-256color" "TERM=xterm-256color COLORTERM=truecolor" "
 
   kill -TSTP "$pid"
   wait_until '[ "$(pane "#{alternate_on}")" = 0 ]' || fail "SIGTSTP ($colours): the terminal was not given back"
+  # A continue sent before the stop has taken hold would be lost.
+  wait_until '[ "$(ps -o stat= -p "$pid" | cut -c1)" = T ]' || fail "SIGTSTP ($colours): tolv did not stop"
   kill -CONT "$pid"
   same_screen "SIGTSTP and SIGCONT ($colours)"
 
