@@ -62,14 +62,14 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   if (CheckDrive(state, drive + "\\" + std::string(kTreeFileName), -1) == 0) return Next::Rebuild;
   // A file of the user's under the tree file's name is left alone: the
   // tree goes into the first free name of dirtree1.tmp ... dirtree9.tmp.
-  const std::optional<std::string> claimed = state.temporaries.Claim(
+  const std::optional<OwnTemporaries::Claimed> claimed = state.temporaries.Claim(
       state.dos, kTreeFileNames, [&drive](int i) { return drive + "\\" + TreeFileName(i); });
   if (!claimed) {
     state.ErrorTrap(DosError::AccessDenied);
     state.errorCode = 0;
     return Next::Rebuild;
   }
-  const std::string& treeFile = *claimed;
+  const std::string& treeFile = claimed->name;
   state.RunCommand("tree " + drive + " > " + treeFile);
 
   int outputRow = ProgramState::listTop;

@@ -76,6 +76,18 @@ Result<ProgramFile> TryOpenFile(DosServices& dos, std::string_view dosName, File
   return file;
 }
 
+ProgramFile OpenOwnFileToRead(ProgramState& state, const std::string& hostPath) {
+  Result<platform::HostFile> opened = platform::HostFile::OpenRead(hostPath, /*followLink=*/false);
+  if (!opened) {
+    state.ErrorTrap(StatementErrorFor(opened.code()));
+    return ProgramFile();
+  }
+  ProgramFile file;
+  file.host_ = std::move(*opened);
+  file.mode_ = FileMode::Input;
+  return file;
+}
+
 ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink) {
   Result<ProgramFile> opened = TryOpenFile(state.dos, dosName, mode, followLink);
   if (!opened) {

@@ -43,6 +43,7 @@ class ProgramFile {
 
  private:
   friend Result<ProgramFile> TryOpenFile(DosServices&, std::string_view, FileMode, bool);
+  friend ProgramFile OpenOwnFileToRead(ProgramState&, const std::string&);
   friend bool ReadLine(ProgramState&, ProgramFile&, std::string&);
   friend bool ReadBytes(ProgramState&, ProgramFile&, std::string&, std::size_t);
   friend void WriteText(ProgramState&, ProgramFile&, std::string_view, bool);
@@ -66,6 +67,10 @@ class ProgramFile {
 // `followLink` false an input file that is a symbolic link is refused (the
 // program's own temporary files are read that way).
 ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink = true);
+// Opens a file the program made itself for reading, by the host path its
+// name stood for when it was claimed (see OwnTemporaries), never through a
+// symbolic link; on failure the error trap runs, as for OpenFile.
+ProgramFile OpenOwnFileToRead(ProgramState& state, const std::string& hostPath);
 // As OpenFile, but a failure is returned with its statement error number
 // instead of entering the error trap: for writes that the program may skip
 // (a log that cannot be rewritten still gives its descriptions).

@@ -15,8 +15,8 @@ std::optional<std::string> OwnTemporaries::HostKey(const DosServices& dos, std::
   return resolved->host.lexically_normal().native();
 }
 
-std::optional<std::string> OwnTemporaries::Claim(DosServices& dos, int tries,
-                                                 const std::function<std::string(int)>& candidate) {
+std::optional<OwnTemporaries::Claimed> OwnTemporaries::Claim(DosServices& dos, int tries,
+                                                             const std::function<std::string(int)>& candidate) {
   for (int i = 0; i < tries; ++i) {
     std::string name = candidate(i);
     auto resolved = ResolveName(dos, name);
@@ -25,8 +25,8 @@ std::optional<std::string> OwnTemporaries::Claim(DosServices& dos, int tries,
     // Anything under the name that the program did not make is the user's,
     // whatever it is (a file, a directory, a link).
     if (resolved->exists && !paths_.contains(key)) continue;
-    paths_.insert(std::move(key));
-    return name;
+    paths_.insert(key);
+    return Claimed{std::move(name), std::move(key)};
   }
   return std::nullopt;
 }

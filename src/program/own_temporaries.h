@@ -18,12 +18,17 @@ class OwnTemporaries {
   // The one record of this process.
   static OwnTemporaries& OfThisRun();
 
+  // A name claimed, and the host file it stands for as the DOS layer
+  // resolved it.
+  struct Claimed {
+    std::string name;
+    std::string hostPath;
+  };
   // The first of `candidate(0)`, `candidate(1)` ... (DOS names, `tries` of
   // them) that names nothing, or a file of the program's own; it is
   // recorded as the program's own from now on. Nothing when every candidate
   // is taken.
-  std::optional<std::string> Claim(DosServices& dos, int tries,
-                                   const std::function<std::string(int)>& candidate);
+  std::optional<Claimed> Claim(DosServices& dos, int tries, const std::function<std::string(int)>& candidate);
   // Whether a DOS name is one of the program's own temporaries.
   bool IsOwn(const DosServices& dos, std::string_view dosName) const;
   // Removes the file when it is one of the program's own and exists; the

@@ -85,7 +85,7 @@ std::string DirCommandLine(std::string_view startDir, std::string_view tempName)
   return "DIR " + std::string(startDir) + "*.* > " + std::string(tempName);
 }
 
-std::optional<std::string> ClaimSearchTempName(ProgramState& state, int depth) {
+std::optional<OwnTemporaries::Claimed> ClaimSearchTempName(ProgramState& state, int depth) {
   return state.temporaries.Claim(state.dos, LevelCandidates(depth),
                                  [depth](int i) { return LevelCandidate(depth, i); });
 }
@@ -124,8 +124,8 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
 
   // The level's listing file: "T@L@" and the level, or another free number
   // where a file of the user's holds that name.
-  const std::optional<std::string> tempName = ClaimSearchTempName(state, depth);
-  if (!tempName) {
+  const std::optional<OwnTemporaries::Claimed> claimed = ClaimSearchTempName(state, depth);
+  if (!claimed) {
     state.ErrorTrap(DosError::AccessDenied);
     return;
   }
@@ -133,7 +133,8 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
   // A directory whose DIR line the interpreter would refuse (a host tree
   // deeper than DOS paths reach) or whose name could change what the line
   // does is passed over; the search goes on with the next entry above.
-  const std::string commandLine = DirCommandLine(startDir, *tempName);
+  const std::string& tempName = claimed->name;
+  const std::string commandLine = DirCommandLine(startDir, tempName);
   if (!IsRunnableDirCommand(startDir, commandLine)) return;
 
   // The level's file from the directory before is written over. A listing
@@ -143,7 +144,7 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
   // directory that cannot be written) is an error.
   if (!state.RunCommand(commandLine)) {
     if (state.errorCode != 0) return;
-    if (const DosError code = state.temporaries.Remove(state.dos, *tempName);
+    if (const DosError code = state.temporaries.Remove(state.dos, tempName);
         code != DosError::None && code != DosError::FileNotFound) {
       state.ErrorTrap(code);
       return;
@@ -152,8 +153,9 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
     if (state.errorCode != 0) return;
   }
 
-  // The captured listing is never read through a symbolic link.
-  ProgramFile listing = OpenFile(state, *tempName, FileMode::Input, /*followLink=*/false);
+  // The captured listing is read from the file claimed for it, never
+  // through a symbolic link.
+  ProgramFile listing = OpenOwnFileToRead(state, claimed->hostPath);
   if (state.errorCode != 0 || !listing.IsOpen()) return;
 
   for (;;) {

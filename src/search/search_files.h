@@ -47,7 +47,7 @@ std::string DirCommandLine(std::string_view startDir, std::string_view tempName)
 // the level, or, where a file the program did not make holds that name,
 // the level's number plus a multiple of 1000. Recorded as the program's
 // own; nothing when every such name is taken.
-std::optional<std::string> ClaimSearchTempName(ProgramState& state, int depth);
+std::optional<OwnTemporaries::Claimed> ClaimSearchTempName(ProgramState& state, int depth);
 // Removes the program's own listing files of every level from the current
 // directory; files of the user's are never touched. The first failure code
 // (0 when all went).
