@@ -38,7 +38,7 @@ DosError StatementErrorFor(DosError serviceCode) {
 ProgramFile::Fetch ProgramFile::Fill() {
   if (pos_ < size_) return Fetch::Data;
   if (readError_ != DosError::None) return Fetch::Error;
-  if (eof_ || !host_.IsOpen()) return Fetch::End;
+  if (eof_ || !host_.IsOpen() || (unread_ && *unread_ <= 0)) return Fetch::End;
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kReadChunk);
   pos_ = 0;
   size_ = 0;
@@ -48,6 +48,7 @@ ProgramFile::Fetch ProgramFile::Fill() {
     return Fetch::Error;
   }
   size_ = *got;
+  if (unread_) *unread_ -= static_cast<std::int64_t>(*got);
   if (*got == 0) {
     eof_ = true;
     return Fetch::End;
@@ -85,6 +86,7 @@ ProgramFile OpenOwnFileToRead(ProgramState& state, const std::string& hostPath) 
   ProgramFile file;
   file.host_ = std::move(*opened);
   file.mode_ = FileMode::Input;
+  file.unread_ = file.host_.Length();
   return file;
 }
 

@@ -10,6 +10,7 @@
 // (pipes, devices) are refused for reading instead of blocking.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,9 @@ class ProgramFile {
   std::size_t size_ = 0;
   std::size_t pos_ = 0;
   bool eof_ = false;
+  // For a file of the program's own, written whole before it is read: how
+  // many bytes are still to come, so that its end needs no read of its own.
+  std::optional<std::int64_t> unread_;
   DosError readError_ = DosError::None;  // a failed read, reported by the next read statement
   bool failed_ = false;                  // a write failed: the file will not replace the old one
   Fetch Fill();
