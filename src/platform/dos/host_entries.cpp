@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/dos/helper_thread.h"
+
 namespace tolv::platform {
 
 void SetDosTime(DosEntry& entry, std::time_t when) {
@@ -235,7 +237,7 @@ std::vector<HostListing::Facts> HostListing::LookAll(const std::vector<std::size
   if (threads > 1) {
     helpers.reserve(threads - 1);
     try {
-      for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+      for (std::size_t t = 1; t < threads; ++t) helpers.push_back(StartHelperThread(work));
     } catch (const std::system_error&) {
       // No thread to be had: the blocks left over are looked at here.
     }

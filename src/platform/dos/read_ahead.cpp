@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/dos/helper_thread.h"
 #include "platform/dos/settled_times.h"
 
 namespace tolv::platform {
@@ -19,7 +20,7 @@ ReadAhead::ReadAhead(std::size_t threads, time_t settleSeconds, std::optional<Di
       largest_(largest), settleSeconds_(settleSeconds), skip_(skip) {
   helpers_.reserve(threads);
   try {
-    for (std::size_t t = 0; t < threads; ++t) helpers_.emplace_back([this] { Help(); });
+    for (std::size_t t = 0; t < threads; ++t) helpers_.push_back(StartHelperThread([this] { Help(); }));
   } catch (const std::system_error&) {
     // Fewer helpers, or none: the walk reads what they do not.
   }
