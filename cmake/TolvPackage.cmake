@@ -27,7 +27,11 @@ find_program(TOLV_FILE file)
 if(TOLV_DPKG_SHLIBDEPS AND TOLV_FILE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libtinfo6, libstdc++6, libgcc-s1")
+  if(TOLV_HAVE_STATIC_LIBSTDCXX AND NOT TOLV_SANITIZE AND NOT TOLV_FUZZ)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libtinfo6")  # the C++ library is linked in
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libtinfo6, libstdc++6, libgcc-s1")
+  endif()
 endif()
 # lpr, where printing goes by default.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-bsd")

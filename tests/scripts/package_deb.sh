@@ -31,7 +31,14 @@ else
   [ "$expected_package" = tolv ] || fail "package name [$expected_package]"
   depends=$(dpkg-deb -f "$deb" Depends)
   names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-  for lib in libc6 libstdc++6 libtinfo6; do
+  # The C++ library is a dependency only where the program loads it (a
+  # build that links it in has none).
+  libs="libc6 libtinfo6"
+  dpkg-deb -x "$deb" "$WORK/unpacked"
+  if ! command -v readelf >/dev/null 2>&1 || readelf -d "$WORK/unpacked/usr/bin/tolv" | grep -q 'libstdc++'; then
+    libs="$libs libstdc++6"
+  fi
+  for lib in $libs; do
     grep -qxF "$lib" <<<"$names" || fail "Depends [$depends] lacks $lib"
   done
 fi
