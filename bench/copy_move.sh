@@ -110,20 +110,25 @@ tolv_across() {
   (cd "$work/c/SRC" && TOLV_DRIVES="C=$work/c;D=$work/other" "$replay" "{Alt-M}{F3}D:\\{Enter}" >/dev/null 2>&1)
 }
 peer_across() { cp "$work/c/SRC/big.dat" "$work/other/"; }
-across() {  # $1 = command; the best of two, the target emptied before each
-  local best="" t0 t1 t
-  for _ in 1 2; do
-    rm -rf "$work/other/"*
-    t0=$(now)
-    "$1"
-    t1=$(now)
-    [ -f "$work/other/big.dat" ] || echo "copy_move: big.dat did not arrive on the other file system ($1)"
-    t=$(elapsed "$t0" "$t1")
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-  done
-  echo "$best"
+# One copy onto the other file system, emptied first; prints its seconds.
+across_once() {  # $1 = command
+  rm -rf "$work/other/"*
+  local t0 t1
+  t0=$(now)
+  "$1"
+  t1=$(now)
+  [ -f "$work/other/big.dat" ] || echo "copy_move: big.dat did not arrive on the other file system ($1)" >&2
+  elapsed "$t0" "$t1"
 }
+better() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
 reset_dirs big
 (cd "$work/c/SRC" && TOLV_DRIVES="C=$work/c" "$replay" "" >/dev/null 2>&1)
-t=$(across tolv_across); p=$(across peer_across)
+# The two sides take turns, three times, so that neither is the one that
+# always finds the other file system's memory not yet handed out; the
+# best of each.
+t="" p=""
+for _ in 1 2 3; do
+  t=$(better "$(across_once tolv_across)" "$t")
+  p=$(better "$(across_once peer_across)" "$p")
+done
 echo "bench: copy_1gib_across_file_systems ratio $(ratio "$t" "$p") (tolv $t s, cp $p s)"
