@@ -11,6 +11,11 @@ JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN     := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CLANGXX       ?= clang++
 PREFIX        ?= /usr/local
+# Who the packages name as their maintainer (and in their changelog): the
+# usual DEBFULLNAME and DEBEMAIL, else git's user, else the project.
+git_user      := $(shell git config user.name 2>/dev/null)
+git_email     := $(shell git config user.email 2>/dev/null)
+MAINTAINER    ?= $(or $(and $(DEBFULLNAME),$(DEBEMAIL),$(DEBFULLNAME) <$(DEBEMAIL)>),$(and $(git_user),$(git_email),$(git_user) <$(git_email)>),The TOLV developers <maintainers@tolv.example.org>)
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_TIME     ?= 60
 DEPS          := .ci/deps
@@ -37,7 +42,7 @@ define configure
 endef
 
 .PHONY: all build run test test-release test-asan test-clang test-fuzz fuzz bench \
-        install package clean deps-run deps-test deps-bench deps-fuzz deps-package
+        install uninstall package clean deps-run deps-test deps-bench deps-fuzz deps-package
 
 all: build
 
@@ -111,13 +116,19 @@ bench: deps-bench
 	@for b in $(BENCH_BUILD)/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	@for s in bench/*.sh; do [ -f "$$s" ] && bash "$$s" $(abspath $(BENCH_BUILD)) || true; done
 
-# make install [PREFIX=/usr/local] [DESTDIR=/staging]
+# make install [PREFIX=/usr/local] [DESTDIR=/staging]; make uninstall with
+# the same PREFIX and DESTDIR removes what it put in place.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# A .deb (and a .tar.gz) of the installed tree, in build/package.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DTOLV_BUILD=$(BUILD) -DTOLV_PREFIX="$(PREFIX)" -P cmake/TolvUninstall.cmake
+
+# A .deb (and a .tar.gz) of the installed tree, in build/package, naming
+# MAINTAINER as its maintainer.
 package: deps-package
 	$(call configure,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr)
+	@cmake -DTOLV_PACKAGE_CONTACT='$(MAINTAINER)' $(PACKAGE_BUILD) >/dev/null
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack
 	@ls -1 $(PACKAGE_BUILD)/*.deb $(PACKAGE_BUILD)/*.tar.gz
