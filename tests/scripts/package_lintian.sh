@@ -6,7 +6,7 @@ set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 for tool in lintian cpack dpkg-deb; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "package_lintian: $tool is not installed (apt-get install lintian); skipped"
+    echo "package_lintian: $tool is not installed (package lintian: apt-get install -y lintian); skipped"
     exit 77
   fi
 done
