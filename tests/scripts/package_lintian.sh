@@ -4,12 +4,14 @@
 # maintainer, hardened and stripped programs.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
-for tool in lintian cpack dpkg-deb; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "package_lintian: $tool is not installed (package lintian: apt-get install -y lintian); skipped"
-    exit 77
-  fi
-done
+if ! command -v lintian >/dev/null 2>&1; then
+  echo "package_lintian: lintian is not installed (apt-get install -y lintian); skipped"
+  exit 77
+fi
+if ! command -v dpkg-deb >/dev/null 2>&1 || ! command -v cpack >/dev/null 2>&1; then
+  echo "package_lintian: dpkg-deb or cpack is not installed; skipped"
+  exit 77
+fi
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
