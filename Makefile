@@ -52,7 +52,7 @@ deps-run deps-test deps-bench deps-fuzz deps-package:
 # The program alone needs only a compiler, CMake and ncurses.
 build: deps-run
 	$(call configure,$(BUILD),$(RELEASE_OPTIONS))
-	cmake --build $(BUILD) -j $(JOBS) --target tolv tolv-replay man_pages
+	cmake --build $(BUILD) -j $(JOBS) --target tolv tolv-replay man_pages changelog
 
 run: run-build
 	./$(BUILD)/tolv
