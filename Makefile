@@ -11,11 +11,20 @@ JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN     := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CLANGXX       ?= clang++
 PREFIX        ?= /usr/local
+# Who the packages name as their maintainer (and in their changelog): the
+# usual DEBFULLNAME and DEBEMAIL, else git's user, else the project.
+git_user      := $(shell git config user.name 2>/dev/null)
+git_email     := $(shell git config user.email 2>/dev/null)
+MAINTAINER    ?= $(or $(and $(DEBFULLNAME),$(DEBEMAIL),$(DEBFULLNAME) <$(DEBEMAIL)>),$(and $(git_user),$(git_email),$(git_user) <$(git_email)>),The TOLV developers <maintainers@tolv.example.org>)
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_TIME     ?= 60
 DEPS          := .ci/deps
 
 TEST_OPTIONS  := -DTOLV_TESTS=ON -DTOLV_WERROR=ON
+# The release tree serves `make run` and `make test` alike: the same options
+# for both, so the program is compiled once. Its tests come in when
+# GoogleTest is there; the program's own flags do not depend on it.
+RELEASE_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DTOLV_TESTS=AUTO -DTOLV_WERROR=ON
 HAVE_CLANG     = command -v $(CLANGXX) >/dev/null 2>&1
 
 # $(call configure,DIR,OPTIONS) configures DIR with OPTIONS unless it already
@@ -31,18 +40,9 @@ define configure
 	  echo "$$want" >"$$stamp"; \
 	fi
 endef
-# $(call configure_any,DIR,OPTIONS): like configure, but a directory that is
-# configured already is taken as it is (the program builds in either).
-define configure_any
-	@[ -f "$(1)/tolv-configured" ] || { \
-	  rm -rf "$(1)/CMakeCache.txt" "$(1)/CMakeFiles"; \
-	  echo "cmake -S . -B $(1) $(CMAKE_GEN) $(2)"; \
-	  cmake -S . -B "$(1)" $(CMAKE_GEN) $(2) || { rm -rf "$(1)/CMakeCache.txt" "$(1)/CMakeFiles"; exit 1; }; \
-	  echo '$(CMAKE_GEN) $(2)' >"$(1)/tolv-configured"; }
-endef
 
 .PHONY: all build run test test-release test-asan test-clang test-fuzz fuzz bench \
-        install package clean deps-run deps-test deps-bench deps-fuzz deps-package
+        install uninstall package clean deps-run deps-test deps-bench deps-fuzz deps-package
 
 all: build
 
@@ -51,20 +51,28 @@ deps-run deps-test deps-bench deps-fuzz deps-package:
 
 # The program alone needs only a compiler, CMake and ncurses.
 build: deps-run
-	$(call configure_any,$(BUILD),-DCMAKE_BUILD_TYPE=Release)
-	cmake --build $(BUILD) -j $(JOBS)
+	$(call configure,$(BUILD),$(RELEASE_OPTIONS))
+	cmake --build $(BUILD) -j $(JOBS) --target tolv tolv-replay man_pages changelog
 
-run: deps-run
-	$(call configure_any,$(BUILD),-DCMAKE_BUILD_TYPE=Release)
-	cmake --build $(BUILD) -j $(JOBS) --target tolv
+run: run-build
 	./$(BUILD)/tolv
+
+.PHONY: run-build
+run-build: deps-run
+	$(call configure,$(BUILD),$(RELEASE_OPTIONS))
+	cmake --build $(BUILD) -j $(JOBS) --target tolv
 
 # Every test in a g++ release build, a g++ sanitizer build and a clang build,
 # warnings as errors in all three; then each fuzz target briefly.
 test: test-release test-asan test-clang test-fuzz
 
+# A tree configured before GoogleTest was installed looks for it again
+# (CMake searches anew for what it did not find); nothing is recompiled.
 test-release: deps-test
-	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release $(TEST_OPTIONS))
+	$(call configure,$(BUILD),$(RELEASE_OPTIONS))
+	@grep -q '^TOLV_TESTS_BUILT:INTERNAL=\(ON\|1\|TRUE\)$$' $(BUILD)/CMakeCache.txt || cmake $(BUILD)
+	@grep -q '^TOLV_TESTS_BUILT:INTERNAL=\(ON\|1\|TRUE\)$$' $(BUILD)/CMakeCache.txt || \
+	  { echo "tolv: CMake does not find GoogleTest (libgtest-dev) for $(BUILD)" >&2; exit 1; }
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -108,13 +116,19 @@ bench: deps-bench
 	@for b in $(BENCH_BUILD)/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	@for s in bench/*.sh; do [ -f "$$s" ] && bash "$$s" $(abspath $(BENCH_BUILD)) || true; done
 
-# make install [PREFIX=/usr/local] [DESTDIR=/staging]
+# make install [PREFIX=/usr/local] [DESTDIR=/staging]; make uninstall with
+# the same PREFIX and DESTDIR removes what it put in place.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# A .deb (and a .tar.gz) of the installed tree, in build/package.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DTOLV_BUILD=$(BUILD) -DTOLV_PREFIX="$(PREFIX)" -P cmake/TolvUninstall.cmake
+
+# A .deb (and a .tar.gz) of the installed tree, in build/package, naming
+# MAINTAINER as its maintainer.
 package: deps-package
 	$(call configure,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr)
+	@cmake -DTOLV_PACKAGE_CONTACT='$(MAINTAINER)' $(PACKAGE_BUILD) >/dev/null
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack
 	@ls -1 $(PACKAGE_BUILD)/*.deb $(PACKAGE_BUILD)/*.tar.gz

@@ -10,8 +10,6 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "descriptions, runs programs, searches a drive and draws its tree.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${CMAKE_SOURCE_DIR}/README.md)
-set(TOLV_PACKAGE_CONTACT "TOLV maintainers <tolv@localhost>" CACHE STRING
-    "Maintainer named in the packages")
 set(CPACK_PACKAGE_CONTACT ${TOLV_PACKAGE_CONTACT})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB TGZ)

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "fs/dos_services.h"
 #include "platform/dos/host_dos.h"
+#include "platform/dos/start_note.h"
 #include "platform/interpreter/child_process.h"
 #include "platform/interpreter/interpreter.h"
 #include "platform/lpt/printer.h"
@@ -42,7 +43,7 @@ int Help() {
             << "\n"
             << "Environment:\n"
             << "  TOLV_DRIVES   drive letters: X=PATH or X:ro=PATH, separated by ';'\n"
-            << "                (default C=$HOME;D:ro=/)\n"
+            << "                (default C=$HOME;D:ro=/: outside $HOME, D: is write-protected)\n"
             << "  TOLV_PRINTER  where printing goes: a file, or |command\n"
             << "                (default |lpr when lpr is installed, else ~/LPT1.PRN)\n"
             << "  COMSPEC       a command interpreter to use instead of the built-in one\n"
@@ -80,12 +81,14 @@ int main(int argc, char** argv) {
 
   int code = 0;
   std::string failure;
+  std::string startNote;
   try {
     tolv::OutputActivity activity;
     terminal->WatchOutput(activity);
     tolv::Console console(*terminal);
     tolv::platform::HostDos host(tolv::platform::DrivesFromEnvironment());
     host.StartInWorkingDirectory();
+    startNote = tolv::platform::WriteProtectedStartNote(tolv::platform::StartPlaceOf(host));
     tolv::DosServices dos(host);
     tolv::platform::Interpreter interpreter(host, activity);
     std::unique_ptr<tolv::platform::Printer> printer = tolv::platform::PrinterFromEnvironment();
@@ -94,6 +97,8 @@ int main(int argc, char** argv) {
     failure = e.what();
   }
   terminal.reset();  // the terminal is back as it was before the message
+  // Said when the user is back at the shell, after the screen's warning.
+  std::cerr << startNote;
   if (!failure.empty()) {
     std::cerr << "tolv: internal error: " << failure << "\n";
     return 1;

@@ -115,7 +115,7 @@ TEST(FileStatements, FailuresEnterTheTrapWithTheirNumbers) {
   tree.Dir("c/sub");
   tree.File("d/x.txt", "x");
   ::mkfifo(tree.Path("c/pipe").c_str(), 0666);
-  ::symlink(tree.Path("c/ro.txt").c_str(), tree.Path("c/link.txt").c_str());
+  ASSERT_EQ(::symlink(tree.Path("c/ro.txt").c_str(), tree.Path("c/link.txt").c_str()), 0);
   const OpenFailure cases[] = {
       {"C:\\MISSING.TXT", FileMode::Input, 53},
       {"C:\\NODIR\\X.TXT", FileMode::Input, 76},
@@ -200,7 +200,7 @@ namespace {
 TEST(FileStatements, TemporariesAreNotReadThroughLinksAndReadErrorsAreReported) {
   test::TempTree tree;
   tree.File("c/real.txt", "secret\r\n");
-  ::symlink(tree.Path("c/real.txt").c_str(), tree.Path("c/dirtree.tmp").c_str());
+  ASSERT_EQ(::symlink(tree.Path("c/real.txt").c_str(), tree.Path("c/dirtree.tmp").c_str()), 0);
   test::TestEnv env("kk", {test::Drive('C', tree.Path("c")), test::Drive('P', "/proc/self")});
   auto& s = env.S();
   ProgramFile viaLink = OpenFile(s, "C:\\DIRTREE.TMP", FileMode::Input, /*followLink=*/false);

@@ -5,7 +5,7 @@ set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 DOC="$(dirname "$0")/../../doc"
 if ! command -v groff >/dev/null 2>&1; then
-  echo "man_pages: groff is not installed; skipped"
+  echo "man_pages: groff is not installed (package groff-base: apt-get install -y groff-base); skipped"
   exit 77
 fi
 failures=0

@@ -22,7 +22,8 @@ if [ -z "$deb" ]; then
   fail "no .deb was made"
 else
   contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-  for f in ./usr/bin/tolv ./usr/bin/tolv-replay ./usr/share/doc/tolv/LICENSE ./usr/share/doc/tolv/README.md; do
+  for f in ./usr/bin/tolv ./usr/bin/tolv-replay ./usr/share/doc/tolv/copyright ./usr/share/doc/tolv/README.md \
+    ./usr/share/doc/tolv/changelog.gz; do
     grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
   done
   grep -qE '^\./usr/share/man/man1/tolv\.1(\.gz)?$' <<<"$contents" || fail "the package lacks the manual page"
