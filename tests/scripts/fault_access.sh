@@ -8,6 +8,7 @@ BUILD=${1:?usage: fault_access.sh BUILD_DIR}
 [ -x "$BUILD/tolv-replay" ] || { echo "SKIP: $BUILD/tolv-replay not built"; exit 77; }
 [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null || { echo "SKIP: needs root and runuser"; exit 77; }
 . "$(dirname "$0")/lib/journey.sh"
+user_replay
 
 new_tree access
 mkdir -p "$T/c/NOEXEC/SUB"
@@ -16,7 +17,7 @@ chmod 755 "$WORK" "$T"
 chown -R nobody "$T/c" "$T/d"
 chmod 644 "$T/c/NOEXEC"
 as_user() {
-  (cd "$T/c" && runuser -u nobody -- env TOLV_DRIVES="$DRIVES" "$REPLAY" "$@" >"$T/out" 2>"$T/err")
+  (cd "$T/c" && runuser -u nobody -- env TOLV_DRIVES="$DRIVES" "$USER_REPLAY" "$@" >"$T/out" 2>"$T/err")
 }
 
 # C:\ lists [-A-] [-B-] [-D-] NOEXEC: ENTER on it, and F2 to a directory
