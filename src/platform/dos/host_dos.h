@@ -75,7 +75,7 @@ struct ResolvedName {
   bool exists = false;          // the last component exists
   std::string dosPath;          // normalised absolute DOS form, upper case: "C:\DOS\README.TXT"
   std::uint8_t attributes = 0;  // of the existing entry (0 when it does not exist)
-  bool symlink = false;         // the existing entry is a symbolic link
+  bool symlink = false;         // the existing entry is a symbolic link, or a directory mounted on
   bool IsDirectory() const { return exists && (attributes & attr::Directory); }
 };
 
