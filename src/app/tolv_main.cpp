@@ -8,7 +8,9 @@
 #include "app/lib/run_program.h"
 #include "console/console.h"
 #include "fs/dos_services.h"
+#include "platform/dos/claimed_temporaries.h"
 #include "platform/dos/host_dos.h"
+#include "platform/dos/own_temporaries.h"
 #include "platform/interpreter/child_process.h"
 #include "platform/interpreter/interpreter.h"
 #include "platform/lpt/printer.h"
@@ -52,6 +54,15 @@ int Help() {
   return 0;
 }
 
+// A signal that ends the program ends the program it started too, and
+// removes the search's and the tree's files first, and a copy or a log
+// caught between being named and being renamed into place.
+void EndSignal(int sig) {
+  tolv::platform::ForwardToChildren(sig);
+  tolv::platform::RemoveClaimedAtEnd();
+  tolv::platform::RemoveNamedAtEnd();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +80,7 @@ int main(int argc, char** argv) {
   // A failing write reports its error instead of ending the program, and a
   // program started from here ends with it.
   tolv::platform::IgnoreWriteFailureSignals();
-  tolv::platform::SetEndSignalHook(tolv::platform::ForwardToChildren);
+  tolv::platform::SetEndSignalHook(EndSignal);
 
   std::string whyNot;
   std::unique_ptr<tolv::platform::TerminalBackend> terminal = tolv::platform::TerminalBackend::Open(whyNot);
