@@ -2,6 +2,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,13 @@ int main(int argc, char** argv) {
   // program started from here ends with it.
   tolv::platform::IgnoreWriteFailureSignals();
   tolv::platform::SetEndSignalHook(EndSignal);
+
+  // A directory that cannot be listed is refused before the screen opens,
+  // rather than listing another one in its place.
+  if (std::optional<std::string> refusal = tolv::platform::WorkingDirectoryRefusal()) {
+    std::cerr << "tolv: " << *refusal << "\n";
+    return 1;
+  }
 
   std::string whyNot;
   std::unique_ptr<tolv::platform::TerminalBackend> terminal = tolv::platform::TerminalBackend::Open(whyNot);
