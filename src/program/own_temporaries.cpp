@@ -25,7 +25,7 @@ std::optional<OwnTemporaries::Claimed> OwnTemporaries::Claim(
     std::string key = resolved->host.lexically_normal().native();
     // What a killed run of the program left there goes first.
     if (resolved->exists && !paths_.contains(key)) {
-      platform::SweepClaimedIn(resolved->host.lexically_normal().parent_path().native());
+      platform::SweepClaimedIn(dos.Host().Places(), resolved->host.lexically_normal().parent_path().native());
       resolved = ResolveName(dos, name);
       if (!resolved) continue;
     }
@@ -35,7 +35,7 @@ std::optional<OwnTemporaries::Claimed> OwnTemporaries::Claim(
     paths_.insert(key);
     // Removed by a signal that ends the program, or recognised by a later
     // run after a kill (see claimed_temporaries.h).
-    platform::ClaimTemporary(key);
+    platform::ClaimTemporary(dos.Host().Places(), key);
     return Claimed{std::move(name), std::move(key)};
   }
   return std::nullopt;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos/own_temporaries.h"
+#include "platform/dos/real_place.h"
 
 namespace tolv::platform {
 
@@ -64,7 +65,7 @@ std::string DirOf(const std::string& path) {
 
 }  // namespace
 
-void ClaimTemporary(const std::string& path) {
+void ClaimTemporary(const WritePlaces& places, const std::string& path) {
   if (path.size() >= PATH_MAX || Find(path)) return;
   Slot* free = nullptr;
   for (Slot& s : gSlots)
@@ -74,11 +75,10 @@ void ClaimTemporary(const std::string& path) {
     }
   if (!free) return;
   const std::string dir = DirOf(path), name = NameOf(path);
-  const int dirFd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return;
+  auto place = places.OpenForWriting(dir);
+  if (!place) return;
   std::string recordName;
-  const int fd = CreateNamedTemporary(dirFd, TempKind::Record, recordName);
-  close(dirFd);
+  const int fd = CreateNamedTemporary(place->fd(), TempKind::Record, recordName);
   if (fd < 0) return;
   const std::string record = (dir == "/" ? "" : dir) + "/" + recordName;
   if (record.size() >= PATH_MAX) {
@@ -136,24 +136,24 @@ void RemoveClaimedAtEnd() {
   }
 }
 
-void SweepClaimedIn(const std::string& dir) {
+void SweepClaimedIn(const WritePlaces& places, const std::string& dir) {
   static std::set<std::string> swept;
   if (!swept.insert(dir).second) return;
-  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return;
-  const int listFd = dup(dirFd);
+  auto place = places.OpenForWriting(dir);
+  if (!place) return;
+  // The names are read through a descriptor of its own: the place is open
+  // only as a path.
+  const int listFd = openat(place->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* d = listFd >= 0 ? fdopendir(listFd) : nullptr;
   if (d == nullptr) {
     if (listFd >= 0) close(listFd);
-    close(dirFd);
     return;
   }
   std::vector<std::string> own;
   while (const dirent* e = readdir(d))
     if (e->d_name[0] == '.' && IsOwnTemporaryName(e->d_name)) own.emplace_back(e->d_name);
   closedir(d);
-  if (!own.empty()) RemoveStaleTemporaries(dirFd, own);
-  close(dirFd);
+  if (!own.empty()) RemoveStaleTemporaries(place->fd(), own);
 }
 
 }  // namespace tolv::platform

@@ -20,9 +20,12 @@
 
 namespace tolv::platform {
 
+class WritePlaces;
+
 // Claims the host file `path` (not there, or a file of this run's own) as
-// one of the program's temporaries: its record is made beside it.
-void ClaimTemporary(const std::string& path);
+// one of the program's temporaries: its record is made beside it, where
+// `places` lets the directory be written (else it gets none).
+void ClaimTemporary(const WritePlaces& places, const std::string& path);
 // The claimed file at `path` was opened as `fd` to be written: its identity
 // goes into memory and into the record. Nothing for a path not claimed.
 void ClaimedFileOpened(const std::string& path, int fd);
@@ -33,7 +36,8 @@ void ReleaseTemporary(const std::string& path);
 // record. Async-signal-safe; acts only in the process that claimed.
 void RemoveClaimedAtEnd();
 // Removes the stale records in the host directory `dir`, and the files they
-// recorded where those are still the same (once per directory per run).
-void SweepClaimedIn(const std::string& dir);
+// recorded where those are still the same (once per directory per run),
+// where `places` lets the directory be written.
+void SweepClaimedIn(const WritePlaces& places, const std::string& dir);
 
 }  // namespace tolv::platform
