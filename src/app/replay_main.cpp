@@ -67,6 +67,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (std::optional<std::string> refusal = tolv::platform::WorkingDirectoryRefusal()) {
+    std::cerr << "tolv-replay: " << *refusal << "\n";
+    return 1;
+  }
+
   tolv::OutputActivity activity;
   tolv::HeadlessBackend backend(std::move(script.items), std::cout, std::cerr, options.attrs, options.trace);
   backend.WatchOutput(activity);

@@ -2,13 +2,16 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/lib/run_program.h"
 #include "console/console.h"
 #include "fs/dos_services.h"
+#include "platform/dos/claimed_temporaries.h"
 #include "platform/dos/host_dos.h"
+#include "platform/dos/own_temporaries.h"
 #include "platform/dos/start_note.h"
 #include "platform/interpreter/child_process.h"
 #include "platform/interpreter/interpreter.h"
@@ -53,6 +56,15 @@ int Help() {
   return 0;
 }
 
+// A signal that ends the program ends the program it started too, and
+// removes the search's and the tree's files first, and a copy or a log
+// caught between being named and being renamed into place.
+void EndSignal(int sig) {
+  tolv::platform::ForwardToChildren(sig);
+  tolv::platform::RemoveClaimedAtEnd();
+  tolv::platform::RemoveNamedAtEnd();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +82,14 @@ int main(int argc, char** argv) {
   // A failing write reports its error instead of ending the program, and a
   // program started from here ends with it.
   tolv::platform::IgnoreWriteFailureSignals();
-  tolv::platform::SetEndSignalHook(tolv::platform::ForwardToChildren);
+  tolv::platform::SetEndSignalHook(EndSignal);
+
+  // A directory that cannot be listed is refused before the screen opens,
+  // rather than listing another one in its place.
+  if (std::optional<std::string> refusal = tolv::platform::WorkingDirectoryRefusal()) {
+    std::cerr << "tolv: " << *refusal << "\n";
+    return 1;
+  }
 
   std::string whyNot;
   std::unique_ptr<tolv::platform::TerminalBackend> terminal = tolv::platform::TerminalBackend::Open(whyNot);

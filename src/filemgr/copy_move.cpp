@@ -37,7 +37,10 @@ void CheckTargetAnswer(ProgramState& state, std::string& answer) {
   // starts with the answer; an existing directory written with a trailing
   // backslash, "." or ".." passes as well.
   if (state.dos.CountDirs(answer + "*.*") > 0 || DirectoryExists(state, answer)) return;
-  state.Acknowledge(" " + UpperCase(answer) + " DOES NOT EXIST - " + "PRESS ANY KEY TO CONTINUE ");
+  // One that may not be reached is the access error, not a missing one.
+  state.Acknowledge(AccessDenied(state.dos, answer)
+                        ? std::string(" DOS ERROR # 75 - PRESS ANY KEY TO CONTINUE ")
+                        : " " + UpperCase(answer) + " DOES NOT EXIST - " + "PRESS ANY KEY TO CONTINUE ");
   answer.clear();
 }
 

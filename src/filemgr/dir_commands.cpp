@@ -132,7 +132,9 @@ Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
   if (fm.currentPath.find(':') != std::string::npos &&
       CheckDrive(state, fm.currentPath.substr(0, 2), -1) != -1) {
     fm.currentPath = fm.savedPath;
-  } else if (!DirectoryExists(state, name)) {
+  } else if (!DirectoryExists(state, name) && !AccessDenied(state.dos, name)) {
+    // A directory on the way that may not be reached makes nothing: the
+    // listing that follows reports the access error.
     if (!state.diskWritable) {
       // LoadDirectory reports that the path does not exist.
       state.ErrorTone();

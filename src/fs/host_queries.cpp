@@ -19,6 +19,11 @@ std::optional<std::vector<std::pair<std::string, std::string>>> CurrentDosNames(
 
 platform::HostPath CurrentHostDirectory(const DosServices& dos) { return dos.Host().CurrentHostDir(); }
 
+bool AccessDenied(const DosServices& dos, std::string_view dosName) {
+  auto resolved = dos.Host().Resolve(dosName);
+  return !resolved && resolved.code() == DosError::AccessDenied;
+}
+
 bool DriveIsReady(const DosServices& dos, char letter) { return dos.Host().IsReady(letter); }
 
 bool DriveIsWriteProtected(const DosServices& dos, char letter) {

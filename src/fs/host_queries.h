@@ -23,6 +23,9 @@ std::optional<std::vector<std::pair<std::string, std::string>>> CurrentDosNames(
     const DosServices& dos, const platform::HostPath& hostDir);
 // The host directory that the current drive's current directory maps to.
 platform::HostPath CurrentHostDirectory(const DosServices& dos);
+// True when the DOS name cannot be resolved because a directory on its way
+// may not be searched or read: the access error, not a missing name.
+bool AccessDenied(const DosServices& dos, std::string_view dosName);
 // True when the drive's root exists and can be read.
 bool DriveIsReady(const DosServices& dos, char letter);
 // True when the drive is mapped write-protected or its file system is

@@ -160,7 +160,15 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
 
   const std::string searchSpec = listed + "\\*.*";
   int subdirs = dos.CountDirs(searchSpec);
-  if (dos.DosFailed()) load.listingComplete = false;
+  if (dos.DosFailed()) {
+    load.listingComplete = false;
+    // A directory that may be entered but not read lists nothing of its
+    // own: the access error says why.
+    if (dos.DosErrorCode() == DosError::AccessDenied) {
+      state.console.FlushKeys();
+      state.Acknowledge(" DOS ERROR # 75 - PRESS ANY KEY TO CONTINUE ");
+    }
+  }
   const bool root = listed.empty();
   const int parents = root ? 0 : 1;
 

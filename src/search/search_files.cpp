@@ -149,6 +149,8 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
       state.ErrorTrap(code);
       return;
     }
+    // The new file under the same name is claimed again.
+    state.temporaries.Claim(state.dos, 1, [&tempName](int) { return tempName; });
     state.RunCommand(commandLine);
     if (state.errorCode != 0) return;
   }

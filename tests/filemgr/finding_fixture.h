@@ -1,10 +1,11 @@
 #pragma once
 // F5 and F12 run on a temporary tree mapped as drive C:, with a key script.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -21,7 +22,6 @@
 #include "util/text.h"
 
 namespace tolv::test {
-
 
 class FindingTest : public ::testing::Test {
  protected:
@@ -68,18 +68,19 @@ class FindingTest : public ::testing::Test {
     return lines;
   }
   // Every file below the tree's root whose name starts with the prefix
-  // (any case).
+  // (any case), sorted by path, whatever order the file system lists them in.
   std::vector<std::string> FilesNamed(std::string_view prefix) const {
     std::vector<std::string> found;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(tree.Root(), ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(tree.Root(), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       std::string name = it->path().filename().string();
       for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       std::string p(prefix);
       for (char& c : p) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (name.rfind(p, 0) == 0) found.push_back(it->path().string());
     }
+    std::sort(found.begin(), found.end());
     return found;
   }
   std::size_t Tones() const { return env->Backend().Tones().size(); }

@@ -50,13 +50,17 @@ TEST_F(TreeTest, FilesOfTheUsersUnderTheTreeFilesNameAreLeftAlone) {
   tree.Dir("DIRTREE1.TMP");
   ASSERT_FALSE(Tree("").has_value());
   EXPECT_EQ(Window(Row(4)), WindowText("  C:\\"));
-  EXPECT_NE(Window(Row(5)).find("D100"), std::string::npos);
+  // The directories follow in the order the file system lists them.
+  std::string below;
+  for (int r = 5; r <= 7; ++r) below += Window(Row(r));
+  EXPECT_NE(below.find("D100"), std::string::npos);
+  EXPECT_NE(below.find("DIRTREE1.TMP"), std::string::npos);
   EXPECT_EQ(Tree("x"), Next::Continue);
   EXPECT_EQ(env->S().errorCode, 0);
   EXPECT_EQ(tree.Read("dirtree.tmp"), "mine");
   EXPECT_TRUE(fs::is_directory(tree.Path("DIRTREE1.TMP")));
-  EXPECT_EQ(FilesNamed("dirtree"), (std::vector<std::string>{tree.Path("dirtree.tmp").string(),
-                                                             tree.Path("DIRTREE1.TMP").string()}))
+  EXPECT_EQ(FilesNamed("dirtree"),
+            (std::vector<std::string>{tree.Path("DIRTREE1.TMP").string(), tree.Path("dirtree.tmp").string()}))
       << "the tree's own file went";
 }
 
@@ -126,7 +130,7 @@ TEST_F(TreeTest, LongLinesAreCutToTheWindow) {
 TEST_F(TreeTest, MissingOutputIsReportedAndTheProgramGoesOn) {
   MakeDirs(2);
   EnvVar comspec("COMSPEC", "/bin/true");  // runs nothing, writes no file
-  ASSERT_FALSE(Tree("").has_value());  // the trap waits
+  ASSERT_FALSE(Tree("").has_value());      // the trap waits
   EXPECT_EQ(Row(25).substr(0, 44), " DOS ERROR # 53 - PRESS ANY KEY TO CONTINUE ");
   EXPECT_EQ(Tree("x"), Next::Rebuild);
   EXPECT_EQ(env->S().errorCode, 0);

@@ -4,11 +4,33 @@
 # the first two nothing may change there (the tree is compared before and
 # after) and the command must end in a message or the error tone; through
 # the third the command does its work in the directory the link leads to.
+# LINKS=bind makes each link a bind mount of the directory instead, and
+# LINKS=robind a read-only bind mount, through which nothing may change
+# even in C: (fault_bind_mounts.sh runs both in a mount namespace of their
+# own).
 # Usage: bash fault_links.sh BUILD_DIR
 set -u
 BUILD=${1:?usage: fault_links.sh BUILD_DIR}
+LINKS=${LINKS:-symlink}
 [ -x "$BUILD/tolv-replay" ] || { echo "SKIP: $BUILD/tolv-replay not built"; exit 77; }
 . "$(dirname "$0")/lib/journey.sh"
+
+# NAME becomes a link to the directory TARGET, of the kind LINKS says.
+link() {  # target name
+  case $LINKS in
+    symlink) ln -s "$1" "$2" ;;
+    bind) mkdir "$2" && mount --bind "$1" "$2" ;;
+    robind) mkdir "$2" && mount --bind "$1" "$2" && mount -o remount,bind,ro "$2" ;;
+  esac
+}
+# Every mount under $WORK undone, the last made first (also when the
+# journey ends early, before $WORK is removed).
+unmount_all() {
+  [ "$LINKS" == symlink ] && return
+  awk -v w="$WORK/" 'index($5, w) == 1 { print $5 }' /proc/self/mountinfo | tac |
+    while read -r m; do umount "$m"; done
+}
+trap 'unmount_all; rm -rf "$WORK"' EXIT
 
 # Type, permissions, size and contents of everything under a directory.
 snapshot() { (cd "$1" && find . -printf '%y %m %s %p -> %l\n' | sort && find . -type f -exec md5sum {} + | sort); }
@@ -28,8 +50,7 @@ setup() {  # kind
   printf 'precious\r\n' >"$R/f.txt"
   printf ' 15 \r\n' >"$R/ONLYLOG/ONLYLOG.l@g"
   printf 'a data\r\n' >"$T/c/a.txt"
-  ln -s "$R" "$T/c/LINK"
-  ln -s "$R/ONLYLOG" "$T/c/LOGLINK"
+  link "$R" "$T/c/LINK" && link "$R/ONLYLOG" "$T/c/LOGLINK" || { echo "could not make the links"; exit 1; }
 }
 
 # The entries of C:\ sorted by name: [-A-] [-B-] [-D-] LINK LOGLINK (ZREAL)
@@ -48,6 +69,7 @@ cases=(
   "mkdir|{F2}C:\\LINK\\NEWDIR{Enter}xx|[ -d \"\$R/NEWDIR\" ]"
   "edit|$enter{F9}abc{Ctrl-Enter}xx|grep -q 'abc' \"\$R/LINK.l@g\""
   "colours|$enter{F10}xx|[ -f \"\$R/LINK.l@g\" ]"
+  "background|$enter{F11}xx|[ -f \"\$R/LINK.l@g\" ]"
 )
 
 for kind in ro out in; do
@@ -58,16 +80,21 @@ for kind in ro out in; do
     before_d=$(snapshot "$T/d")
     mkdir -p "$T/elsewhere"
     before_out=$(snapshot "$T/elsewhere")
+    before_r=$(snapshot "$R")
     run --trace "$keys{Esc}Yx"
-    what="$name through a link ($kind)"
+    what="$name through a link ($LINKS, $kind)"
     [ "$(snapshot "$T/d")" == "$before_d" ] || fail "$what changed D:"
     [ "$(snapshot "$T/elsewhere")" == "$before_out" ] || fail "$what changed a place outside every drive"
-    if [ "$kind" == in ]; then
+    if [ "$LINKS" == robind ]; then
+      [ "$(snapshot "$R")" == "$before_r" ] || fail "$what changed the directory of a read-only bind"
+      [ "$(tones)" -gt 0 ] || fail "$what ended without a message or tone"
+    elif [ "$kind" == in ]; then
       eval "$check" || fail "$what did not do its work where the link leads"
     else
       [ "$(tones)" -gt 0 ] || fail "$what ended without a message or tone"
     fi
     grep -q '^replay: exited with code 0$' "$T/err" || fail "$what: $(tail -n 1 "$T/err")"
+    unmount_all
   done
 done
 
@@ -81,4 +108,4 @@ grep -q 'DOS ERROR' "$T/out" && fail "entering the link ended in a DOS error"
 grep -q 'back in c' "$T/c/C.l@g" || fail "C: stayed write-protected after leaving the link"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "fault_links: ok"
+echo "fault_links ($LINKS): ok"

@@ -8,6 +8,9 @@ BUILD=${1:?usage: $0 BUILD_DIR}
 source "$(dirname "$0")/lib/journey.sh"
 [ -x "$REPLAY" ] || { echo "SKIP: $REPLAY not built"; exit 77; }
 
+# As root, nobody runs a copy of tolv-replay that it can reach.
+USER_REPLAY=$REPLAY
+[ "$(id -u)" -eq 0 ] && user_replay
 as_user() { if [ "$(id -u)" -eq 0 ]; then runuser -u nobody -- "$@"; else "$@"; fi; }
 DESC=$(printf '%-37s %s' "a.txt               2 01-01-01 12:00a" 'kept description, "quoted"')
 # One directory C:\DOCS with a.txt and a log that describes it.
@@ -23,7 +26,7 @@ fresh() {
 run_user() {
   chmod 755 "$WORK" "$T"
   [ "$(id -u)" -eq 0 ] && chown -R nobody "$T"
-  (cd "$START" && as_user env TOLV_DRIVES="$DRIVES" TOLV_PRINTER="$T/lpt.prn" "$REPLAY" "$@" >"$T/out" 2>"$T/err")
+  (cd "$START" && as_user env TOLV_DRIVES="$DRIVES" TOLV_PRINTER="$T/lpt.prn" "$USER_REPLAY" "$@" >"$T/out" 2>"$T/err")
   echo $? >"$T/rc"
 }
 description_row() { local r; for r in $(seq 4 22); do row "$r" | grep -F 'a.txt' && return; done; }

@@ -42,6 +42,26 @@ expect_eq "no terminal: exit code" 1 "$(cat "$WORK/rc")"
 [ -s "$WORK/err" ] || fail "no terminal: no message on stderr"
 expect_eq "no terminal: nothing written to the drive" "" "$(ls -A "$WORK/c")"
 
+# A working directory whose path is longer than the host takes is refused,
+# by name and before anything is drawn or written, never swapped for its
+# parent; one just short of it starts there. (It is made and entered one
+# step at a time: its whole path cannot be named.)
+part=$(printf 'N%.0s' $(seq 1 200))
+deep_cd() { cd "$WORK/c" && for ((i = 0; i < $1; i++)); do cd "$part" || return 1; done; }
+(deep_cd 0 && for ((i = 0; i < 22; i++)); do mkdir "$part" && cd "$part" || exit 1; done)
+(deep_cd 18 && echo hi >here.txt)
+for program in tolv tolv-replay; do
+  args=()
+  [ "$program" == tolv-replay ] && args=(x)
+  (deep_cd 22 && TOLV_DRIVES="C=$WORK/c" TERM=xterm "$BUILD/$program" "${args[@]}" </dev/null >"$WORK/out" 2>"$WORK/err")
+  expect_eq "$program in a too deep directory: exit code" 1 "$?"
+  grep -q "working directory's path is [0-9]* bytes long" "$WORK/err" || fail "$program: no reason given: $(cat "$WORK/err")"
+  expect_eq "$program in a too deep directory: nothing drawn" "" "$(cat "$WORK/out")"
+done
+(deep_cd 0 && find . -name '*.l@g') | grep -q . && fail "a log was written below the too deep directory"
+(deep_cd 18 && TOLV_DRIVES="C=$WORK/c" "$BUILD/tolv-replay" '{Snap}x' >"$WORK/out" 2>"$WORK/err")
+grep -q "here.txt" "$WORK/out" || fail "a deep directory within the limit is not listed: $(head -c 300 "$WORK/out")"
+
 if [ "$failures" -ne 0 ]; then
   echo "tolv_args: $failures check(s) failed"
   exit 1

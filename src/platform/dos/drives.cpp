@@ -1,7 +1,10 @@
 // TOLV_DRIVES: which host directory each drive letter stands for.
+#include <fcntl.h>
+#include <limits.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/dos/host_dos.h"
@@ -77,6 +80,23 @@ std::vector<DriveMapping> DrivesFromEnvironment() {
   std::vector<DriveMapping> drives = ParseDrives(spec);
   if (drives.empty()) return DefaultDrives();
   return drives;
+}
+
+std::optional<std::string> WorkingDirectoryRefusal() {
+  // getcwd of the C library tells a path longer than PATH_MAX too, where
+  // the kernel cannot.
+  char* cwd = getcwd(nullptr, 0);
+  if (cwd == nullptr) return std::nullopt;
+  const std::string path(cwd);
+  std::free(cwd);
+  const int fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    return std::nullopt;
+  }
+  if (errno != ENAMETOOLONG) return std::nullopt;
+  return "the working directory's path is " + std::to_string(path.size()) + " bytes long, more than the " +
+         std::to_string(PATH_MAX) + " this system takes; start it in a directory above";
 }
 
 }  // namespace tolv::platform

@@ -17,6 +17,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/dos/copy_access.h"
 #include "platform/dos/host_dos.h"
 #include "platform/dos/host_located.h"
 #include "platform/dos/own_temporaries.h"
@@ -205,11 +206,6 @@ namespace {
 // the host turns out unable to give such a file a name.
 std::atomic<bool> gUnnamedFiles{true};
 
-// The permissions of a copy: the source's, without set-user-id, set-group-id
-// and sticky, and always writable by its owner (the read-only attribute is
-// not copied). It is never readable by more than the source is.
-mode_t CopyMode(const struct stat& source) { return (source.st_mode & 0777) | S_IWUSR; }
-
 // The new file that will hold the copy in `dir`: one without a name where
 // the file system allows, else one of the program's own temporary names.
 // `unnamed` tells which; -1 (errno set) when none could be made.
@@ -297,8 +293,11 @@ CopyOutcome CopyOnce(const std::string& source, int dir, const std::string& name
   };
   if (int err = CopyData(in.get(), outFd.get(), chunkSize, srcSt, diskFullAfter)) return fail(err);
   // The permissions are set before the copy has a name of its own, so that
-  // it is never seen more readable than the source.
-  if (fchmod(outFd.get(), CopyMode(srcSt)) != 0) return fail(errno);
+  // it is never seen more readable than the source: the source's, without
+  // set-user-id, set-group-id and sticky, always writable by its owner (the
+  // read-only attribute is not copied), and no ACL entries the directory
+  // would hand down (see copy_access.h).
+  if (int err = SetCopyAccess(outFd.get(), CopyModeOf(in.get(), srcSt.st_mode))) return fail(err);
   const timespec times[2] = {{0, UTIME_OMIT}, srcSt.st_mtim};
   if (futimens(outFd.get(), times) != 0) return fail(errno);
 

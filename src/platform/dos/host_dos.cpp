@@ -1,6 +1,7 @@
 // Drives, current directories and name resolution.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -411,7 +412,9 @@ Result<ResolvedName> HostDos::ResolveLooking(std::string_view dosName, LastLook 
   r.exists = loc->exists;
   r.dosPath = loc->DosPath();
   r.attributes = loc->exists ? loc->attributes : 0;
-  r.symlink = loc->exists && loc->symlink;
+  // A directory a mount is made on (a bind mount) is a link too.
+  r.symlink =
+      loc->exists && (loc->symlink || ((r.attributes & attr::Directory) && IsMountPoint(r.host.native())));
   return r;
 }
 

@@ -41,6 +41,12 @@ SearchSpec SplitSearchSpec(std::string_view spec);
 std::vector<DriveMapping> DrivesFromEnvironment();
 std::vector<DriveMapping> ParseDrives(std::string_view spec);
 
+// Why the program cannot start in the process's working directory: its
+// path is longer than the host takes in a path (PATH_MAX), so nothing in it
+// could be reached by name. Nothing when it can (or when the host cannot
+// tell the path at all: the start then falls back as ever).
+std::optional<std::string> WorkingDirectoryRefusal();
+
 // DOS attribute bits.
 namespace attr {
 inline constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Directory = 0x10, Archive = 0x20;
@@ -75,7 +81,7 @@ struct ResolvedName {
   bool exists = false;          // the last component exists
   std::string dosPath;          // normalised absolute DOS form, upper case: "C:\DOS\README.TXT"
   std::uint8_t attributes = 0;  // of the existing entry (0 when it does not exist)
-  bool symlink = false;         // the existing entry is a symbolic link
+  bool symlink = false;         // the existing entry is a symbolic link, or a directory mounted on
   bool IsDirectory() const { return exists && (attributes & attr::Directory); }
 };
 

@@ -43,8 +43,9 @@ WritePlaces::WritePlaces(const std::vector<DriveMapping>& drives) {
 }
 
 const std::string& WritePlaces::RealRoot(const Root& root, const SeenPlace* seen) const {
-  if (seen && seen->root && !root.real.empty() && seen->mappedRoot == root.mapped.native() &&
-      *seen->root == DirIdentity{root.dev, root.ino}) {
+  const unsigned mounts = mounts_.Generation();
+  if (seen && seen->root && !root.real.empty() && root.mounts == mounts &&
+      seen->mappedRoot == root.mapped.native() && *seen->root == DirIdentity{root.dev, root.ino}) {
     return root.real;
   }
   struct stat st {};
@@ -54,12 +55,13 @@ const std::string& WritePlaces::RealRoot(const Root& root, const SeenPlace* seen
     root.ino = 0;
     return root.real;
   }
-  if (root.real.empty() || st.st_dev != root.dev || st.st_ino != root.ino) {
+  if (root.real.empty() || st.st_dev != root.dev || st.st_ino != root.ino || root.mounts != mounts) {
     char* real = realpath(root.mapped.c_str(), nullptr);
-    root.real = real ? real : "";
+    root.real = real ? mounts_.RealPlace(real) : "";
     std::free(real);
     root.dev = st.st_dev;
     root.ino = st.st_ino;
+    root.mounts = mounts;
   }
   return root.real;
 }
@@ -106,7 +108,8 @@ std::string WritePlaces::RealPathOf(int fd, const std::string& dir, std::optiona
 
 DosError WritePlaces::CheckOpen(int fd, const std::string& dir, std::optional<DirIdentity> own,
                                 const SeenPlace* seen, int entry) const {
-  const std::string real = RealPathOf(fd, dir, own, entry);
+  // A directory under a bind mount is where the mounted directory lies.
+  const std::string real = mounts_.RealPlace(RealPathOf(fd, dir, own, entry));
   if (real.empty()) return DosError::PathNotFound;
   std::size_t best = 0;
   bool found = false, readOnly = true;

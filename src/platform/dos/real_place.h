@@ -20,6 +20,7 @@
 
 #include "platform/dos/dir_identity.h"
 #include "platform/dos/host_dos.h"
+#include "platform/dos/mount_table.h"
 #include "util/result.h"
 
 namespace tolv::platform {
@@ -94,12 +95,15 @@ class WritePlaces {
   struct Root {
     HostPath mapped;
     bool readOnly = false;
-    // The real root as last found, and the identity it was found for.
+    // The real root as last found, and the identity and the mount table
+    // it was found for.
     mutable std::string real;
     mutable dev_t dev = 0;
     mutable ino_t ino = 0;
+    mutable unsigned mounts = 0;
   };
   std::vector<Root> roots_;
+  MountTable mounts_;
   // The directories whose real paths were confirmed last (a move writes
   // two), the oldest replaced first.
   struct Confirmed {

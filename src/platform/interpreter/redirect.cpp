@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/dos/claimed_temporaries.h"
 #include "platform/dos/real_place.h"
 
 namespace tolv::platform {
@@ -83,6 +84,8 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   UniqueFd file(fd);
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Failure{DosError::AccessDenied};
+  // A temporary of the program's own is known by this very file from now on.
+  ClaimedFileOpened(name->host.lexically_normal().native(), fd);
   // An existing read-only file is protected by the DOS layer itself, also for root.
   if (!created && !(st.st_mode & S_IWUSR)) return Failure{DosError::AccessDenied};
   found.size = static_cast<std::uint64_t>(st.st_size);

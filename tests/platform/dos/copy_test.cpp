@@ -2,9 +2,15 @@
 // files, long names kept.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <random>
 #include <string>
@@ -339,6 +345,76 @@ TEST_F(CopyTest, PermissionsTravelWithCopiesAndMovesAcrossFileSystems) {
   }
   umask(savedMask);
   if (!other.Mounted()) GTEST_SKIP() << "moves to another file system need root (a tmpfs mount)";
+}
+
+// An ACL as the kernel keeps it in system.posix_acl_access or _default:
+// entries of (tag, permissions, id).
+std::string AclBytes(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+  std::string bytes;
+  auto put = [&](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  put(2, 4);
+  for (const auto& [tag, perm, id] : entries) {
+    put(tag, 2);
+    put(perm, 2);
+    put(id, 4);
+  }
+  return bytes;
+}
+constexpr std::uint32_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMaskEntry = 0x10, kOther = 0x20,
+                        kNoId = 0xffffffff, kNobody = 65534;
+
+TEST_F(CopyTest, ACopyGetsNoAccessTheSourceDoesNotGive) {
+  // The target directory hands "nobody may read" to every new file.
+  const std::string inherit = AclBytes({{kUserObj, 7, kNoId},
+                                        {kUser, 4, kNobody},
+                                        {kGroupObj, 5, kNoId},
+                                        {kMaskEntry, 5, kNoId},
+                                        {kOther, 5, kNoId}});
+  fs::path target = tree.Dir("c/SHARED");
+  if (setxattr(target.c_str(), "system.posix_acl_default", inherit.data(), inherit.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no ACLs: " << std::strerror(errno);
+  struct Case {
+    const char* what;
+    mode_t source;
+    std::string sourceAcl;  // empty: none
+    mode_t copy;
+  };
+  const Case cases[] = {
+      {"a plain 0640 file", 0640, "", 0640},
+      {"a plain 0600 file", 0600, "", 0600},
+      // Its group bits (the mask) give more than its owning group has.
+      {"a file whose ACL names a user", 0640,
+       AclBytes({{kUserObj, 6, kNoId},
+                 {kUser, 4, kNobody},
+                 {kGroupObj, 0, kNoId},
+                 {kMaskEntry, 4, kNoId},
+                 {kOther, 0, kNoId}}),
+       0600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path src = tree.File("c/src.bin", "secret");
+    ASSERT_EQ(chmod(src.c_str(), c.source), 0);
+    if (!c.sourceAcl.empty()) {
+      ASSERT_EQ(setxattr(src.c_str(), "system.posix_acl_access", c.sourceAcl.data(), c.sourceAcl.size(), 0),
+                0);
+    }
+    // A new file and one that replaces an older one.
+    for (const char* name : {"c/SHARED/new.bin", "c/SHARED/old.bin"}) {
+      if (std::string(name).ends_with("old.bin")) tree.File(name, "old");
+      ASSERT_EQ(CopyHostFile(src, tree.Path(name), 4096).code, DosError::None) << name;
+      char acl[256];
+      EXPECT_LT(getxattr(tree.Path(name).c_str(), "system.posix_acl_access", acl, sizeof acl), 0)
+          << name << ": the copy keeps ACL entries";
+      struct stat st {};
+      ASSERT_EQ(stat(tree.Path(name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, c.copy) << name;
+      fs::remove(tree.Path(name));
+    }
+    fs::remove(src);
+  }
 }
 
 TEST_F(CopyTest, MoveIsARename) {

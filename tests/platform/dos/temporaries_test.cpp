@@ -125,6 +125,60 @@ TEST_F(TemporariesTest, ATemporaryLeftByAProcessThatIsGoneGoesAtTheNextListing) 
   EXPECT_FALSE(tree.Exists("c/DIR/" + locked));
 }
 
+// A search's or the tree's file that a killed run left is known by the
+// record beside it: it goes at the next listing only while it is still the
+// very file recorded; a record without a file's mark takes nothing along.
+TEST_F(TemporariesTest, AKilledRunsClaimedFilesGoOnlyWhereTheyAreTheFilesItMade) {
+  const std::string gone = std::to_string(GonePid());
+  auto markOf = [&](const std::string& path) {
+    const int fd = open(tree.Path(path).c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0) << path;
+    std::optional<platform::FileMark> mark = platform::MarkOf(fd);
+    close(fd);
+    EXPECT_TRUE(mark.has_value()) << path;
+    return mark ? platform::MarkText(*mark) : std::string();
+  };
+  tree.File("c/T@L@1", "the killed run's listing");
+  tree.File("c/.tolv-temp-" + gone + "-aaaaaa", "T@L@1\n" + markOf("c/T@L@1") + "\n");
+  // The user's own file under the name of one the killed run had removed
+  // (a record of another file's mark), and one the run claimed but had not
+  // made yet.
+  tree.File("c/T@L@2", "the user's own");
+  tree.File("c/other", "x");
+  tree.File("c/.tolv-temp-" + gone + "-bbbbbb", "T@L@2\n" + markOf("c/other") + "\n");
+  tree.File("c/dirtree.tmp", "the user's own too");
+  tree.File("c/.tolv-temp-" + gone + "-cccccc", "dirtree.tmp\n");
+  HostDos host({Drive('C', tree.Path("c"))});
+  auto entries = host.ListDirectory(tree.Path("c"));
+  ASSERT_TRUE(entries);
+  EXPECT_FALSE(tree.Exists("c/T@L@1"));
+  EXPECT_EQ(tree.Read("c/T@L@2"), "the user's own");
+  EXPECT_EQ(tree.Read("c/dirtree.tmp"), "the user's own too");
+  for (const char* record : {"aaaaaa", "bbbbbb", "cccccc"})
+    EXPECT_FALSE(tree.Exists("c/.tolv-temp-" + gone + "-" + record)) << record;
+}
+
+// A temporary caught between being named and being renamed into place is
+// removed by the handler of a signal that ends the program; one renamed
+// into place is left where it is.
+TEST_F(TemporariesTest, ASignalThatEndsTheProgramRemovesTheTemporariesItNamed) {
+  tree.Dir("c");
+  const int dir = open(tree.Path("c").c_str(), O_PATH | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  std::string pending, placed;
+  const int a = platform::CreateNamedTemporary(dir, platform::TempKind::Copy, pending);
+  const int b = platform::CreateNamedTemporary(dir, platform::TempKind::Write, placed);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  ASSERT_EQ(renameat(dir, placed.c_str(), dir, "C.l@g"), 0);
+  platform::RemoveNamedAtEnd();
+  EXPECT_FALSE(tree.Exists("c/" + pending));
+  EXPECT_TRUE(tree.Exists("c/C.l@g"));
+  close(a);
+  close(b);
+  close(dir);
+}
+
 // The process's open files are named through its own /proc entry: a child
 // made by fork names its own files, not its parent's of the same number.
 TEST_F(TemporariesTest, AChildMadeByForkNamesItsOwnOpenFiles) {

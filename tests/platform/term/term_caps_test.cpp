@@ -3,6 +3,12 @@
 // can have them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+
 #include "platform/term/term_caps.h"
 
 namespace tolv::test {
@@ -67,30 +73,55 @@ TEST(TermCaps, TerminalsOfTheMatrix) {
   EXPECT_EQ(vt100.clearScreen, "\033[H\033[J");
 }
 
+// The capabilities as the installed terminfo's own tool prints them, one a
+// line ("\tbce,", "\tcolors#0x100,", "\tech=\\E[%p1%dX,"): what each
+// description holds changes between terminfo versions, so the expectation
+// is read from the same database the program reads.
+struct Described {
+  bool backColourErase = false, eraseChars = false, repeatGlyph = false;
+  int colourCount = 0;
+};
+std::optional<Described> FromInfocmp(const std::string& term) {
+  std::string command = "infocmp -1 " + term + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  if (pclose(pipe) != 0 || text.empty()) return std::nullopt;
+  Described d;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] != '\t') continue;
+    line = line.substr(1);
+    if (!line.empty() && line.back() == ',') line.pop_back();
+    if (line == "bce") d.backColourErase = true;
+    if (line.rfind("ech=", 0) == 0) d.eraseChars = true;
+    if (line == "rep=%p1%c\\E[%p2%{1}%-%db") d.repeatGlyph = true;
+    if (line.rfind("colors#", 0) == 0)
+      d.colourCount = static_cast<int>(std::strtol(line.c_str() + 7, nullptr, 0));
+  }
+  return d;
+}
+
 TEST(TermCaps, ErasingRepeatingAndTheColourCubeAsTheDescriptionsSay) {
-  struct Case {
-    const char* term;
-    bool backColourErase, eraseChars, repeatGlyph;
-    int colourCount;
-  };
-  const Case cases[] = {
-      {"xterm-256color", true, true, true, 256},
-      {"xterm", true, true, true, 8},
-      {"screen-256color", false, false, false, 256},
-      {"linux", true, true, false, 8},
-      {"vt100", false, false, false, 0},
-      {"vt220", false, true, false, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.term);
+  // Whatever the version, xterm-256color has all three and 256 colours.
+  const std::optional<Described> xterm = FromInfocmp("xterm-256color");
+  if (!xterm) GTEST_SKIP() << "infocmp is not installed or knows no xterm-256color";
+  EXPECT_TRUE(xterm->backColourErase && xterm->eraseChars && xterm->repeatGlyph);
+  EXPECT_EQ(xterm->colourCount, 256);
+  for (const char* term : {"xterm-256color", "xterm", "screen-256color", "linux", "vt100", "vt220"}) {
+    SCOPED_TRACE(term);
+    const std::optional<Described> described = FromInfocmp(term);
+    ASSERT_TRUE(described.has_value());
     TermCaps caps;
     std::string whyNot;
-    ASSERT_TRUE(platform::LoadTermCaps(c.term, caps, whyNot)) << whyNot;
-    EXPECT_EQ(caps.backColourErase, c.backColourErase);
-    EXPECT_EQ(!caps.eraseChars.empty(), c.eraseChars);
-    EXPECT_EQ(caps.repeatGlyph, c.repeatGlyph);
-    EXPECT_EQ(caps.colourCount, c.colourCount);
-    if (c.eraseChars) {
+    ASSERT_TRUE(platform::LoadTermCaps(term, caps, whyNot)) << whyNot;
+    EXPECT_EQ(caps.backColourErase, described->backColourErase);
+    EXPECT_EQ(!caps.eraseChars.empty(), described->eraseChars);
+    EXPECT_EQ(caps.repeatGlyph, described->repeatGlyph);
+    EXPECT_EQ(caps.colourCount, described->colourCount);
+    if (described->eraseChars) {
       EXPECT_EQ(platform::ExpandCap(caps.eraseChars, 12), "\033[12X");
     }
   }

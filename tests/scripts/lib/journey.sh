@@ -9,6 +9,22 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect_eq() { [ "$2" == "$3" ] || { fail "$1"; printf '  expected: [%s]\n       got: [%s]\n' "$2" "$3"; }; }
 rep() { local s="" i; for ((i = 0; i < $2; i++)); do s+="$1"; done; printf '%s' "$s"; }
 pad() { printf "%-$2s" "$1"; }
+# For the journeys another user (nobody) runs, as root: USER_REPLAY is a
+# copy of tolv-replay in $WORK/bin, because the build may lie where only its
+# owner can reach it (a checkout under /root). When nobody cannot reach
+# $WORK either (a directory above TMPDIR is closed to others), the journey
+# ends as skipped (77) and says so.
+user_replay() {
+  chmod 755 "$WORK"
+  mkdir -p "$WORK/bin"
+  cp "$REPLAY" "$WORK/bin/tolv-replay"
+  chmod 755 "$WORK/bin" "$WORK/bin/tolv-replay"
+  if ! runuser -u nobody -- test -x "$WORK/bin/tolv-replay"; then
+    echo "SKIP: the user nobody cannot reach $WORK: a directory above it is closed to other users"
+    exit 77
+  fi
+  USER_REPLAY="$WORK/bin/tolv-replay"
+}
 # A fresh tree: C: is $T/c (where TOLV starts), D: the read-only $T/d;
 # DRIVES replaces that mapping.
 new_tree() { T="$WORK/$1"; mkdir -p "$T/c" "$T/d"; DRIVES="C=$T/c;D:ro=$T/d"; }

@@ -8,6 +8,11 @@ if ! command -v tmux >/dev/null 2>&1; then
   echo "$NAME: tmux is not installed; skipped"
   exit 77
 fi
+# The checks cut screen rows by characters, which bash counts as characters
+# only in a UTF-8 locale; tmux reads and writes UTF-8 in one, too. The panes
+# start with their own environment (env -i), so the programs under test get
+# only what each test gives them.
+export LC_ALL=C.UTF-8
 T() { tmux -S "$WORK/tmux.socket" -f /dev/null "$@"; }
 tmux_cleanup() {
   T kill-server >/dev/null 2>&1

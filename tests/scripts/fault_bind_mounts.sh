@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Fault suite: bind mounts are links. Every writing command of fault_links.sh
+# through a bind mount in C: of a directory of the write-protected D:, of
+# one outside every drive and of one elsewhere in C:, read-write and
+# read-only: rights follow where the mounted directory itself lies. Runs in
+# a mount namespace of its own, so that no mount outlives it; skipped where
+# this user may not make one.
+# Usage: bash fault_bind_mounts.sh BUILD_DIR
+set -u
+BUILD=${1:?usage: fault_bind_mounts.sh BUILD_DIR}
+[ -x "$BUILD/tolv-replay" ] || { echo "SKIP: $BUILD/tolv-replay not built"; exit 77; }
+probe=$(mktemp -d) || exit 1
+mkdir "$probe/a" "$probe/b"
+if ! unshare --mount --propagation private sh -c 'mount --bind "$1/a" "$1/b"' sh "$probe" 2>/dev/null; then
+  rm -rf "$probe"
+  echo "SKIP: bind mounts are not permitted here (unshare --mount and mount --bind need root)"
+  exit 77
+fi
+rm -rf "$probe"
+rc=0
+for links in bind robind; do
+  LINKS=$links unshare --mount --propagation private bash "$(dirname "$0")/fault_links.sh" "$BUILD" || rc=1
+done
+exit $rc
