@@ -64,4 +64,13 @@ std::optional<DosError> RenameFileEntry(DosServices& dos, platform::HostDos::Fil
   return RenameOutcome(dos.Host().RenameFile(move));
 }
 
+Result<platform::HostDos::TreeCount> CountDirectoryTree(const DosServices& dos, std::string_view dosName) {
+  return dos.Host().CountTree(dosName);
+}
+
+platform::HostDos::TreeStop RemoveDirectoryTree(DosServices& dos, std::string_view dosName,
+                                                const platform::HostDos::TreeCount& counted) {
+  return dos.Host().RemoveTree(dosName, counted);
+}
+
 }  // namespace tolv

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dos/dir_identity.h"
 #include "util/result.h"
 
 namespace tolv::platform {
@@ -186,6 +187,32 @@ class HostDos {
   // make one, a probe created exclusively and removed; never touches an
   // existing file of the probe's name.
   Result<bool> WriteTest(char letter, std::string_view probeName);
+
+  // A directory tree as a tree delete finds it: what it holds, and which
+  // directory it was.
+  struct TreeCount {
+    std::uint64_t files = 0;        // every entry that is no directory (files, links, devices)
+    std::uint64_t directories = 0;  // the directory itself and every one below it
+    DirIdentity identity;           // of the directory itself
+  };
+  // Where a tree delete stopped: the failure code and the host names of the
+  // entry that could not go, below the tree's directory (none: the
+  // directory itself).
+  struct TreeStop {
+    DosError code = DosError::None;
+    std::vector<std::string> below;
+  };
+  // Counts the tree of an existing directory (no link, no drive root, no
+  // directory in use as a drive's current directory or root: 75 otherwise),
+  // never following a link and never leaving its file system.
+  Result<TreeCount> CountTree(std::string_view dosName) const;
+  // Removes the tree that CountTree counted, depth first, relative to each
+  // open directory: a link inside goes itself, never what it leads to. It
+  // stops at the first entry that cannot go (a read-only file or
+  // directory, another file system, a host failure) and leaves the rest as
+  // it is. The directory must still be the one counted (75 otherwise); 70
+  // where its real place may not be written.
+  TreeStop RemoveTree(std::string_view dosName, const TreeCount& counted);
 
   // The host directory of the current directory of the current drive.
   HostPath CurrentHostDir() const;
