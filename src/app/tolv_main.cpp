@@ -37,7 +37,7 @@ int Help() {
             << "  F3  copy marked [Alt-3]    F4  move marked [Alt-4]   F5  search [Alt-5]\n"
             << "  F6 F7 F8  sort by name, extension, date [Alt-6 Alt-7 Alt-8]\n"
             << "  F9  edit descriptions [Alt-9]    F10 F11  colours [Alt-0 Alt-minus]\n"
-            << "  F12  directory tree [Alt-equals] Alt-F4  remove a directory [Alt-D]\n"
+            << "  F12  directory tree [Alt-equals] Alt-F4  remove a directory or tree [Alt-D]\n"
             << "  Ctrl-F4  delete marked [Alt-X]   Alt-M  mark all   Alt-C  clear the marks\n"
             << "\n"
             << "Environment:\n"

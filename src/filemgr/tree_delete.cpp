@@ -61,7 +61,8 @@ void DeleteTree(ProgramState& state, const std::string& name) {
   ShowStatus(state.console, " DELETING " + resolved->dosPath + " ...", state.statusRow, kProgressAttribute);
   const platform::HostDos::TreeStop stop = RemoveDirectoryTree(state.dos, name, *count);
   state.ShowBanner();
-  if (stop.code != DosError::None) FlushAndAcknowledge(state, CantDelete(StoppedAt(state, *resolved, stop.below)));
+  if (stop.code != DosError::None)
+    FlushAndAcknowledge(state, CantDelete(StoppedAt(state, *resolved, stop.below)));
 }
 
 }  // namespace tolv

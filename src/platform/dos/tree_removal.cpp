@@ -175,7 +175,8 @@ Result<HostDos::TreeCount> HostDos::CountTree(std::string_view dosName) const {
   auto loc = Locate(dosName);
   if (!loc) return Failure{loc.code()};
   if (!loc->exists || !(loc->attributes & attr::Directory)) return Failure{DosError::PathNotFound};
-  if (loc->comps.empty() || loc->symlink || InUseByADrive(loc->Host())) return Failure{DosError::AccessDenied};
+  if (loc->comps.empty() || loc->symlink || InUseByADrive(loc->Host()))
+    return Failure{DosError::AccessDenied};
   // Nothing is counted, nor asked, where nothing may be removed.
   if (IsWriteProtected(loc->drive)) return Failure{DosError::WriteProtected};
   const SeenPlace seen = loc->Seen();
@@ -205,11 +206,14 @@ HostDos::TreeStop HostDos::RemoveTree(std::string_view dosName, const TreeCount&
   const std::string& name = loc->comps.back();
   OpenDir dir(openat(parent->fd(), name.c_str(), kOpenDirFlags));
   if (dir.fd() < 0) return {ServiceCode(errno, true), {}};
-  struct stat st {}, parentStat {};
-  if (fstat(dir.fd(), &st) != 0 || fstat(parent->fd(), &parentStat) != 0) return {ServiceCode(errno, true), {}};
+  struct stat st {
+  }, parentStat{};
+  if (fstat(dir.fd(), &st) != 0 || fstat(parent->fd(), &parentStat) != 0)
+    return {ServiceCode(errno, true), {}};
   // Only the very directory that was counted, and only on its parent's
   // file system (a mount point stays).
-  if (!(IdentityOf(st) == counted.identity) || st.st_dev != parentStat.st_dev) return {DosError::AccessDenied, {}};
+  if (!(IdentityOf(st) == counted.identity) || st.st_dev != parentStat.st_dev)
+    return {DosError::AccessDenied, {}};
   TreeRemover remover(st.st_dev);
   DosError code = remover.Empty(dir.fd(), st.st_mode);
   const std::string host = loc->HostText();
