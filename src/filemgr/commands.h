@@ -18,7 +18,8 @@ Next RunOrView(ProgramState& state, FileManagerState& fm);  // ENTER on a file
 Next EditLog(ProgramState& state, FileManagerState& fm);    // F9
 // Tree and search.
 Next ShowTree(ProgramState& state, FileManagerState& fm);       // F12
-Next SearchCommand(ProgramState& state, FileManagerState& fm);  // F5
+Next SearchCommand(ProgramState& state, FileManagerState& fm);           // F5
+Next FindDescriptionCommand(ProgramState& state, FileManagerState& fm);  // SHIFT-F5
 // Colours.
 Next StepColours(ProgramState& state, FileManagerState& fm, bool foreground);  // F10, F11
 

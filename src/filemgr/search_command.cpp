@@ -8,6 +8,7 @@
 
 #include "console/line_editor.h"
 #include "filemgr/commands.h"
+#include "filemgr/search_hit.h"
 #include "search/hit_page.h"
 #include "search/search_files.h"
 #include "search/search_screen.h"
@@ -32,15 +33,6 @@ void SplitAnswer(const std::string& answer, const std::string& currentPath, std:
   startDir = currentPath.substr(0, 3);
   if (startDir.empty() || startDir.back() != '\\') startDir += '\\';
   name = answer;
-}
-
-// Lists the directory of the hit chosen on a results page, with the hit
-// highlighted once it is loaded.
-Next GoToHit(FileManagerState& fm, const SearchHit& hit) {
-  fm.currentPath = hit.directory + "*.*";
-  fm.currentEntry = 1;
-  fm.entryToHighlight = hit.name;
-  return Next::Rebuild;
 }
 
 }  // namespace
@@ -89,12 +81,12 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
     state.ErrorTrap(StatementErrorFor(code));
     return Next::Leave;
   }
-  if (page.Chosen()) return GoToHit(fm, *page.Chosen());
+  if (page.Chosen()) return GoToHit(state, fm, *page.Chosen());
 
   console.MoveCursor({.row = resultRow + 1, .column = 2});
   console.ReadKey();  // the ESC that stopped the search, if any
   console.PrintText(std::to_string(foundCount) + " FILE(S) FOUND - " + "PRESS ANY KEY TO CONTINUE ", true);
-  if (page.Wait(state, state.colours.barColour)) return GoToHit(fm, *page.Chosen());
+  if (page.Wait(state, state.colours.barColour)) return GoToHit(state, fm, *page.Chosen());
   return Next::Rebuild;
 }
 

@@ -15,6 +15,7 @@ struct SearchHit {
   int row = 0;
   std::string directory;
   std::string name;
+  std::optional<std::string> hostName;  // where the hit knows its host name
 };
 
 class HitPage {

@@ -64,7 +64,7 @@ std::string ResultLine(const std::string& startDir, const std::string& name, con
 void ShowMatch(ProgramState& state, const std::string& startDir, const std::string& name,
                const std::string& line, int& resultRow, int& foundCount, HitPage* page) {
   ShowResultLine(state.console, line, resultRow);
-  if (page) page->Add({resultRow, startDir, name});
+  if (page) page->Add({resultRow, startDir, name, std::nullopt});
   ++resultRow;
   ++foundCount;
   if (resultRow > 23) {

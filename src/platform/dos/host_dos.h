@@ -214,6 +214,26 @@ class HostDos {
   // where its real place may not be written.
   TreeStop RemoveTree(std::string_view dosName, const TreeCount& counted);
 
+  // One directory of a walk over a tree, while it is visited.
+  struct WalkedDirectory {
+    std::string dosPath;  // "C:\PHOTOS\2024\" (a root "C:\")
+    std::string hostPath;
+    int fd = -1;  // the directory, open while it is visited
+    // Its regular files (no links): host name and DOS name.
+    std::vector<std::pair<std::string, std::string>> files;
+  };
+  using DirectoryVisitor = std::function<bool(const WalkedDirectory&)>;
+  // Visits the tree of an existing directory, each directory before the
+  // ones below it, in host order, hidden ones included; a link to a
+  // directory is not followed. The walk ends when `visit` returns false.
+  // Nothing is written anywhere.
+  Result<bool> WalkTree(std::string_view dosDir, const DirectoryVisitor& visit) const;
+  // The contents of a regular file of a directory being visited (never
+  // through a link; nothing for anything else or on a failure), at most
+  // `limit` bytes.
+  static std::optional<std::string> ReadWalkedFile(const WalkedDirectory& dir, const std::string& hostName,
+                                                   std::size_t limit);
+
   // The host directory of the current directory of the current drive.
   HostPath CurrentHostDir() const;
   // Where the drives really are: every file the program writes is written

@@ -2,7 +2,6 @@
 // to a directory already open: each subdirectory is opened from its parent
 // without following a link, so no path is looked up again on the way down
 // and a link swapped in meanwhile is removed itself, never followed.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dir_children.h"
 #include "platform/dos/host_located.h"
 #include "platform/dos/name_cache.h"
 #include "platform/dos/real_place.h"
@@ -18,66 +18,6 @@
 namespace tolv::platform {
 
 namespace {
-
-// An open directory descriptor, closed at the end.
-class OpenDir {
- public:
-  explicit OpenDir(int fd) : fd_(fd) {}
-  OpenDir(const OpenDir&) = delete;
-  OpenDir& operator=(const OpenDir&) = delete;
-  ~OpenDir() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-struct Child {
-  std::string name;
-  unsigned char type = DT_UNKNOWN;
-};
-
-constexpr int kOpenDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-// Every entry of the directory open as `fd`, read whole before anything in
-// it changes. Nothing when it cannot be read (errno tells why).
-std::optional<std::vector<Child>> ReadChildren(int fd) {
-  // A description of its own, so that the caller's descriptor keeps its
-  // place and stays open.
-  int own = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (own < 0) return std::nullopt;
-  DIR* dir = fdopendir(own);
-  if (!dir) {
-    int err = errno;
-    close(own);
-    errno = err;
-    return std::nullopt;
-  }
-  std::vector<Child> children;
-  errno = 0;
-  while (struct dirent* e = readdir(dir)) {
-    const char* n = e->d_name;
-    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-    children.push_back({n, e->d_type});
-    errno = 0;
-  }
-  int err = errno;
-  closedir(dir);
-  if (err != 0) {
-    errno = err;
-    return std::nullopt;
-  }
-  return children;
-}
-
-// Whether `child` of the directory `fd` is a directory of its own (no link).
-bool IsSubdirectory(int fd, const Child& child) {
-  if (child.type != DT_UNKNOWN) return child.type == DT_DIR;
-  struct stat st {};
-  return fstatat(fd, child.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-}
 
 // A subdirectory opened from its parent, on the tree's file system; a
 // negative descriptor with errno set otherwise (ENOTDIR or ELOOP: it is no
@@ -99,7 +39,7 @@ DosError CountBelow(int fd, dev_t device, HostDos::TreeCount& count) {
   if (!children) return ServiceCode(errno, true);
   for (const Child& child : *children) {
     if (IsSubdirectory(fd, child)) {
-      OpenDir sub(OpenSubdirectory(fd, child.name, device));
+      OwnedFd sub(OpenSubdirectory(fd, child.name, device));
       if (sub.fd() >= 0) {
         ++count.directories;
         if (DosError code = CountBelow(sub.fd(), device, count); code != DosError::None) return code;
@@ -143,7 +83,7 @@ class TreeRemover {
   DosError RemoveOne(int fd, const Child& child) {
     const char* name = child.name.c_str();
     if (IsSubdirectory(fd, child)) {
-      OpenDir sub(OpenSubdirectory(fd, child.name, device_));
+      OwnedFd sub(OpenSubdirectory(fd, child.name, device_));
       if (sub.fd() >= 0) {
         struct stat st {};
         if (fstat(sub.fd(), &st) != 0) return ServiceCode(errno, true);
@@ -182,7 +122,7 @@ Result<HostDos::TreeCount> HostDos::CountTree(std::string_view dosName) const {
   const SeenPlace seen = loc->Seen();
   auto parent = places_->OpenForWriting(loc->ParentText(), ErrorContext::FileService, &seen);
   if (!parent) return Failure{parent.code()};
-  OpenDir dir(openat(parent->fd(), loc->comps.back().c_str(), kOpenDirFlags));
+  OwnedFd dir(openat(parent->fd(), loc->comps.back().c_str(), kOpenDirFlags));
   if (dir.fd() < 0) return Failure{ServiceCode(errno, true)};
   struct stat st {};
   if (fstat(dir.fd(), &st) != 0) return Failure{ServiceCode(errno, true)};
@@ -204,7 +144,7 @@ HostDos::TreeStop HostDos::RemoveTree(std::string_view dosName, const TreeCount&
   auto parent = places_->OpenForWriting(parentText, ErrorContext::FileService, &seen);
   if (!parent) return {parent.code(), {}};
   const std::string& name = loc->comps.back();
-  OpenDir dir(openat(parent->fd(), name.c_str(), kOpenDirFlags));
+  OwnedFd dir(openat(parent->fd(), name.c_str(), kOpenDirFlags));
   if (dir.fd() < 0) return {ServiceCode(errno, true), {}};
   struct stat st {
   }, parentStat{};
