@@ -39,6 +39,8 @@ int Help() {
             << "  F9  edit descriptions [Alt-9]    F10 F11  colours [Alt-0 Alt-minus]\n"
             << "  F12  directory tree [Alt-equals] Alt-F4  remove a directory or tree [Alt-D]\n"
             << "  Ctrl-F4  delete marked [Alt-X]   Alt-M  mark all   Alt-C  clear the marks\n"
+            << "  Shift-F4  rename the highlighted entry [Alt-R]\n"
+            << "  Shift-F5  find the entries whose descriptions hold a text [Alt-L]\n"
             << "\n"
             << "Environment:\n"
             << "  TOLV_DRIVES   drive letters: X=PATH or X:ro=PATH, separated by ';'\n"

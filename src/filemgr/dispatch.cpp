@@ -96,6 +96,7 @@ Next DispatchKey(ProgramState& state, FileManagerState& fm) {
     case scan::F11: return StepColours(state, fm, false);
     case scan::F12: return ShowTree(state, fm);
     case scan::AltF4: return RemoveDirectory(state, fm);
+    case scan::ShiftF4: return RenameEntryCommand(state, fm);
     case scan::CtrlF4: return DeleteMarked(state, fm);
     case scan::AltC: ClearAllMarks(state, fm); return Next::Continue;
     case scan::AltM: MarkAll(state, fm); return Next::Continue;

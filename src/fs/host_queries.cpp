@@ -73,4 +73,14 @@ platform::HostDos::TreeStop RemoveDirectoryTree(DosServices& dos, std::string_vi
   return dos.Host().RemoveTree(dosName, counted);
 }
 
+Result<platform::HostDos::EntryLook> LookAtEntry(const DosServices& dos, std::string_view dosName) {
+  return dos.Host().LookAtEntry(dosName);
+}
+
+DosError RenameEntry(DosServices& dos, std::string_view dosName, const platform::HostDos::EntryLook& looked,
+                     std::string_view newHostName) {
+  auto renamed = dos.Host().RenameEntry(dosName, looked, newHostName);
+  return renamed ? DosError::None : renamed.code();
+}
+
 }  // namespace tolv

@@ -49,4 +49,10 @@ Result<platform::HostDos::TreeCount> CountDirectoryTree(const DosServices& dos, 
 platform::HostDos::TreeStop RemoveDirectoryTree(DosServices& dos, std::string_view dosName,
                                                 const platform::HostDos::TreeCount& counted);
 
+// An existing entry's host name and identity, and the rename of that very
+// entry within its directory (see HostDos::LookAtEntry, RenameEntry).
+Result<platform::HostDos::EntryLook> LookAtEntry(const DosServices& dos, std::string_view dosName);
+DosError RenameEntry(DosServices& dos, std::string_view dosName, const platform::HostDos::EntryLook& looked,
+                     std::string_view newHostName);
+
 }  // namespace tolv

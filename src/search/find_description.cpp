@@ -21,7 +21,9 @@ std::string OwnLogName(const std::string& dosDir) {
   return text;
 }
 
-bool EqualsFolded(std::string_view a, std::string_view b) { return a.size() == b.size() && FoldCase(a) == FoldCase(b); }
+bool EqualsFolded(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && FoldCase(a) == FoldCase(b);
+}
 
 class DescriptionWalk {
  public:
@@ -66,7 +68,8 @@ class DescriptionWalk {
 
   void Show(const std::string& directory, const LogLineFields& fields) {
     ShowResultLine(state_.console,
-                   DescriptionResultLine(directory, fields.name, fields.description, fields.hostName), resultRow_);
+                   DescriptionResultLine(directory, fields.name, fields.description, fields.hostName),
+                   resultRow_);
     page_.Add({resultRow_, directory, fields.name, fields.hostName});
     ++resultRow_;
     ++foundCount_;
@@ -98,8 +101,8 @@ std::string FoldCase(std::string_view text) {
   return out;
 }
 
-std::string DescriptionResultLine(std::string_view directory, std::string_view name, std::string_view description,
-                                  const std::optional<std::string>& hostName) {
+std::string DescriptionResultLine(std::string_view directory, std::string_view name,
+                                  std::string_view description, const std::optional<std::string>& hostName) {
   std::string line = std::string(directory) + std::string(name) + "  " + std::string(description);
   if (hostName) line += "  [" + EscapeHostName(*hostName) + "]";
   return line;

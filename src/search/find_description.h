@@ -27,7 +27,7 @@ bool FindDescriptions(ProgramState& state, const std::string& startDir, std::str
 // code page 437 letters that have a capital).
 std::string FoldCase(std::string_view text);
 // The result line of a hit.
-std::string DescriptionResultLine(std::string_view directory, std::string_view name, std::string_view description,
-                                  const std::optional<std::string>& hostName);
+std::string DescriptionResultLine(std::string_view directory, std::string_view name,
+                                  std::string_view description, const std::optional<std::string>& hostName);
 
 }  // namespace tolv

@@ -214,6 +214,24 @@ class HostDos {
   // where its real place may not be written.
   TreeStop RemoveTree(std::string_view dosName, const TreeCount& counted);
 
+  // An existing entry as a command that acts on it found it: its host name
+  // and its identity.
+  struct EntryLook {
+    std::string hostName;
+    DirIdentity identity;
+    bool directory = false;
+  };
+  Result<EntryLook> LookAtEntry(std::string_view dosName) const;
+  // Gives the entry looked at, in the directory of `dosName`, the host name
+  // `newHostName`. The entry is the one of the host name looked at,
+  // whatever has its DOS name now, and only the very entry that was
+  // looked at is renamed (the same device
+  // and inode; 75 otherwise); a name that exists is never replaced (75), a
+  // directory in use as a drive's current directory or root stays (75); 70
+  // where the directory's real place may not be written; 64 for a name
+  // that holds "/" or a control character, or that the host cannot hold.
+  Result<bool> RenameEntry(std::string_view dosName, const EntryLook& looked, std::string_view newHostName);
+
   // One directory of a walk over a tree, while it is visited.
   struct WalkedDirectory {
     std::string dosPath;  // "C:\PHOTOS\2024\" (a root "C:\")
