@@ -5,7 +5,7 @@
 
 namespace tolv {
 
-Next GoToHit(ProgramState& state, FileManagerState& fm, const SearchHit& hit) {
+Next GoToHit(ProgramState& state, FileManagerState& fm, const ResultHit& hit) {
   fm.currentPath = hit.directory + "*.*";
   fm.currentEntry = 1;
   fm.entryToHighlight = hit.name;

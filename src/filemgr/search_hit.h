@@ -9,6 +9,6 @@ namespace tolv {
 // Lists the directory of the hit with the hit highlighted once it is
 // loaded: by the name it goes by now where the hit knows its host name,
 // else by the name shown.
-Next GoToHit(ProgramState& state, FileManagerState& fm, const SearchHit& hit);
+Next GoToHit(ProgramState& state, FileManagerState& fm, const ResultHit& hit);
 
 }  // namespace tolv

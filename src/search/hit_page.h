@@ -11,7 +11,7 @@
 namespace tolv {
 
 // A hit on the screen: its row and where it is ("C:\DOS\" and "README.TXT").
-struct SearchHit {
+struct ResultHit {
   int row = 0;
   std::string directory;
   std::string name;
@@ -21,7 +21,7 @@ struct SearchHit {
 class HitPage {
  public:
   // A hit shown on the page at its row.
-  void Add(SearchHit hit) { hits_.push_back(std::move(hit)); }
+  void Add(ResultHit hit) { hits_.push_back(std::move(hit)); }
   // The screen was cleared for the next page.
   void NewPage() {
     hits_.clear();
@@ -34,13 +34,13 @@ class HitPage {
   // page (false).
   bool Wait(ProgramState& state, Attribute highlight);
   // The hit chosen, once one is.
-  const std::optional<SearchHit>& Chosen() const { return chosen_; }
+  const std::optional<ResultHit>& Chosen() const { return chosen_; }
 
  private:
-  std::vector<SearchHit> hits_;
+  std::vector<ResultHit> hits_;
   std::optional<std::size_t> highlighted_;
   unsigned char plain_ = 7;  // the attribute of the highlighted row before
-  std::optional<SearchHit> chosen_;
+  std::optional<ResultHit> chosen_;
 
   void Highlight(Console& console, std::optional<std::size_t> index, Attribute highlight);
 };
