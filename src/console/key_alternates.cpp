@@ -8,6 +8,8 @@ int AlternateScanCode(int scanCode) {
   if (scanCode == scan::AltEquals) return scan::F12;
   if (scanCode == scan::AltD) return scan::AltF4;
   if (scanCode == scan::AltX) return scan::CtrlF4;
+  if (scanCode == scan::AltR) return scan::ShiftF4;
+  if (scanCode == scan::AltL) return scan::ShiftF5;
   return scanCode;
 }
 

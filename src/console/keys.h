@@ -12,11 +12,12 @@ using KeyText = std::string;
 namespace scan {
 inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
                      F10 = 68, F11 = 133, F12 = 134;
-inline constexpr int ShiftF1 = 84, CtrlF1 = 94, CtrlF4 = 97, AltF1 = 104, AltF4 = 107;
+inline constexpr int ShiftF1 = 84, ShiftF4 = 87, ShiftF5 = 88, CtrlF1 = 94, CtrlF4 = 97, AltF1 = 104,
+                     AltF4 = 107;
 inline constexpr int ShiftF11 = 135, ShiftF12 = 136, CtrlF11 = 137, CtrlF12 = 138, AltF11 = 139, AltF12 = 140;
 inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
                      Ins = 82, Del = 83;
-inline constexpr int AltC = 46, AltM = 50, AltD = 32, AltX = 45;
+inline constexpr int AltC = 46, AltM = 50, AltD = 32, AltX = 45, AltL = 38, AltR = 19;
 inline constexpr int ShiftTab = 15;
 }  // namespace scan
 

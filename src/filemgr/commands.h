@@ -7,9 +7,10 @@
 namespace tolv {
 
 // Directories and drives.
-Next EnterEntry(ProgramState& state, FileManagerState& fm);       // ENTER on "..", a dir, a drive
-Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm);  // F2
-Next RemoveDirectory(ProgramState& state, FileManagerState& fm);  // ALT-F4
+Next EnterEntry(ProgramState& state, FileManagerState& fm);          // ENTER on "..", a dir, a drive
+Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm);     // F2
+Next RemoveDirectory(ProgramState& state, FileManagerState& fm);     // ALT-F4
+Next RenameEntryCommand(ProgramState& state, FileManagerState& fm);  // SHIFT-F4
 // Marked files.
 Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move);  // F3, F4
 Next DeleteMarked(ProgramState& state, FileManagerState& fm);           // CTRL-F4
@@ -17,8 +18,9 @@ Next DeleteMarked(ProgramState& state, FileManagerState& fm);           // CTRL-
 Next RunOrView(ProgramState& state, FileManagerState& fm);  // ENTER on a file
 Next EditLog(ProgramState& state, FileManagerState& fm);    // F9
 // Tree and search.
-Next ShowTree(ProgramState& state, FileManagerState& fm);       // F12
-Next SearchCommand(ProgramState& state, FileManagerState& fm);  // F5
+Next ShowTree(ProgramState& state, FileManagerState& fm);                // F12
+Next SearchCommand(ProgramState& state, FileManagerState& fm);           // F5
+Next FindDescriptionCommand(ProgramState& state, FileManagerState& fm);  // SHIFT-F5
 // Colours.
 Next StepColours(ProgramState& state, FileManagerState& fm, bool foreground);  // F10, F11
 

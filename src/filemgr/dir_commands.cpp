@@ -9,6 +9,7 @@
 #include "filemgr/cmd_target.h"
 #include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
+#include "filemgr/tree_delete.h"
 #include "fs/host_queries.h"
 #include "model/load_directory.h"
 
@@ -66,36 +67,49 @@ bool IsSomeCurrentDirectory(DosServices& dos, const platform::ResolvedName& dir)
   return false;
 }
 
+// What the removal of an emptied directory came to.
+enum class Removal { Removed, Refused, HoldsEntries };
+
 // Removes the directory `name` (as typed) when it holds nothing but
-// directory logs: the logs first, then the directory. False when nothing
+// directory logs: the logs first, then the directory. Refused when nothing
 // could be removed; nothing is deleted unless every step can succeed as far
 // as can be told beforehand (a read-only log keeps the whole directory).
-bool RemoveEmptiedDirectory(ProgramState& state, const std::string& name) {
+// A directory that holds files or directories of its own (no link, no
+// drive root, no drive's current directory or a parent of one) is left for
+// the tree delete.
+Removal RemoveEmptiedDirectory(ProgramState& state, const std::string& name) {
   auto resolved = ResolveDirectory(state.dos, name);
-  if (!resolved || !resolved->exists) return false;
-  if (resolved->dosPath.size() <= 3) return false;  // a drive root
-  if (IsSomeCurrentDirectory(state.dos, *resolved)) return false;
+  if (!resolved || !resolved->exists) return Removal::Refused;
+  if (resolved->dosPath.size() <= 3) return Removal::Refused;  // a drive root
+  if (IsSomeCurrentDirectory(state.dos, *resolved)) return Removal::Refused;
   auto entries = ListResolvedDirectory(state.dos, *resolved);
-  if (!entries) return false;
+  if (!entries) return Removal::Refused;
   std::vector<std::string> logs;
+  bool holdsEntries = false;
+  bool logsRefused = false;
   for (const platform::DosEntry& entry : *entries) {
-    if (entry.IsDirectory() || !IsLogName(entry.name)) return false;
-    if (entry.attributes & (platform::attr::ReadOnly | platform::attr::System)) return false;
+    if (entry.IsDirectory() || !IsLogName(entry.name)) {
+      holdsEntries = true;
+      continue;
+    }
+    if (entry.attributes & (platform::attr::ReadOnly | platform::attr::System)) logsRefused = true;
     logs.push_back(entry.name);
   }
+  if (holdsEntries) return resolved->symlink ? Removal::Refused : Removal::HoldsEntries;
+  if (logsRefused) return Removal::Refused;
   std::string dir = name;
   while (dir.size() > 1 && dir.back() == '\\' && !(dir.size() == 3 && dir[1] == ':')) dir.pop_back();
   if (resolved->symlink) {
     // A link goes only as a link: nothing is deleted in what it leads to.
     state.dos.RemoveDir(dir);
-    return !state.dos.DosFailed();
+    return state.dos.DosFailed() ? Removal::Refused : Removal::Removed;
   }
   for (const std::string& log : logs) {
     state.dos.DeleteFile(JoinDos(dir, log));
-    if (state.dos.DosFailed()) return false;
+    if (state.dos.DosFailed()) return Removal::Refused;
   }
   state.dos.RemoveDir(dir);
-  return !state.dos.DosFailed();
+  return state.dos.DosFailed() ? Removal::Refused : Removal::Removed;
 }
 
 }  // namespace
@@ -155,7 +169,10 @@ Next RemoveDirectory(ProgramState& state, FileManagerState& fm) {
   std::string name;
   if (auto ended = AskDirectory(state, fm, "DELETE DIRECTORY: ", name)) return *ended;
   if (name.find(':') == std::string::npos || CheckDrive(state, name.substr(0, 2), -1) == -1) {
-    if (!RemoveEmptiedDirectory(state, name)) {
+    const Removal removal = RemoveEmptiedDirectory(state, name);
+    if (removal == Removal::HoldsEntries) {
+      DeleteTree(state, name);
+    } else if (removal == Removal::Refused) {
       FlushAndAcknowledge(state, " CAN'T DELETE " + UpperCase(name) + " - " + "PRESS ANY KEY TO CONTINUE ");
     }
   }

@@ -87,6 +87,7 @@ Next DispatchKey(ProgramState& state, FileManagerState& fm) {
     case scan::F3: return CopyOrMove(state, fm, false);
     case scan::F4: return CopyOrMove(state, fm, true);
     case scan::F5: return SearchCommand(state, fm);
+    case scan::ShiftF5: return FindDescriptionCommand(state, fm);
     case scan::F6: return SortBy(fm, SortKey::Name);
     case scan::F7: return SortBy(fm, SortKey::Extension);
     case scan::F8: return SortBy(fm, SortKey::Date);
@@ -95,6 +96,7 @@ Next DispatchKey(ProgramState& state, FileManagerState& fm) {
     case scan::F11: return StepColours(state, fm, false);
     case scan::F12: return ShowTree(state, fm);
     case scan::AltF4: return RemoveDirectory(state, fm);
+    case scan::ShiftF4: return RenameEntryCommand(state, fm);
     case scan::CtrlF4: return DeleteMarked(state, fm);
     case scan::AltC: ClearAllMarks(state, fm); return Next::Continue;
     case scan::AltM: MarkAll(state, fm); return Next::Continue;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/status_line.h"
+#include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
 #include "filemgr/dispatch.h"
 #include "filemgr/file_manager_state.h"
@@ -60,6 +61,19 @@ void SortStep(ProgramState& state, FileManagerState& fm) {
   state.ShowBanner();
 }
 
+// The highlight on the entry asked for, when the list holds it.
+void HighlightAskedEntry(ProgramState& state, FileManagerState& fm) {
+  const std::string wanted = UpperCase(*fm.entryToHighlight);
+  fm.entryToHighlight.reset();
+  const int count = fm.dirCount + fm.fileCount;
+  for (int i = 1; i <= count && i < static_cast<int>(state.entryList.size()); ++i) {
+    if (UpperCase(cmd::TrimBlanks(cmd::EntryNameField(state.entryList[i]))) == wanted) {
+      fm.currentEntry = i;
+      return;
+    }
+  }
+}
+
 bool OnFileEntry(const FileManagerState& fm) {
   return fm.currentEntry > fm.dirCount && fm.currentEntry <= fm.dirCount + fm.fileCount;
 }
@@ -87,6 +101,7 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
       fm.sortRequest = SortKey::None;
     }
   }
+  if (fm.entryToHighlight && !fm.reloadList) HighlightAskedEntry(state, fm);
   if (fm.markedSize != 0) fm.refreshMarked = true;
   while (true) {
     if (fm.listMode == Redraw::Full) fm.refreshMarked = true;

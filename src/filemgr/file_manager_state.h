@@ -32,6 +32,9 @@ struct FileManagerState {
   std::string copyTarget;
   std::string commandLine;  // last arguments typed for a program
   int lastDrive = 0;        // character code from LastDrive
+  // The name of the entry to highlight once the next load has listed it
+  // (a search hit gone to), compared in any case.
+  std::optional<std::string> entryToHighlight;
   static constexpr int listWidth = 78;
 };
 

@@ -9,6 +9,8 @@
 
 namespace tolv {
 
+static_assert(kFunctionBoxAddedText.size() == kFunctionBoxInner);
+
 const std::array<std::string_view, 10>& FunctionBoxText() {
   static constexpr std::array<std::string_view, 10> text = {
       "          TOLV - FILE MANAGER OPTIONS          ", " F2=Change/Make DIR     F9=Edit DIR LOG File   ",
@@ -38,6 +40,9 @@ void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown) {
   for (int i = 1; i <= 9; ++i)
     line(row + 4 + i, frame::kDoubleVertical + std::string(text[i]) + frame::kDoubleVertical);
   line(row + 14, frame::kDoubleBottomLeft + rule + frame::kDoubleBottomRight);
+  line(row + 15, frame::kDoubleTopLeft + rule + frame::kDoubleTopRight);
+  line(row + 16, frame::kDoubleVertical + std::string(kFunctionBoxAddedText) + frame::kDoubleVertical);
+  line(row + 17, frame::kDoubleBottomLeft + rule + frame::kDoubleBottomRight);
 }
 
 }  // namespace tolv

@@ -1,11 +1,15 @@
 // F5: asks for a file name (with wildcards and a start directory), walks the
 // tree from there with SearchFiles, removes the search's temporary files and
-// reports the number of files found.
+// reports the number of files found. On every results page Up and Down
+// move a highlight over the hits shown, and ENTER lists the directory of
+// the one highlighted.
 #include <string>
 #include <string_view>
 
 #include "console/line_editor.h"
 #include "filemgr/commands.h"
+#include "filemgr/search_hit.h"
+#include "search/hit_page.h"
 #include "search/search_files.h"
 #include "search/search_screen.h"
 #include "util/text.h"
@@ -59,11 +63,12 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
   if (name.empty() || name.find('.') == std::string::npos) return Next::Rebuild;
 
   const SearchPattern prepared = PrepareSearchPattern(name);
+  HitPage page;
   {
     // The walk asks the same drive facts in every directory.
     const platform::HostDos::DriveFactsHold hold(state.dos.Host());
     SearchFiles(state, startDir, depth, prepared.pattern, prepared.nameWild, prepared.extWild, resultRow,
-                foundCount);
+                foundCount, &page);
   }
   // After a failed search, which has reported its error, the listing
   // files go without another message. Only the search's own files are
@@ -76,11 +81,12 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
     state.ErrorTrap(StatementErrorFor(code));
     return Next::Leave;
   }
+  if (page.Chosen()) return GoToHit(state, fm, *page.Chosen());
 
   console.MoveCursor({.row = resultRow + 1, .column = 2});
   console.ReadKey();  // the ESC that stopped the search, if any
   console.PrintText(std::to_string(foundCount) + " FILE(S) FOUND - " + "PRESS ANY KEY TO CONTINUE ", true);
-  TakeWholeKey(console);
+  if (page.Wait(state, state.colours.barColour)) return GoToHit(state, fm, *page.Chosen());
   return Next::Rebuild;
 }
 

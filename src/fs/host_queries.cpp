@@ -69,4 +69,23 @@ std::optional<DosError> RenameFileEntry(DosServices& dos, platform::HostDos::Fil
   return RenameOutcome(dos.Host().RenameFile(move));
 }
 
+Result<platform::HostDos::TreeCount> CountDirectoryTree(const DosServices& dos, std::string_view dosName) {
+  return dos.Host().CountTree(dosName);
+}
+
+platform::HostDos::TreeStop RemoveDirectoryTree(DosServices& dos, std::string_view dosName,
+                                                const platform::HostDos::TreeCount& counted) {
+  return dos.Host().RemoveTree(dosName, counted);
+}
+
+Result<platform::HostDos::EntryLook> LookAtEntry(const DosServices& dos, std::string_view dosName) {
+  return dos.Host().LookAtEntry(dosName);
+}
+
+DosError RenameEntry(DosServices& dos, std::string_view dosName, const platform::HostDos::EntryLook& looked,
+                     std::string_view newHostName) {
+  auto renamed = dos.Host().RenameEntry(dosName, looked, newHostName);
+  return renamed ? DosError::None : renamed.code();
+}
+
 }  // namespace tolv

@@ -46,4 +46,16 @@ platform::HostDos::FileMove LocateFileMove(const DosServices& dos, std::string_v
                                            std::string_view toDos);
 std::optional<DosError> RenameFileEntry(DosServices& dos, platform::HostDos::FileMove& move);
 
+// The tree of an existing directory, counted for a tree delete, and its
+// removal (see HostDos::CountTree and HostDos::RemoveTree).
+Result<platform::HostDos::TreeCount> CountDirectoryTree(const DosServices& dos, std::string_view dosName);
+platform::HostDos::TreeStop RemoveDirectoryTree(DosServices& dos, std::string_view dosName,
+                                                const platform::HostDos::TreeCount& counted);
+
+// An existing entry's host name and identity, and the rename of that very
+// entry within its directory (see HostDos::LookAtEntry, RenameEntry).
+Result<platform::HostDos::EntryLook> LookAtEntry(const DosServices& dos, std::string_view dosName);
+DosError RenameEntry(DosServices& dos, std::string_view dosName, const platform::HostDos::EntryLook& looked,
+                     std::string_view newHostName);
+
 }  // namespace tolv

@@ -61,17 +61,20 @@ std::string ResultLine(const std::string& startDir, const std::string& name, con
   return startDir + name + "  " + tail;
 }
 
-void ShowMatch(ProgramState& state, const std::string& startDir, const std::string& line, int& resultRow,
-               int& foundCount) {
+void ShowMatch(ProgramState& state, const std::string& startDir, const std::string& name,
+               const std::string& line, int& resultRow, int& foundCount, HitPage* page) {
   ShowResultLine(state.console, line, resultRow);
+  if (page) page->Add({resultRow, startDir, name, std::nullopt});
   ++resultRow;
   ++foundCount;
   if (resultRow > 23) {
     resultRow = 3;
-    PausePage(state);
+    if (PausePage(state, page)) return;
     ShowSearchHeading(state.console, startDir);
   }
 }
+
+bool HitChosen(const HitPage* page) { return page && page->Chosen(); }
 
 }  // namespace
 
@@ -117,8 +120,8 @@ bool IsRunnableDirCommand(std::string_view startDir, std::string_view commandLin
 }
 
 void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
-                 const std::string& searchPattern, int nameWild, int extWild, int& resultRow,
-                 int& foundCount) {
+                 const std::string& searchPattern, int nameWild, int extWild, int& resultRow, int& foundCount,
+                 HitPage* page) {
   Console& console = state.console;
   ShowSearchHeading(console, startDir);
 
@@ -168,13 +171,14 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
     if (entryKind == EntryKind::File) {
       if (MatchesPattern(BuildCandidate(name, nameWild, extWild), searchPattern) &&
           !IsOwnTempFile(state, startDir, name)) {
-        ShowMatch(state, startDir, ResultLine(startDir, name, rawLine), resultRow, foundCount);
+        ShowMatch(state, startDir, name, ResultLine(startDir, name, rawLine), resultRow, foundCount, page);
+        if (HitChosen(page)) break;
       }
     } else if (entryKind == EntryKind::Directory) {
       SearchFiles(state, startDir + name + "\\", depth + 1, searchPattern, nameWild, extWild, resultRow,
-                  foundCount);
-      // An error below ends every level at once.
-      if (state.errorCode != 0) break;
+                  foundCount, page);
+      // An error below, or a hit chosen there, ends every level at once.
+      if (state.errorCode != 0 || HitChosen(page)) break;
       ShowSearchHeading(console, startDir);
     }
     // A waiting ESC stays in the buffer, so every level above stops too.

@@ -6,6 +6,7 @@
 
 #include "program/file_statements.h"
 #include "program/program_state.h"
+#include "search/hit_page.h"
 
 namespace tolv {
 
@@ -17,9 +18,12 @@ struct SearchPattern {
 // Prepares the pattern from an upper-case name that holds a ".".
 SearchPattern PrepareSearchPattern(std::string_view name);
 
+// With `page`, each hit shown is noted on it and every full page waits
+// through it, so that a hit can be chosen there; the walk ends at once when
+// one is.
 void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
-                 const std::string& searchPattern, int nameWild, int extWild, int& resultRow,
-                 int& foundCount);
+                 const std::string& searchPattern, int nameWild, int extWild, int& resultRow, int& foundCount,
+                 HitPage* page = nullptr);
 
 // What a line of a captured listing holds.
 enum class EntryKind { None, File, Directory };  // None: no entry left

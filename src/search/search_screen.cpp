@@ -30,13 +30,19 @@ void ShowResultLine(Console& console, std::string_view line, int row) {
   console.PrintText(FitToWidth(line, kResultWidth), true);
 }
 
-void PausePage(ProgramState& state) {
+bool PausePage(ProgramState& state, HitPage* page) {
   Console& console = state.console;
   console.MoveCursor({.row = 25, .column = 2});
   console.PrintText("PRESS ANY KEY TO CONTINUE");
-  TakeWholeKey(console);
+  if (page) {
+    if (page->Wait(state, state.colours.barColour)) return true;
+    page->NewPage();
+  } else {
+    TakeWholeKey(console);
+  }
   console.SetColour(state.screenFg, state.screenBg);
   console.ClearScreen();
+  return false;
 }
 
 void TakeWholeKey(Console& console) {

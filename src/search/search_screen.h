@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "program/program_state.h"
+#include "search/hit_page.h"
 
 namespace tolv {
 
@@ -18,8 +19,10 @@ void ShowSearchHeading(Console& console, std::string_view startDir);
 // match keeps its own row.
 void ShowResultLine(Console& console, std::string_view line, int row);
 // "PRESS ANY KEY TO CONTINUE" at row 25, column 2; one key taken; the screen
-// cleared in screenFg on screenBg.
-void PausePage(ProgramState& state);
+// cleared in screenFg on screenBg. With `page` the key is taken through it
+// (see HitPage::Wait): true when a hit was chosen, and the screen is left
+// as it is.
+bool PausePage(ProgramState& state, HitPage* page = nullptr);
 // Waits for one key and takes all of it (both halves of an extended key).
 void TakeWholeKey(Console& console);
 

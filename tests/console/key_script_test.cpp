@@ -32,11 +32,12 @@ TEST(KeyScript, NamedKeys) {
       {"{Shift-F11}", X(135)},   {"{Shift-F12}", X(136)},   {"{Ctrl-F1}", X(94)},      {"{Ctrl-F4}", X(97)},
       {"{Ctrl-F10}", X(103)},    {"{Ctrl-F11}", X(137)},    {"{Ctrl-F12}", X(138)},    {"{Alt-F1}", X(104)},
       {"{Alt-F4}", X(107)},      {"{Alt-F10}", X(113)},     {"{Alt-F11}", X(139)},     {"{Alt-F12}", X(140)},
-      {"{Alt-Q}", X(16)},        {"{Alt-P}", X(25)},        {"{Alt-A}", X(30)},        {"{Alt-L}", X(38)},
+      {"{Alt-Q}", X(16)},        {"{Alt-P}", X(25)},        {"{Alt-A}", X(30)},        {"{Alt-K}", X(37)},
       {"{Alt-Z}", X(44)},        {"{Alt-C}", X(46)},        {"{Alt-M}", X(50)},        {"{enter}", C(13)},
-      // the alternates: Alt-digits are function keys, Alt-D and Alt-X too
+      // the alternates: Alt-digits are function keys, Alt-D, Alt-X, Alt-R and
+      // Alt-L too
       {"{Alt-1}", X(59)},        {"{Alt-9}", X(67)},        {"{Alt-0}", X(68)},        {"{Alt-D}", X(107)},
-      {"{Alt-X}", X(97)},        {"{{}", C('{')},           {"}", C('}')},             {"é", C(130)},
+      {"{Alt-X}", X(97)},        {"{Alt-R}", X(87)},        {"{Alt-L}", X(88)},        {"{{}", C('{')},           {"}", C('}')},             {"é", C(130)},
       {"√", C(251)},             {"░", C(176)},
   };
   for (const Case& c : cases) EXPECT_EQ(Keys(c.script), std::vector<KeyText>{c.key}) << c.script;
@@ -70,6 +71,8 @@ TEST(KeyAlternates, MapOnlyTheirKeys) {
   EXPECT_EQ(AlternateScanCode(131), 134);
   EXPECT_EQ(AlternateScanCode(scan::AltD), scan::AltF4);
   EXPECT_EQ(AlternateScanCode(scan::AltX), scan::CtrlF4);
+  EXPECT_EQ(AlternateScanCode(scan::AltR), scan::ShiftF4);
+  EXPECT_EQ(AlternateScanCode(scan::AltL), scan::ShiftF5);
   for (int kept : {scan::AltC, scan::AltM, scan::F1, scan::Up, 119, 132})
     EXPECT_EQ(AlternateScanCode(kept), kept);
   EXPECT_EQ(WithAlternates("D"), "D");  // plain characters stay

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/directory_log.h"
+#include "model/log_rename.h"
 #include "model_fixture.h"
 #include "program/colour_scheme.h"
 #include "program/entry_list.h"
@@ -385,6 +386,41 @@ TEST_F(LogTest, SaveColoursOnAProtectedDriveIsTrappedAndChangesNothing) {
   SaveColours(env.S());
   EXPECT_EQ(env.S().errorCode, 70);
   EXPECT_EQ(Log(), log);
+}
+
+TEST_F(LogTest, RenameInLogMovesTheEntrysLineToItsNewName) {
+  const std::string other = kNotes + " " + noDescription;
+  // A line that carries a host name is the entry's line by that name only.
+  const std::string hostLine = std::string("virtio~1.h") + std::string(28, ' ') + "by host name" +
+                               std::string(78 - 50, ' ') + "\tvirtio_xb.h";
+  tree.File("c/WORK/WORK.l@g",
+            kDefaultColourLine + "\r\n" + kReadme + " Read me first\r\n" + other + "\r\n" + hostLine + "\r\n");
+  TestEnv& env = Env();
+  Load(env, "C:\\WORK\\*.TXT");  // current, its log left as it is
+  auto field = [](std::string name) {
+    name.resize(12, ' ');
+    return name;
+  };
+  // An 8.3 name: the book's line with the new name field.
+  ASSERT_TRUE(RenameInLog(env.S(), "WORK.l@g",
+                          {field("readme.txt"), "README.TXT", field("intro.txt"), "intro.txt", false}));
+  std::vector<std::string> lines = CrLfLines(Log());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], field("intro.txt") + kReadme.substr(12) + " Read me first");
+  EXPECT_EQ(lines[2], other);
+  // A name that goes by an alias: padded to 78, a tab and the host name.
+  ASSERT_TRUE(RenameInLog(env.S(), "WORK.l@g",
+                          {field("intro.txt"), "intro.txt", field("beachs~1.txt"), "Beach%Sunset.txt", true}));
+  lines = CrLfLines(Log());
+  EXPECT_EQ(lines[1].substr(0, 12), field("beachs~1.txt"));
+  EXPECT_EQ(lines[1].size(), 78u + 1 + 18);
+  EXPECT_EQ(lines[1].substr(78), "\tBeach%25Sunset.txt");
+  // By the host name field, whatever the name field says.
+  ASSERT_TRUE(RenameInLog(env.S(), "WORK.l@g", {field("virtio~9.h"), "virtio_xb.h", field("driver.h"), "driver.h", false}));
+  lines = CrLfLines(Log());
+  EXPECT_EQ(lines[3], field("driver.h") + std::string(26, ' ') + "by host name");
+  EXPECT_EQ(lines[2], other);
+  EXPECT_EQ(env.S().errorCode, 0);
 }
 
 }  // namespace

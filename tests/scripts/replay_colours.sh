@@ -58,7 +58,8 @@ expect_eq "protected: colours unchanged" "0F$(rep 3F 78)0F" "$(row 29)"
 [ -e "$T/c/C.l@g" ] && fail "protected: a log was written"
 line=$(row 25); expect_eq "protected: banner" "          + TOLV <1.3> +" "${line:0:24}"
 
-# The function box, rows 7 to 19, columns 16 to 64.
+# The function box, rows 7 to 19, columns 16 to 64, and the box of the
+# keys added since right below it, rows 20 to 22.
 new_tree box
 run '{F1}'
 box=(
@@ -74,6 +75,9 @@ box=(
   "║ F6=Sort by File Name   SPACE=Mark/Clear Files ║"
   "║ F7=Sort by Extension   ALT-M/C=Mark/Clear All ║"
   "║ F8=Sort by File Date   ESC=Quit File Manager  ║"
+  "╚$(rep ═ 47)╝"
+  "╔$(rep ═ 47)╗"
+  "║ SHIFT-F4=Rename Entry  SHIFT-F5=Find in LOGs  ║"
   "╚$(rep ═ 47)╝"
 )
 for i in "${!box[@]}"; do

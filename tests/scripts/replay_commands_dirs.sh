@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Journey: entering and leaving directories and drives, F2 making and
 # entering TEMP, F2 + ENTER reloading, ALT-F4 on an empty directory with a
-# log, on one that holds a file and on the listed one, a drive without a
+# log, on one that holds a file (the tree delete asks; no keeps it) and on
+# the listed one, a drive without a
 # disk. Usage: bash replay_commands_dirs.sh BUILD_DIR
 set -u
 build=${1:?usage: replay_commands_dirs.sh BUILD_DIR}
@@ -29,7 +30,7 @@ keys+='{F2}TEMP{Enter}{Snap}'  # 6: made and listed
 keys+='{F2}{Enter}{Snap}'      # 7: ENTER keeps the listed path: a reload
 keys+='{F2}C:\WORK{Esc}{Snap}' # 8: ESC stays
 keys+='{Alt-F4}C:\OLD{Enter}{Snap}'   # 9: removed with its log
-keys+='{Alt-F4}C:\FULL{Enter}{Snap}x' # 10: holds a file
+keys+='{Alt-F4}C:\FULL{Enter}{Snap}x' # 10: holds a file: asks, x is no
 keys+='{Alt-F4}{Enter}{Snap}x'        # 11: the listed directory
 keys+='B{Enter}{Snap}{Esc}{Snap}'     # 12, 13: a drive without a disk
 (cd "$t/c" && TOLV_DRIVES="A=$t/a;B=$t/nodisk;C=$t/c" "$replay" --attrs "$keys") >"$t/out" 2>"$t/err"
@@ -77,7 +78,7 @@ expect_row 8 2 "$(title 'C:\TEMP\*.*')"
 
 [ -e "$t/c/OLD" ] && fail "C:\\OLD was not removed"
 expect_row 9 25 "$(status_row '          + TOLV <1.3> +   THE KEYBOARD FILE MANAGER')"
-expect_row 10 25 "$(status_row " CAN'T DELETE C:\\FULL - PRESS ANY KEY TO CONTINUE ")"
+expect_row 10 25 "$(status_row " DELETE C:\\FULL WITH 2 FILES IN 1 DIRECTORIES? [Y/*N] ")"
 [ -f "$t/c/FULL/FULL.l@g" ] && [ -f "$t/c/FULL/keep.txt" ] || fail "C:\\FULL lost its files"
 expect_row 11 25 "$(status_row " CAN'T DELETE C:\\TEMP - PRESS ANY KEY TO CONTINUE ")"
 [ -d "$t/c/TEMP" ] || fail "the listed C:\\TEMP was removed"

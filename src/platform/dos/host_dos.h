@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dos/dir_identity.h"
 #include "util/result.h"
 
 namespace tolv::platform {
@@ -192,6 +193,70 @@ class HostDos {
   // make one, a probe created exclusively and removed; never touches an
   // existing file of the probe's name.
   Result<bool> WriteTest(char letter, std::string_view probeName);
+
+  // A directory tree as a tree delete finds it: what it holds, and which
+  // directory it was.
+  struct TreeCount {
+    std::uint64_t files = 0;        // every entry that is no directory (files, links, devices)
+    std::uint64_t directories = 0;  // the directory itself and every one below it
+    DirIdentity identity;           // of the directory itself
+  };
+  // Where a tree delete stopped: the failure code and the host names of the
+  // entry that could not go, below the tree's directory (none: the
+  // directory itself).
+  struct TreeStop {
+    DosError code = DosError::None;
+    std::vector<std::string> below;
+  };
+  // Counts the tree of an existing directory (no link, no drive root, no
+  // directory in use as a drive's current directory or root: 75 otherwise),
+  // never following a link and never leaving its file system.
+  Result<TreeCount> CountTree(std::string_view dosName) const;
+  // Removes the tree that CountTree counted, depth first, relative to each
+  // open directory: a link inside goes itself, never what it leads to. It
+  // stops at the first entry that cannot go (a read-only file or
+  // directory, another file system, a host failure) and leaves the rest as
+  // it is. The directory must still be the one counted (75 otherwise); 70
+  // where its real place may not be written.
+  TreeStop RemoveTree(std::string_view dosName, const TreeCount& counted);
+
+  // An existing entry as a command that acts on it found it: its host name
+  // and its identity.
+  struct EntryLook {
+    std::string hostName;
+    DirIdentity identity;
+    bool directory = false;
+  };
+  Result<EntryLook> LookAtEntry(std::string_view dosName) const;
+  // Gives the entry looked at, in the directory of `dosName`, the host name
+  // `newHostName`. The entry is the one of the host name looked at,
+  // whatever has its DOS name now, and only the very entry that was
+  // looked at is renamed (the same device
+  // and inode; 75 otherwise); a name that exists is never replaced (75), a
+  // directory in use as a drive's current directory or root stays (75); 70
+  // where the directory's real place may not be written; 64 for a name
+  // that holds "/" or a control character, or that the host cannot hold.
+  Result<bool> RenameEntry(std::string_view dosName, const EntryLook& looked, std::string_view newHostName);
+
+  // One directory of a walk over a tree, while it is visited.
+  struct WalkedDirectory {
+    std::string dosPath;  // "C:\PHOTOS\2024\" (a root "C:\")
+    std::string hostPath;
+    int fd = -1;  // the directory, open while it is visited
+    // Its regular files (no links): host name and DOS name.
+    std::vector<std::pair<std::string, std::string>> files;
+  };
+  using DirectoryVisitor = std::function<bool(const WalkedDirectory&)>;
+  // Visits the tree of an existing directory, each directory before the
+  // ones below it, in host order, hidden ones included; a link to a
+  // directory is not followed. The walk ends when `visit` returns false.
+  // Nothing is written anywhere.
+  Result<bool> WalkTree(std::string_view dosDir, const DirectoryVisitor& visit) const;
+  // The contents of a regular file of a directory being visited (never
+  // through a link; nothing for anything else or on a failure), at most
+  // `limit` bytes.
+  static std::optional<std::string> ReadWalkedFile(const WalkedDirectory& dir, const std::string& hostName,
+                                                   std::size_t limit);
 
   // The host directory of the current directory of the current drive.
   HostPath CurrentHostDir() const;

@@ -1,0 +1,47 @@
+// SHIFT-F5: asks for a text and shows every entry of the listed directory's
+// tree whose description holds it, on the pages of the file search, with
+// the same way to go to a hit. It only reads: on a write-protected drive it
+// reads the logs that are there.
+#include <string>
+
+#include "console/line_editor.h"
+#include "filemgr/commands.h"
+#include "filemgr/search_hit.h"
+#include "model/format.h"
+#include "search/find_description.h"
+#include "search/hit_page.h"
+
+namespace tolv {
+
+namespace {
+
+constexpr int kAnswerLength = 40;  // a description's length
+
+}  // namespace
+
+Next FindDescriptionCommand(ProgramState& state, FileManagerState& fm) {
+  fm.listWindow.functionBoxShown = false;
+  Console& console = state.console;
+  std::string answer;
+  int escaped = 0;
+  EditLine(console, state.colours.promptColour, 2, 3, " FIND DESCRIPTION: ", kAnswerLength, answer, escaped);
+  if (escaped != 0 || answer.empty()) return Next::Rebuild;
+
+  std::string startDir = DirPart(fm.currentPath);
+  if (startDir.empty() || startDir.back() != '\\') startDir += '\\';
+  int resultRow = 3;
+  int foundCount = 0;
+  console.SetColour(state.screenFg, state.screenBg);
+  console.ClearScreen();
+  HitPage page;
+  FindDescriptions(state, startDir, answer, resultRow, foundCount, page);
+  if (page.Chosen()) return GoToHit(state, fm, *page.Chosen());
+
+  console.MoveCursor({.row = resultRow + 1, .column = 2});
+  console.ReadKey();  // the ESC that stopped the search, if any
+  console.PrintText(std::to_string(foundCount) + " FILE(S) FOUND - " + "PRESS ANY KEY TO CONTINUE ", true);
+  if (page.Wait(state, state.colours.barColour)) return GoToHit(state, fm, *page.Chosen());
+  return Next::Rebuild;
+}
+
+}  // namespace tolv

@@ -1,0 +1,97 @@
+// SHIFT-F4: renames the highlighted file or directory to a host name typed
+// at " RENAME TO: ", the entry's own host name offered. Only the very entry
+// that is listed is renamed, never over a name that exists, and its line
+// of the directory log follows it, so the description stays with it.
+#include <string>
+
+#include "console/line_editor.h"
+#include "filemgr/cmd_text.h"
+#include "filemgr/commands.h"
+#include "fs/host_queries.h"
+#include "model/log_rename.h"
+#include "model/text_routines.h"
+
+namespace tolv {
+
+using namespace cmd;
+
+namespace {
+
+constexpr std::string_view kPrompt = " RENAME TO: ";
+// What fits on row 2 from column 3 after the prompt.
+constexpr int kAnswerLength = 80 - 2 - static_cast<int>(kPrompt.size());
+
+std::string CantRename(std::string_view name) {
+  return " CAN'T RENAME " + UpperCase(name) + " - " + "PRESS ANY KEY TO CONTINUE ";
+}
+
+// The name field a listing gives an entry of that DOS name: files in lower
+// case, directories in upper case, padded to 12 characters.
+std::string NameField(std::string dosName, bool directory) {
+  if (directory) {
+    dosName = UpperCase(dosName);
+  } else {
+    LowerCase(dosName);
+  }
+  dosName.resize(12, ' ');
+  return dosName;
+}
+
+}  // namespace
+
+Next RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
+  fm.listWindow.functionBoxShown = false;
+  if (!state.diskWritable) return Refuse(state, fm);
+  const int entries = fm.dirCount + fm.fileCount;
+  if (fm.currentEntry < 1 || fm.currentEntry > entries ||
+      fm.currentEntry >= static_cast<int>(state.entryList.size())) {
+    state.ErrorTone();
+    return Next::Continue;
+  }
+  const std::string oldField = EntryNameField(state.entryList[fm.currentEntry]);
+  const std::string dosName = TrimBlanks(oldField);
+  // The parent and the drives are no entries of their own.
+  if (dosName == ".." || dosName.find("[-") != std::string::npos) {
+    state.ErrorTone();
+    return Next::Continue;
+  }
+  const std::string full = JoinDos(fm.sourceDir, dosName);
+  auto looked = LookAtEntry(state.dos, full);
+  auto resolved = ResolveName(state.dos, full);
+  if (!looked || !resolved) {
+    FlushAndAcknowledge(state, CantRename(dosName));
+    return Next::Reload;
+  }
+
+  std::string answer =
+      looked->hostName.size() <= static_cast<std::size_t>(kAnswerLength) ? looked->hostName : "";
+  int escaped = 0;
+  EditLine(state.console, state.colours.promptColour, 2, 3, kPrompt, kAnswerLength, answer, escaped);
+  if (escaped != 0) return Next::Rebuild;
+  if (answer.empty() || answer == looked->hostName) {
+    DrawListTitle(state, fm.currentPath);
+    return Next::Continue;
+  }
+  if (const DosError code = RenameEntry(state.dos, full, *looked, answer); code != DosError::None) {
+    FlushAndAcknowledge(state, CantRename(dosName));
+    DrawListTitle(state, fm.currentPath);
+    fm.sortRequest = fm.lastSort;
+    return Next::Reload;
+  }
+
+  // The description follows: the log line gets the name the entry has now.
+  const std::string newDos =
+      CurrentDosName(state.dos, resolved->host.parent_path() / answer).value_or(UpperCase(answer));
+  const RenamedEntry renamed{oldField, looked->hostName, NameField(newDos, looked->directory), answer,
+                             UpperCase(answer) != newDos};
+  if (!RenameInLog(state, state.logName, renamed)) return Next::Leave;
+
+  DrawListTitle(state, fm.currentPath);
+  fm.entryToHighlight = newDos;
+  fm.listMode = Redraw::Full;
+  fm.reloadList = true;
+  fm.sortRequest = fm.lastSort;
+  return Next::Continue;
+}
+
+}  // namespace tolv
