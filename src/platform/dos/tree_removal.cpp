@@ -19,14 +19,24 @@ namespace tolv::platform {
 
 namespace {
 
-// A subdirectory opened from its parent, on the tree's file system; a
-// negative descriptor with errno set otherwise (ENOTDIR or ELOOP: it is no
-// directory now, or a link).
+// Whether the open directory is the root of a mount. A bind mount of a
+// directory of the same file system keeps the device number, so only the
+// kernel's mount-root attribute tells it from an ordinary subdirectory.
+bool IsMountRoot(int fd) {
+  struct statx st {};
+  return statx(fd, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, 0, &st) == 0 &&
+         (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+         (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
+// A subdirectory opened from its parent, on the tree's file system and not
+// a mount made on it; a negative descriptor with errno set otherwise
+// (ENOTDIR or ELOOP: it is no directory now, or a link; EXDEV: a mount).
 int OpenSubdirectory(int fd, const std::string& name, dev_t device) {
   int sub = openat(fd, name.c_str(), kOpenDirFlags);
   if (sub < 0) return -1;
   struct stat st {};
-  if (fstat(sub, &st) != 0 || st.st_dev != device) {
+  if (fstat(sub, &st) != 0 || st.st_dev != device || IsMountRoot(sub)) {
     close(sub);
     errno = EXDEV;
     return -1;
