@@ -30,6 +30,7 @@ void ShowHeader(ProgramState& state, FileManagerState& fm);
 // Tone and the reload step (the writing command is refused).
 Next Refuse(ProgramState& state, FileManagerState& fm);
 // The function box (drawn when `shown` is non-zero).
-void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown);
+// With `added`, the box of the keys added since is drawn right below it.
+void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown, bool added = false);
 
 }  // namespace tolv

@@ -80,7 +80,7 @@ Next DispatchKey(ProgramState& state, FileManagerState& fm) {
       fm.listWindow.functionBoxShown = true;
       int row = 0;
       int column = 0;
-      ShowFunctionBox(state, row, column, fm.listWindow.functionBoxShown);
+      ShowFunctionBox(state, row, column, fm.listWindow.functionBoxShown, fm.functionBoxAgain);
       return Next::Continue;
     }
     case scan::F2: return ChangeOrMakeDir(state, fm);

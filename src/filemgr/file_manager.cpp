@@ -109,6 +109,9 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
     state.listShown = true;
     fm.key = ListWindow(state, fm.listWindow, state.entryList, fm.currentEntry, FileManagerState::listWidth,
                         state.statusRow - 2, fm.listMode.value_or(Redraw::Full));
+    const bool f1 = fm.key && !fm.key->IsChar() && fm.key->Scan() == scan::F1;
+    fm.functionBoxAgain = f1 && fm.previousKeyWasF1;
+    fm.previousKeyWasF1 = f1;
     const bool closed = ClosesList(fm.key);
     fm.listMode = closed ? std::nullopt : std::optional(Redraw::None);
     if (fm.refreshMarked) ShowMarkedSize(state, fm);

@@ -28,6 +28,10 @@ struct FileManagerState {
   std::int64_t markedSize = 0;
   bool refreshMarked = false;
   std::optional<Key> key;  // the key that ended the list window
+  // F1 ended the list window the time before too: the box of the keys added
+  // since is shown below the function box.
+  bool functionBoxAgain = false;
+  bool previousKeyWasF1 = false;
   std::string savedPath;
   std::string copyTarget;
   std::string commandLine;  // last arguments typed for a program

@@ -22,7 +22,7 @@ const std::array<std::string_view, 10>& FunctionBoxText() {
   return text;
 }
 
-void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown) {
+void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown, bool added) {
   row = 5;
   column = 16;
   if (!shown) return;
@@ -40,6 +40,7 @@ void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown) {
   for (int i = 1; i <= 9; ++i)
     line(row + 4 + i, frame::kDoubleVertical + std::string(text[i]) + frame::kDoubleVertical);
   line(row + 14, frame::kDoubleBottomLeft + rule + frame::kDoubleBottomRight);
+  if (!added) return;
   line(row + 15, frame::kDoubleTopLeft + rule + frame::kDoubleTopRight);
   line(row + 16, frame::kDoubleVertical + std::string(kFunctionBoxAddedText) + frame::kDoubleVertical);
   line(row + 17, frame::kDoubleBottomLeft + rule + frame::kDoubleBottomRight);

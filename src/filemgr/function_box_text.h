@@ -9,7 +9,8 @@ namespace tolv {
 inline constexpr int kFunctionBoxInner = 47;
 const std::array<std::string_view, 10>& FunctionBoxText();
 // The keys added since, in a box of their own right below (rows 20 to 22),
-// so that the box above stays as it always was.
+// shown when F1 is pressed a second time, so that the first F1 shows the
+// screen as it always was.
 inline constexpr std::string_view kFunctionBoxAddedText = " SHIFT-F4=Rename Entry  SHIFT-F5=Find in LOGs  ";
 
 }  // namespace tolv

@@ -58,10 +58,9 @@ expect_eq "protected: colours unchanged" "0F$(rep 3F 78)0F" "$(row 29)"
 [ -e "$T/c/C.l@g" ] && fail "protected: a log was written"
 line=$(row 25); expect_eq "protected: banner" "          + TOLV <1.3> +" "${line:0:24}"
 
-# The function box, rows 7 to 19, columns 16 to 64, and the box of the
-# keys added since right below it, rows 20 to 22.
-new_tree box
-run '{F1}'
+# The function box, rows 7 to 19, columns 16 to 64, on the first F1 the
+# screen as it always was (rows 20 to 22 blank below the short list); on a
+# second F1 the box of the keys added since right below it, rows 20 to 22.
 box=(
   "╔$(rep ═ 47)╗"
   "║          TOLV - FILE MANAGER OPTIONS          ║"
@@ -76,15 +75,34 @@ box=(
   "║ F7=Sort by Extension   ALT-M/C=Mark/Clear All ║"
   "║ F8=Sort by File Date   ESC=Quit File Manager  ║"
   "╚$(rep ═ 47)╝"
+)
+added=(
   "╔$(rep ═ 47)╗"
   "║ SHIFT-F4=Rename Entry  SHIFT-F5=Find in LOGs  ║"
   "╚$(rep ═ 47)╝"
 )
-for i in "${!box[@]}"; do
-  r=$((7 + i)); line=$(row "$r")
-  expect_eq "box row $r" "${box[$i]}" "${line:15:49}"
+for presses in 1 2 3; do
+  new_tree "box-$presses"
+  run "$(rep '{F1}' "$presses")"
+  for i in "${!box[@]}"; do
+    r=$((7 + i)); line=$(row "$r")
+    expect_eq "F1 x$presses: box row $r" "${box[$i]}" "${line:15:49}"
+  done
+  for i in 0 1 2; do
+    r=$((20 + i)); line=$(row "$r")
+    if [ "$presses" -eq 1 ]; then
+      expect_eq "F1 x$presses: row $r as the book has it" "$(rep ' ' 80)" "$line"
+    else
+      expect_eq "F1 x$presses: added keys row $r" "${added[$i]}" "${line:15:49}"
+    fi
+  done
+  line=$(row 6); expect_eq "F1 x$presses: list frame beside the box" "║ " "${line:0:2}"
 done
-line=$(row 6); expect_eq "list frame beside the box" "║ " "${line:0:2}"
+
+# Another key between two F1s shows the function box alone again.
+new_tree box-between
+run '{F1}{Down}{F1}'
+line=$(row 21); expect_eq "F1 Down F1: no added keys" "$(rep ' ' 80)" "$line"
 
 # A moving key takes the box away again.
 new_tree box-gone
