@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/status_line.h"
+#include "console/whole_key.h"
 #include "filemgr/commands.h"
 #include "filemgr/marking.h"
 #include "model/sort.h"
@@ -59,13 +60,12 @@ bool ConfirmDroppingMarks(ProgramState& state) {
              state.colours.statusColour);
   state.ErrorTone();
   console.MoveCursor({.visible = true});
-  int answer = console.WaitKey();
-  // An extended key is an answer too (a "no"); its scan code is taken with it.
-  if (answer == 0) console.WaitKey();
+  // An extended key is an answer too (a "no").
+  const Key answer = WaitWholeKey(console);
   // Hidden again after the answer: left shown, it would blink on the corner
   // of the list frame, where the list screen parks the cursor between keys.
   console.MoveCursor({.visible = false});
-  return std::toupper(answer) == 'Y';
+  return std::toupper(answer.Char()) == 'Y';
 }
 
 Next DispatchKey(ProgramState& state, FileManagerState& fm) {
