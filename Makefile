@@ -63,10 +63,14 @@ run-build: deps-run
 	cmake --build $(BUILD) -j $(JOBS) --target tolv
 
 # Every test in a g++ release build, a g++ sanitizer build and a clang build,
-# warnings as errors in all three; then each fuzz target briefly; then lint.
-test: test-release test-asan test-clang test-fuzz lint
-test: export TOLV_LINT_FORMAT := warn# TEMPORARY until the whole-tree clang-format: remove this line
-# TEMPORARY until the branches rewriting these files are merged and their findings fixed: remove this line
+# warnings as errors in all three; then each fuzz target briefly; then,
+# after all of them, lint.
+test: test-release test-asan test-clang test-fuzz
+	@$(MAKE) --no-print-directory lint
+# TEMPORARY until the whole-tree clang-format: remove the next line.
+test: export TOLV_LINT_FORMAT := warn
+# TEMPORARY until the branches rewriting these files are merged and their
+# clang-tidy findings fixed: remove the next line.
 test: export TOLV_LINT_TIDY_PENDING := console/screen_model.h console/console.cpp viewer/text_loader.h viewer/text_loader.cpp viewer/text_search.cpp filemgr/marked_names.cpp filemgr/marking.cpp model/directory_log.cpp model/format.cpp platform/term/terminal_backend.cpp
 
 # The layout of every C++ file against .clang-format and clang-tidy over
