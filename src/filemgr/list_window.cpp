@@ -7,6 +7,7 @@
 #include <cctype>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tolv {
 
@@ -15,9 +16,11 @@ namespace {
 constexpr char kVertical = frame::kDoubleVertical;
 constexpr unsigned char kSeparator = 196;
 
+// The entries after element 0 up to the last one with a text.
 int EntryCount(const EntryList& list) {
-  if (list.size() <= 1) return 0;
-  return LastUsed(std::span<const std::string>(list).subspan(1));
+  for (std::size_t n = list.size(); n > 1; --n)
+    if (!list[n - 1].empty()) return static_cast<int>(n - 1);
+  return 0;
 }
 
 unsigned char FirstChar(const EntryLine& line) {
@@ -81,10 +84,11 @@ class Window {
     w_.offset = std::max(w_.offset, 0);
     if (w_.highlightedRow > 0) console_.PrintAt(" ", w_.highlightedRow, w_.windowColumn + 1, Colour());
     if (w_.page > 0) {
-      std::span<const std::string> all(list_);
-      const std::size_t first = std::min<std::size_t>(w_.offset + 1, all.size());
+      const std::size_t first = std::min<std::size_t>(w_.offset + 1, list_.size());
+      const std::size_t end = std::min<std::size_t>(first + static_cast<std::size_t>(w_.page), list_.size());
+      rows_.assign(list_.begin() + static_cast<std::ptrdiff_t>(first), list_.begin() + static_cast<std::ptrdiff_t>(end));
       console_.MoveCursor({.row = w_.top, .column = w_.windowColumn + 2});
-      console_.PrintLines(all.subspan(first), w_.page, 1, w_.width - 1, Colour());
+      console_.PrintLines(rows_, w_.page, 1, w_.width - 1, Colour());
     }
     FrameLine(state_.lastListRow + 1, frame::kDoubleBottomLeft, frame::kDoubleBottomRight);
     const std::string blanks(80, ' ');
@@ -181,6 +185,7 @@ class Window {
   EntryList& list_;
   int& current_;
   int n_;
+  std::vector<std::string> rows_;  // the texts of the rows shown
 
   Attribute Colour() const { return state_.colours.listColour; }
 

@@ -29,7 +29,7 @@ class CopyMoveTest : public CommandsTest {
   }
   // The entry line of a file as the target's log should receive it.
   std::string Unmarked(std::string_view name) {
-    std::string line = S().entryList[Entry(name)];
+    EntryLine line = S().entryList[Entry(name)];
     Unmark(line);
     return line;
   }

@@ -11,6 +11,7 @@
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_entries.h"
 #include "platform/dos/host_located.h"
+#include "platform/dos/host_name_component.h"
 #include "platform/dos/name_cache.h"
 #include "platform/dos/real_place.h"
 
@@ -295,13 +296,20 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
       loc.parentNames = here.Names();
       loc.parentIdentity = here.Identity();
     }
-    std::optional<std::size_t> index = here.Lookup(part);
+    // A last component given as a host name names exactly that name; its
+    // DOS name is then only shown, so the directory's aliases are not made
+    // for it (a command on many files of one directory would make them
+    // again after every change).
+    const std::optional<std::string> byHost = last ? HostNameOfComponent(part) : std::nullopt;
+    if (byHost) loc.byHostName = true;
+    std::optional<std::size_t> index = byHost ? here.IndexOfHostName(*byHost) : here.Lookup(part);
+    auto dosNameOf = [&](std::size_t i) { return byHost ? UpperAscii(here.HostName(i)) : here.Alias(i); };
     if (index && last && look != LastLook::Full) {
       const unsigned char type = here.HostType(*index);
       if ((look == LastLook::DirectoryByType && type == DT_DIR) ||
           (look == LastLook::FileByType && type == DT_REG)) {
         loc.comps.push_back(here.HostName(*index));
-        loc.dosComps.push_back(here.Alias(*index));
+        loc.dosComps.push_back(dosNameOf(*index));
         loc.attributes = type == DT_DIR ? attr::Directory : attr::Archive;
         continue;
       }
@@ -315,7 +323,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
         struct stat target {};
         const bool link = S_ISLNK(own.st_mode);
         const bool followed = link && stat(path.c_str(), &target) == 0;
-        loc.dosComps.push_back(here.Alias(*index));
+        loc.dosComps.push_back(dosNameOf(*index));
         loc.attributes = AttributesOf(loc.comps.back(), own, followed ? &target : nullptr);
         loc.symlink = link;
         continue;
@@ -330,7 +338,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
       continue;
     }
     std::optional<DosEntry> entry;
-    if (index) entry = here.Entry(*index);
+    if (index) entry = here.Entry(*index, !byHost);
     if (index && !entry) {
       // Named, yet not to be looked at: a directory on the way that may
       // not be searched is an access error, not a missing name.
@@ -350,6 +358,14 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
       continue;
     }
     if (!last) return Failure{DosError::PathNotFound};
+    if (byHost) {
+      loc.exists = false;
+      loc.validNew = IsHostNameAllowed(*byHost);
+      loc.attributes = 0;
+      loc.comps.push_back(*byHost);
+      loc.dosComps.push_back(UpperAscii(*byHost));
+      continue;
+    }
     std::optional<std::string> name = NormaliseDosName(part);
     loc.exists = false;
     loc.validNew = name.has_value();
@@ -391,6 +407,14 @@ std::optional<std::vector<std::pair<std::string, std::string>>> HostDos::DosName
   for (std::size_t i = 0; i < listing->Size(); ++i)
     names.emplace_back(listing->HostName(i), listing->Alias(i));
   return names;
+}
+
+std::optional<FileIdentity> HostDos::IdentityNow(std::string_view dosName) const {
+  auto loc = Locate(dosName, nullptr, LastLook::Attributes);
+  if (!loc || !loc->exists) return std::nullopt;
+  struct stat st {};
+  if (lstat(loc->HostText().c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 Result<ResolvedName> HostDos::Resolve(std::string_view dosName) const {

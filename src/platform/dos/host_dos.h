@@ -46,10 +46,20 @@ namespace attr {
 inline constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Directory = 0x10, Archive = 0x20;
 }
 
+// Which file a directory entry is: its device and inode, of the entry
+// itself (a link's own, not its target's). Equal identities are the very
+// same file, whatever it is called now.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // One entry of a host directory as DOS reports it.
 struct DosEntry {
   std::string name;      // 8.3 name or alias, upper case: "README.TXT", "DOCUME~1"
   std::string hostName;  // the host's own name (bytes)
+  FileIdentity identity;
   std::uint8_t attributes = 0;
   std::uint64_t size = 0;
   int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;  // clamped to 1980-2107
@@ -139,6 +149,10 @@ class HostDos {
   // Every entry of a host directory as its host name and its DOS name now,
   // from the names alone; nothing when the directory cannot be read.
   std::optional<std::vector<std::pair<std::string, std::string>>> DosNames(const HostPath& hostDir) const;
+  // Which file a DOS name names now (see FileIdentity); nothing when it
+  // names none. A name may end in a host-name component
+  // (host_name_component.h), as every name given to the services may.
+  std::optional<FileIdentity> IdentityNow(std::string_view dosName) const;
 
   // Entries of the host directory (aliases assigned over the whole
   // directory), in host order, "." and ".." not included.
