@@ -414,23 +414,34 @@ TEST_F(CopyMoveTest, RefusalsOnAWriteProtectedDrive) {
 namespace tolv::test {
 namespace {
 
-TEST_F(CopyMoveTest, AFileNamedLikeTheTargetLogReplacesItAndLaterLinesFollowIt) {
-  // The target log stays open across the files of one command; a copied
-  // file of the log's own name must still replace it, with the lines of the
-  // files after it appended to the new one.
-  MakeTree();
-  tree->File("c/WORK/dest.l@g", "1 2 3 4 5 6 7 8\r\n");
-  Start("C:\\DEST{Enter}");
-  Load("C:\\WORK\\*.*");
-  Mark("a.txt");
-  Mark("dest.l@g");
-  const std::string lineLog = Unmarked("dest.l@g");
-  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
-  EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");
-  EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"), "1 2 3 4 5 6 7 8\r\n" + lineLog + "\r\n");
-  EXPECT_EQ(S().errorCode, 0);
+TEST_F(CopyMoveTest, AFileNamedLikeTheTargetLogInAnyCaseIsRefusedAndTheLogStays) {
+  // The target's log holds its colours and every description there: a file
+  // of its name, in any case, is never copied or moved onto it, and the
+  // files after it still have their lines appended to it.
+  const std::string targetLog = "1 2 3 4 5 6 7 8\r\n";
+  for (const char* name : {"dest.l@g", "DEST.L@G"}) {
+    for (bool move : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (move ? " move" : " copy"));
+      Fresh();
+      MakeTree();
+      tree->File("c/DEST/DEST.l@g", targetLog);
+      tree->File(std::string("c/WORK/") + name, "not a log of DEST");
+      tree->File("c/WORK/zz.txt", "last");
+      Start("C:\\DEST{Enter}x");
+      Load("C:\\WORK\\*.*");
+      Mark("dest.l@g");
+      Mark("zz.txt");
+      const std::string lineZ = Unmarked("zz.txt");
+      EXPECT_EQ(CopyOrMove(S(), fm, move), Next::Continue);
+      EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"), targetLog + lineZ + "\r\n");
+      EXPECT_FALSE(tree->Exists("c/DEST/dest.l@g"));
+      EXPECT_FALSE(tree->Exists("c/DEST/DEST.L@G"));
+      EXPECT_TRUE(tree->Exists(std::string("c/WORK/") + name));
+      EXPECT_EQ(tree->Read("c/DEST/zz.txt"), "last");
+      EXPECT_EQ(S().errorCode, 0);
+    }
+  }
 }
-
 
 TEST_F(CopyMoveTest, AllOfADirectoryIntoItsNamesakeKeepsTheTargetsDescriptions) {
   for (bool move : {false, true}) {

@@ -389,26 +389,6 @@ void HostDos::NamesChanged(const std::string& dir) const {
   if (held_) held_->way.clear();
 }
 
-std::optional<std::string> HostDos::DosNameOf(const HostPath& hostPath) const {
-  auto listing = names_->Listing(hostPath.parent_path(), false);
-  if (!listing) return std::nullopt;
-  const auto index = listing->IndexOfHostName(hostPath.filename().native());
-  if (!index) return std::nullopt;
-  return listing->Alias(*index);
-}
-
-std::optional<std::vector<std::pair<std::string, std::string>>> HostDos::DosNames(
-    const HostPath& hostDir) const {
-  auto listing = names_->Listing(hostDir, false);
-  if (!listing) return std::nullopt;
-  listing->Names()->MakeAliases();
-  std::vector<std::pair<std::string, std::string>> names;
-  names.reserve(listing->Size());
-  for (std::size_t i = 0; i < listing->Size(); ++i)
-    names.emplace_back(listing->HostName(i), listing->Alias(i));
-  return names;
-}
-
 std::optional<FileIdentity> HostDos::IdentityNow(std::string_view dosName) const {
   auto loc = Locate(dosName, nullptr, LastLook::Attributes);
   if (!loc || !loc->exists) return std::nullopt;

@@ -141,14 +141,6 @@ class HostDos {
   // opens: one the host reports as a directory is not looked at itself, and
   // its `attributes` are then the directory bit alone.
   Result<ResolvedName> ResolveDirectory(std::string_view dosName) const;
-  // The DOS name an existing host entry has in its directory now; nothing
-  // when it is gone. A generated alias passes to another entry when a name
-  // sharing its stem vanishes, so a command that goes through several files
-  // of one directory names each by what it is called at its turn.
-  std::optional<std::string> DosNameOf(const HostPath& hostPath) const;
-  // Every entry of a host directory as its host name and its DOS name now,
-  // from the names alone; nothing when the directory cannot be read.
-  std::optional<std::vector<std::pair<std::string, std::string>>> DosNames(const HostPath& hostDir) const;
   // Which file a DOS name names now (see FileIdentity); nothing when it
   // names none. A name may end in a host-name component
   // (host_name_component.h), as every name given to the services may.
