@@ -7,7 +7,7 @@ namespace {
 constexpr char kMarker = '\x01';
 constexpr std::size_t kShownLength = 12;
 
-bool Escaped(unsigned char c) { return c < 32 || c == 127 || c == '%' || c == '\\' || c == '/'; }
+bool Escaped(unsigned char c) { return c <= 32 || c == 127 || c == '%' || c == '\\' || c == '/'; }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

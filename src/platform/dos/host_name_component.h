@@ -4,9 +4,10 @@
 // any moment (by adding or removing a name of the same stem); a command on a
 // listed file therefore names it by its host name, in this form, as the last
 // component of an otherwise ordinary DOS name ("C:\SUB\" + component). The
-// form starts with a byte no DOS name holds, and its bytes below 32, 127,
-// "%", "\" and "/" are written as "%" and two hex digits, so that it is one
-// component of any path it ends.
+// form starts with a byte no DOS name holds, and its bytes up to 32 (the
+// blank included), 127, "%", "\" and "/" are written as "%" and two hex
+// digits, so that it is one component of any path it ends and one word of
+// a command line.
 #include <cstddef>
 #include <optional>
 #include <string>
