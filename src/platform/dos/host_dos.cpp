@@ -409,6 +409,11 @@ Result<ResolvedName> HostDos::ResolveLooking(std::string_view dosName, LastLook 
   auto loc = Locate(dosName, nullptr, look);
   if (!loc) return Failure{loc.code()};
   if (!loc->exists && !loc->validNew) return Failure{DosError::BadFileName};
+  // An entry named by its host name is resolved to the DOS name it goes by.
+  if (loc->byHostName && loc->exists && loc->parentNames && !loc->dosComps.empty()) {
+    if (auto index = loc->parentNames->IndexOfHostName(loc->comps.back()))
+      loc->dosComps.back() = loc->parentNames->Alias(*index);
+  }
   ResolvedName r;
   r.drive = loc->drive;
   r.host = loc->Host();
