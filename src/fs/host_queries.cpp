@@ -12,6 +12,8 @@ std::optional<platform::FileIdentity> FileIdentityNow(const DosServices& dos, st
   return dos.Host().IdentityNow(dosName);
 }
 
+std::optional<std::string> RealCurrentDirName(const DosServices& dos) { return dos.Host().RealCurrentDirName(); }
+
 platform::HostPath CurrentHostDirectory(const DosServices& dos) { return dos.Host().CurrentHostDir(); }
 
 bool DriveIsReady(const DosServices& dos, char letter) { return dos.Host().IsReady(letter); }

@@ -18,6 +18,9 @@ namespace tolv {
 std::optional<platform::ResolvedName> ResolveName(const DosServices& dos, std::string_view dosName);
 // Which file a DOS name names now (see HostDos::IdentityNow).
 std::optional<platform::FileIdentity> FileIdentityNow(const DosServices& dos, std::string_view dosName);
+// The DOS name of the directory the current directory really is, where a
+// link led to it (see HostDos::RealCurrentDirName).
+std::optional<std::string> RealCurrentDirName(const DosServices& dos);
 // The host directory that the current drive's current directory maps to.
 platform::HostPath CurrentHostDirectory(const DosServices& dos);
 // True when the drive's root exists and can be read.

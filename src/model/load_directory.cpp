@@ -142,7 +142,12 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
   if (mask.empty()) mask = "*.*";
   spec = drive + listed + "\\" + mask;
 
+  // One directory has one log: reached through a link, it keeps the log
+  // named after the directory it really is.
   state.logName = cwd;
+  if (!listed.empty()) {
+    if (std::optional<std::string> real = RealCurrentDirName(dos)) state.logName = "\\" + *real;
+  }
   LogFileName(state.logName, spec);
 
   LogLoad load;

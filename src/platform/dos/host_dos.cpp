@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/dos/dos_names.h"
@@ -395,6 +396,22 @@ std::optional<FileIdentity> HostDos::IdentityNow(std::string_view dosName) const
   struct stat st {};
   if (lstat(loc->HostText().c_str(), &st) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::optional<std::string> HostDos::RealCurrentDirName() const {
+  const HostPath dir = CurrentHostDir();
+  char* resolved = realpath(dir.c_str(), nullptr);
+  if (!resolved) return std::nullopt;
+  const HostPath real(resolved);
+  free(resolved);
+  if (real == dir.lexically_normal() || !real.has_parent_path() || real.filename().empty() ||
+      real == real.root_path())
+    return std::nullopt;
+  auto listing = names_->Listing(real.parent_path(), false);
+  if (!listing) return std::nullopt;
+  const auto index = listing->IndexOfHostName(real.filename().native());
+  if (!index) return std::nullopt;
+  return listing->Alias(*index);
 }
 
 Result<ResolvedName> HostDos::Resolve(std::string_view dosName) const {

@@ -195,6 +195,10 @@ class HostDos {
 
   // The host directory of the current directory of the current drive.
   HostPath CurrentHostDir() const;
+  // Where that directory was reached through a link: the DOS name the
+  // directory it really is has in its own parent (links resolved); nothing
+  // when no link leads there, or for the root of a file system.
+  std::optional<std::string> RealCurrentDirName() const;
   // Where the drives really are: every file the program writes is written
   // only where this allows (links resolved).
   const WritePlaces& Places() const { return *places_; }
