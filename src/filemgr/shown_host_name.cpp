@@ -19,11 +19,12 @@ bool ShowsHostName(const EntryList& list, std::size_t i, std::string* shown) {
   if (i >= list.size()) return false;
   const std::string& line = list[i];
   // No description of its own: the default one, or none merged yet.
-  const std::string_view description =
+  // (Marking pads a line with blanks.)
+  std::string_view description =
       line.size() > static_cast<std::size_t>(markColumn) ? std::string_view(line).substr(descriptionColumn - 1)
                                                          : std::string_view();
-  const bool described =
-      description != noDescription && description.find_first_not_of(' ') != std::string_view::npos;
+  description = description.substr(0, description.find_last_not_of(' ') + 1);
+  const bool described = !description.empty() && description != noDescription;
   if (described || !list.HasAlias(i)) return false;
   if (shown) *shown = ShownHostName(list.HostName(i));
   return true;
