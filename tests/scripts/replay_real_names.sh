@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Journey: the real names of files listed under aliases. An aliased file
+# without a description of its own shows its host name in the description
+# column, in the info colour (the log keeps the dashes); a name longer than
+# the column keeps its start and its end; UTF-8 names show as the viewer
+# shows UTF-8 text. Files of 8.3 names and described files show what they
+# always showed.
+# Usage: bash replay_real_names.sh BUILD_DIR
+set -u
+BUILD=$(cd "${1:?usage: replay_real_names.sh BUILD_DIR}" && pwd)
+[ -x "$BUILD/tolv-replay" ] || { echo "SKIP: $BUILD/tolv-replay not built"; exit 77; }
+. "$(dirname "$0")/lib/journey.sh"
+
+new_tree names
+P="$T/c/P"
+mkdir -p "$P"
+long="a-very-long-file-name-that-does-not-fit-the-column-2024.tar.gz"
+for f in README.TXT .bashrc "Holiday in Spain 2024.jpg" "日本語.txt" "$long" "described one.txt"; do
+  printf 'x' >"$P/$f"
+done
+dashes=$(rep - 38)
+colours='15            63            116           15            11            14            15            31 '
+described=$(printf '%-37s %-40s\t%s' "descri~1.txt" "my own words" "described one.txt")
+printf ' %s\r\n%s\r\n' "$colours" "$described" >"$P/P.l@g"
+START=$P run --attrs "{F6}"
+# Padded to 38 characters (printf pads bytes).
+padc() { printf '%s%s' "$1" "$(rep ' ' $((38 - ${#1})))"; }
+
+# alias | what its description column shows (38 characters)
+cases=(
+  "readme.txt|$dashes"
+  "bashrc~1|.bashrc"
+  "holida~1.jpg|Holiday in Spain 2024.jpg"
+  "~1.txt|■■■.txt"
+  "a-very~1.gz|a-very-long-file-n~-column-2024.tar.gz"
+  "descri~1.txt|my own words"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r alias shown <<<"$c"
+  r=""
+  for n in $(seq 4 22); do
+    line=$(row "$n")
+    [ "${line:2:12}" == "$(pad "$alias" 12)" ] && { r=$n; break; }
+  done
+  [ -n "$r" ] || { fail "$alias is not listed"; continue; }
+  line=$(row "$r")
+  expect_eq "$alias: the description column" "$(padc "$shown")" "${line:40:38}"
+  # Columns 41-78 in the info colour (yellow, 0B) where a host name shows.
+  attrs=$(row $((r + 25)))
+  want=0F
+  [ "$shown" != "$dashes" ] && [ "$shown" != "my own words" ] && want=0B
+  expect_eq "$alias: the colour of column 41" "$want" "${attrs:80:2}"
+done
+# The screen only: the log keeps the dashes for every undescribed file.
+log=$(tr -d '\r' <"$P/P.l@g")
+line=$(grep -a '^bashrc~1' <<<"$log")
+expect_eq "the log's description of .bashrc" "$dashes" "${line:38:38}"
+expect_eq "the log's host name of .bashrc" "$(printf '\t.bashrc')" "${line:78}"
+grep -aq "my own words" <<<"$log" || fail "the description left the log"
+exit $((failures > 0))
