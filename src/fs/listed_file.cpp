@@ -43,6 +43,7 @@ bool ListedFile::Is(const platform::FileIdentity& identity) const {
 ListedFile ListFile(const platform::DosEntry& entry, HostNameStore& store) {
   ListedFile file;
   file.inode = entry.identity.inode;
+  file.size = entry.size;
   file.device = FoldDevice(entry.identity.device);
   const std::string_view host = entry.hostName;
   // The host's names are compared with the DOS name the entry goes by.

@@ -6,11 +6,11 @@
 // part-way leaves the old log as it was.
 #include "model/directory_log.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -169,34 +169,47 @@ class EntriesByName {
 };
 
 // The entries of the list by their host names, made at the first log line
-// that names its file by its host name.
+// that names its file by its host name. Only the host names kept apart
+// from the DOS names (see ListedFile) are indexed, in a sorted table of
+// views into the list's own store; a host name that is its entry's DOS name
+// in upper or lower case is found by that name.
 class EntriesByHostName {
  public:
-  EntriesByHostName(const EntryList& list, int entries) : list_(list), entries_(entries) {}
+  EntriesByHostName(const EntryList& list, const EntriesByName& byName, int entries)
+      : list_(list), byName_(byName), entries_(entries) {}
   int Find(const std::string& hostName) {
-    if (!made_) {
-      made_ = true;
-      byName_.reserve(static_cast<std::size_t>(entries_));
-      for (int i = 1; i <= entries_; ++i) {
-        if (!list_[static_cast<std::size_t>(i)].file.Listed()) continue;
-        byName_.emplace(list_.HostName(static_cast<std::size_t>(i)), i);
-      }
-    }
-    auto it = byName_.find(hostName);
-    return it == byName_.end() ? 0 : it->second;
+    if (!made_) Make();
+    auto it = std::lower_bound(kept_.begin(), kept_.end(), std::pair<std::string_view, int>(hostName, 0));
+    if (it != kept_.end() && it->first == hostName) return it->second;
+    if (hostName.size() > 12) return 0;
+    std::string field(hostName);
+    LowerCase(field);
+    field.resize(12, ' ');
+    const int i = byName_.Find(field, 0);
+    return i != 0 && list_.HostName(static_cast<std::size_t>(i)) == hostName ? i : 0;
   }
 
  private:
   const EntryList& list_;
+  const EntriesByName& byName_;
   int entries_;
   bool made_ = false;
-  std::unordered_map<std::string, int> byName_;
+  std::vector<std::pair<std::string_view, int>> kept_;
+  void Make() {
+    made_ = true;
+    for (int i = 1; i <= entries_; ++i) {
+      const std::uint32_t at = list_[static_cast<std::size_t>(i)].file.hostName;
+      if (at >= ListedFile::kLowerDosName) continue;  // not kept apart
+      kept_.emplace_back(list_.hostNames.At(at), i);
+    }
+    std::sort(kept_.begin(), kept_.end());
+  }
 };
 
 bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
   EntryList& list = state.entryList;
   const EntriesByName byName(list, entries);
-  EntriesByHostName byHostName(list, entries);
+  EntriesByHostName byHostName(list, byName, entries);
   std::string line;
   int next = 1;  // the entry after the one the last line went to
   while (!file.AtEnd()) {
