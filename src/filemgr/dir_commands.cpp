@@ -10,9 +10,9 @@
 #include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
 #include "fs/host_queries.h"
+#include "model/load_directory.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_name_component.h"
-#include "model/load_directory.h"
 
 namespace tolv {
 

@@ -104,7 +104,8 @@ int DosServices::CountFiles(std::string_view spec) {
   return static_cast<int>(*found);
 }
 
-std::size_t DosServices::ReadListedFiles(std::string_view spec, HostNameStore& names, const FileLineTaker& take) {
+std::size_t DosServices::ReadListedFiles(std::string_view spec, HostNameStore& names,
+                                         const FileLineTaker& take) {
   std::optional<Counted> counted = std::move(counted_);
   Clear();
   if (!counted || counted->spec != spec || counted->directoriesOnly) {

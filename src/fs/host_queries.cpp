@@ -12,7 +12,9 @@ std::optional<platform::FileIdentity> FileIdentityNow(const DosServices& dos, st
   return dos.Host().IdentityNow(dosName);
 }
 
-std::optional<std::string> RealCurrentDirName(const DosServices& dos) { return dos.Host().RealCurrentDirName(); }
+std::optional<std::string> RealCurrentDirName(const DosServices& dos) {
+  return dos.Host().RealCurrentDirName();
+}
 
 platform::HostPath CurrentHostDirectory(const DosServices& dos) { return dos.Host().CurrentHostDir(); }
 

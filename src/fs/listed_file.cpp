@@ -6,9 +6,7 @@ namespace tolv {
 
 namespace {
 
-std::uint32_t FoldDevice(std::uint64_t device) {
-  return static_cast<std::uint32_t>(device ^ (device >> 32));
-}
+std::uint32_t FoldDevice(std::uint64_t device) { return static_cast<std::uint32_t>(device ^ (device >> 32)); }
 
 std::string_view Trimmed(std::string_view name) {
   const std::size_t end = name.find_last_not_of(' ');

@@ -33,8 +33,8 @@ struct ListedFile {
   static constexpr std::uint32_t kDosName = 0xFFFFFFFE;    // the DOS name itself
   static constexpr std::uint32_t kLowerDosName = 0xFFFFFFFD;  // the DOS name in lower case
   std::uint64_t inode = 0;
-  std::uint64_t size = 0;    // bytes, as the listing found them
-  std::uint32_t device = 0;  // the device number folded to 32 bits
+  std::uint64_t size = 0;               // bytes, as the listing found them
+  std::uint32_t device = 0;             // the device number folded to 32 bits
   std::uint32_t hostName = kNotListed;  // else where it starts in the store
 
   bool Listed() const { return hostName != kNotListed; }

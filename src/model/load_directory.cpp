@@ -215,7 +215,8 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
     // Entries that vanished between the count and the read leave no line.
     const auto read = static_cast<EntryCount>(at) - dirCount;
     if (read < fileCount) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(at + 1), list.begin() + static_cast<std::ptrdiff_t>(end + 1));
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                 list.begin() + static_cast<std::ptrdiff_t>(end + 1));
       fileCount = read;
     }
   }

@@ -6,7 +6,8 @@
 namespace tolv {
 
 void SaveLog(ProgramState& state, Viewer& viewer) {
-  ProgramFile file = OpenFile(state, viewer.openName.empty() ? viewer.fileName : viewer.openName, FileMode::Output);
+  ProgramFile file =
+      OpenFile(state, viewer.openName.empty() ? viewer.fileName : viewer.openName, FileMode::Output);
   if (!file.IsOpen()) return;
   WriteText(state, file, ColourLine(state.colours));
   std::string withField;

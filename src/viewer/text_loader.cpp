@@ -64,7 +64,8 @@ void LineSplitter::Finish() {
 
 LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
   const int errorsBefore = state.errorCode;
-  ProgramFile file = OpenFile(state, viewer.openName.empty() ? viewer.fileName : viewer.openName, FileMode::Input);
+  ProgramFile file =
+      OpenFile(state, viewer.openName.empty() ? viewer.fileName : viewer.openName, FileMode::Input);
   if (!file.IsOpen()) return LoadResult::Failed;
 
   const std::int64_t room = kTextMemory - kTextReserve;

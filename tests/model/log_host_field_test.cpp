@@ -123,7 +123,8 @@ TEST_F(HostNamesInTheLog, NamesWithControlBytesAndInvalidUtf8AreWrittenAndMatche
   for (const auto& h : hosts) tree.File("c/PICS/" + h, h);
   Load();
   std::string log = Log();
-  for (const auto& h : hosts) EXPECT_NE(log.find("\t" + EscapeLogHostName(h) + "\r\n"), std::string::npos) << h;
+  for (const auto& h : hosts)
+    EXPECT_NE(log.find("\t" + EscapeLogHostName(h) + "\r\n"), std::string::npos) << h;
   // Every line of the log is one line: no control byte of a name breaks it.
   EXPECT_EQ(CrLfLines(log).size(), 1 + env_->S().entryList.size() - 3);
   // Descriptions written into those lines come back to their files, and a

@@ -66,7 +66,15 @@ bool IsHostNameAllowed(std::string_view hostName) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 32 || c == 127) return false;
     switch (c) {
-      case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|': return false;
+      case '\\':
+      case '/':
+      case ':':
+      case '*':
+      case '?':
+      case '"':
+      case '<':
+      case '>':
+      case '|': return false;
       default: break;
     }
   }

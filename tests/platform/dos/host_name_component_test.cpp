@@ -27,10 +27,10 @@ TEST(HostNameComponent, EveryHostNameIsOneComponentAndOneWordAndReadsBack) {
   const struct {
     const char* name;
     bool allowed;
-  } cases[] = {{"new folder", true},  {"projects2027", true}, {"a.b.c", true},  {"\xc3\xa9t\xc3\xa9", true},
-               {"", false},           {".", false},           {"..", false},    {"a:b", false},
-               {"a*", false},         {"a?", false},          {"a\"b", false},  {"a<b", false},
-               {"a>b", false},        {"a|b", false},         {"a\tb", false},  {"a\x7f", false}};
+  } cases[] = {{"new folder", true}, {"projects2027", true}, {"a.b.c", true}, {"\xc3\xa9t\xc3\xa9", true},
+               {"", false},          {".", false},           {"..", false},   {"a:b", false},
+               {"a*", false},        {"a?", false},          {"a\"b", false}, {"a<b", false},
+               {"a>b", false},       {"a|b", false},         {"a\tb", false}, {"a\x7f", false}};
   for (const auto& c : cases) EXPECT_EQ(platform::IsHostNameAllowed(c.name), c.allowed) << c.name;
 }
 
@@ -48,7 +48,7 @@ TEST_F(ByHostName, ANameNamesExactlyThatHostNameNeverTheEntryOfItsAlias) {
   };
   EXPECT_EQ(read("longname2.txt"), "longname2.txt=C:\\P\\LONGNA~2.TXT");
   EXPECT_EQ(read("Readme.txt"), "Readme.txt=C:\\P\\README.TXT");
-  EXPECT_EQ(read("README.TXT"), "absent");  // another case is another name
+  EXPECT_EQ(read("README.TXT"), "absent");    // another case is another name
   EXPECT_EQ(read("LONGNA~1.TXT"), "absent");  // an alias is no host name
   // The identity of what a name names now.
   struct stat st {};
