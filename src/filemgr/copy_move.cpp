@@ -181,8 +181,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
         const std::string source = ListedFilePath(state, fm.sourceDir, i);
         const std::string moved = ListedFilePath(state, target, i);
         bool done = false;
-        if (!IsListedLog(state, name) && !IsListedLog(state, hostName) && !log.IsNamed(hostName) &&
-            (!move || IsListedFile(state, source, i))) {
+        if (!IsListedLog(state, name) && !IsListedLog(state, hostName) && !log.IsNamed(hostName)) {
           // A move writes the target's line before the file goes, so that the
           // description is in one log or both at every moment; a line that
           // cannot be written leaves the file where it is.
@@ -190,16 +189,18 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
           // file it would have replaced its own line back.
           const bool lineFirst = move;
           // Where the line goes into a log open already, both names are
-          // located once before it, for the target's check and the rename:
-          // writing the line changes no names in either directory.
+          // located once before it, for the checks and the rename: writing
+          // the line changes no names in either directory.
           std::optional<platform::HostDos::FileMove> located;
           if (lineFirst && log.IsOpen()) located = LocateFileMove(state.dos, source, moved);
+          const bool listed = !move || (located ? IsListedFile(state, *located, i) : IsListedFile(state, source, i));
           std::optional<std::string> replacedLine;
-          if (lineFirst && !(located && located->TargetFree()) && FileIdentityNow(state.dos, moved))
+          if (listed && lineFirst && !(located && located->TargetFree()) && FileIdentityNow(state.dos, moved))
             replacedLine = log.LineFor(nameField, hostName);
           const std::string carried = CarriedLine(state.entryList, i);
-          if (lineFirst && !log.Carry(carried)) return Next::Leave;
-          done = TransferFile(state, source, moved, move, located ? &*located : nullptr) == DosError::None;
+          if (listed && lineFirst && !log.Carry(carried)) return Next::Leave;
+          done = listed &&
+                 TransferFile(state, source, moved, move, located ? &*located : nullptr) == DosError::None;
           if (done && !lineFirst && !log.Carry(carried)) return Next::Leave;
           if (!done && replacedLine && !log.Carry(*replacedLine)) return Next::Leave;
         }

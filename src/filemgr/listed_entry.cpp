@@ -15,4 +15,11 @@ bool IsListedFile(const ProgramState& state, const std::string& path, int i) {
   return now && file.Is(*now);
 }
 
+bool IsListedFile(const ProgramState& state, const platform::HostDos::FileMove& move, int i) {
+  const ListedFile& file = state.entryList[static_cast<std::size_t>(i)].file;
+  if (!file.Listed()) return true;
+  const std::optional<platform::FileIdentity> now = move.SourceIdentity();
+  return now && file.Is(*now);
+}
+
 }  // namespace tolv::cmd

@@ -14,5 +14,7 @@ std::string ListedFilePath(const ProgramState& state, const std::string& dir, in
 // listing found for entry `i`: not one renamed, removed or replaced since.
 // An entry that no listing found is taken by its name.
 bool IsListedFile(const ProgramState& state, const std::string& path, int i);
+// The same for a move whose names were located a moment ago.
+bool IsListedFile(const ProgramState& state, const platform::HostDos::FileMove& move, int i);
 
 }  // namespace tolv::cmd

@@ -192,6 +192,11 @@ bool HostDos::FileMove::TargetFree() const {
   return !dst.exists && dst.validNew && !dst.dosComps.empty() && !HasWildcards(dst.dosComps.back());
 }
 
+std::optional<FileIdentity> HostDos::FileMove::SourceIdentity() const {
+  if (!names_ || !names_->src || !names_->src->exists) return std::nullopt;
+  return names_->src->identity;
+}
+
 HostDos::FileMove HostDos::LocateFileMove(std::string_view fromDos, std::string_view toDos) const {
   FileMove move;
   move.names_ = std::make_unique<FileMove::Names>();

@@ -327,6 +327,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
         loc.dosComps.push_back(dosNameOf(*index));
         loc.attributes = AttributesOf(loc.comps.back(), own, followed ? &target : nullptr);
         loc.symlink = link;
+        loc.identity = FileIdentity{static_cast<std::uint64_t>(own.st_dev), static_cast<std::uint64_t>(own.st_ino)};
         continue;
       }
       // Gone, or not to be looked at: the full look below tells which.
@@ -391,7 +392,8 @@ void HostDos::NamesChanged(const std::string& dir) const {
 }
 
 std::optional<FileIdentity> HostDos::IdentityNow(std::string_view dosName) const {
-  auto loc = Locate(dosName, nullptr, LastLook::Attributes);
+  // The entry itself is looked at once, here; the walk need not.
+  auto loc = Locate(dosName, nullptr, LastLook::FileByType);
   if (!loc || !loc->exists) return std::nullopt;
   struct stat st {};
   if (lstat(loc->HostText().c_str(), &st) != 0) return std::nullopt;

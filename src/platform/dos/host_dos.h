@@ -265,6 +265,9 @@ class HostDos {
     // Both names were located, and no entry had the target's name, which
     // is a plain name without wildcards.
     bool TargetFree() const;
+    // Which file the source was as it was located; nothing when it was
+    // not found.
+    std::optional<FileIdentity> SourceIdentity() const;
 
    private:
     friend class HostDos;
