@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Journey: files whose names share a stem go by generated aliases, and an
 # alias passes to the next such file when one of them goes. Deleting or
-# moving several of them acts on exactly the files that were marked, and
-# every description stays with its file: the moved ones in the target, the
-# others in the listed directory under the names they go by now.
+# moving several of them acts on exactly the files that were marked, the
+# moved ones arrive under their host names, and every description stays
+# with its file: the moved ones in the target, the others in the listed
+# directory under the names they go by now.
 # Usage: bash replay_aliases_pass_on.sh BUILD_DIR
 set -u
 BUILD=$(cd "${1:?usage: replay_aliases_pass_on.sh BUILD_DIR}" && pwd)
