@@ -57,4 +57,11 @@ line=$(grep -a '^bashrc~1' <<<"$log")
 expect_eq "the log's description of .bashrc" "$dashes" "${line:38:38}"
 expect_eq "the log's host name of .bashrc" "$(printf '\t.bashrc')" "${line:78}"
 grep -aq "my own words" <<<"$log" || fail "the description left the log"
+
+# A program listed under an alias runs by its host name, blanks and all.
+new_tree run
+printf '#!/bin/sh\necho "ran $*" >"$(dirname "$0")/ran.txt"\n' >"$T/c/my script.sh"
+chmod +x "$T/c/my script.sh"
+run "{F6}m{Enter}one two{Enter}x"
+expect_eq "the program of a long name" "ran one two" "$(cat "$T/c/ran.txt" 2>&1)"
 exit $((failures > 0))
