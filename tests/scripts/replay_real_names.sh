@@ -64,4 +64,26 @@ printf '#!/bin/sh\necho "ran $*" >"$(dirname "$0")/ran.txt"\n' >"$T/c/my script.
 chmod +x "$T/c/my script.sh"
 run "{F6}m{Enter}one two{Enter}x"
 expect_eq "the program of a long name" "ran one two" "$(cat "$T/c/ran.txt" 2>&1)"
+
+# F2 makes a directory under the name as typed where the host can hold it,
+# and lists it under its alias.
+# typed | host directory made ("" none) | the title, or the message
+cases=(
+  "projects2027|projects2027|DIRECTORY:  C:\\PROJEC~1\\*.*"
+  "new folder|new folder|DIRECTORY:  C:\\NEWFOL~1\\*.*"
+  "Notes.2027.d|Notes.2027.d|DIRECTORY:  C:\\NOTES2~1.D\\*.*"
+  "Docs|Docs|DIRECTORY:  C:\\DOCS\\*.*"
+  "bad*name||CAN'T MAKE C:\\BAD*NAME"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r typed made shown <<<"$c"
+  new_tree "mkdir-${typed// /_}"
+  run "{F2}{End}{Bksp}{Bksp}{Bksp}$typed{Enter}"
+  if [ -n "$made" ]; then
+    [ -d "$T/c/$made" ] || fail "F2 $typed: no directory '$made' ($(ls "$T/c" | paste -sd' '))"
+  else
+    [ -z "$(find "$T/c" -mindepth 1 -type d)" ] || fail "F2 $typed: a directory was made"
+  fi
+  grep -qF "$shown" "$T/out" || fail "F2 $typed: the screen does not show '$shown'"
+done
 exit $((failures > 0))
