@@ -1,5 +1,4 @@
 // CTRL-F4: delete the marked files, with a question per file.
-#include <optional>
 #include <string>
 
 #include "console/status_line.h"
