@@ -193,7 +193,8 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
           // the line changes no names in either directory.
           std::optional<platform::HostDos::FileMove> located;
           if (lineFirst && log.IsOpen()) located = LocateFileMove(state.dos, source, moved);
-          const bool listed = !move || (located ? IsListedFile(state, *located, i) : IsListedFile(state, source, i));
+          const bool listed =
+              !move || (located ? IsListedFile(state, *located, i) : IsListedFile(state, source, i));
           std::optional<std::string> replacedLine;
           if (listed && lineFirst && !(located && located->TargetFree()) && FileIdentityNow(state.dos, moved))
             replacedLine = log.LineFor(nameField, hostName);

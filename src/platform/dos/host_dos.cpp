@@ -327,7 +327,8 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
         loc.dosComps.push_back(dosNameOf(*index));
         loc.attributes = AttributesOf(loc.comps.back(), own, followed ? &target : nullptr);
         loc.symlink = link;
-        loc.identity = FileIdentity{static_cast<std::uint64_t>(own.st_dev), static_cast<std::uint64_t>(own.st_ino)};
+        loc.identity =
+            FileIdentity{static_cast<std::uint64_t>(own.st_dev), static_cast<std::uint64_t>(own.st_ino)};
         continue;
       }
       // Gone, or not to be looked at: the full look below tells which.
