@@ -4,10 +4,12 @@
 
 #include <limits>
 
+#include "platform/dos/host_name_component.h"
+
 namespace tolv {
 
 bool DosServices::NameAccepted(std::string_view name, std::size_t limit) {
-  if (name.empty() || name.size() > limit) {
+  if (name.empty() || platform::DosNameLength(name) > limit) {
     Fail(DosError::BadFileName);
     return false;
   }

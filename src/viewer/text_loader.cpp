@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/log_host_field.h"
 #include "program/file_statements.h"
 #include "viewer/utf8_text.h"
 #include "viewer/view_file.h"
@@ -63,7 +64,8 @@ void LineSplitter::Finish() {
 
 LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
   const int errorsBefore = state.errorCode;
-  ProgramFile file = OpenFile(state, viewer.fileName, FileMode::Input);
+  ProgramFile file =
+      OpenFile(state, viewer.openName.empty() ? viewer.fileName : viewer.openName, FileMode::Input);
   if (!file.IsOpen()) return LoadResult::Failed;
 
   const std::int64_t room = kTextMemory - kTextReserve;
@@ -95,6 +97,19 @@ LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
   CloseFile(state, file);
   if (refused || splitter.TooManyLines()) return LoadResult::Refused;
   viewer.textLines = std::move(splitter.Lines());
+  viewer.logHostFields.clear();
+  if (edit) {
+    // The host names of a log's lines are the log's own: edit mode shows,
+    // searches and changes only the rest.
+    for (std::size_t i = 0; i < viewer.textLines.size(); ++i) {
+      std::string& line = viewer.textLines[i];
+      const std::optional<std::string_view> field = LogHostField(line);
+      if (!field) continue;
+      viewer.logHostFields.resize(viewer.textLines.size());
+      viewer.logHostFields[i] = std::string(*field);
+      line.resize(kLogHostFieldTab);
+    }
+  }
   if (!edit) DecodeUtf8Lines(viewer.textLines);
   for (std::string& line : viewer.textLines) MaskControls(line);
   return LoadResult::Loaded;

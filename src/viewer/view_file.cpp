@@ -11,13 +11,15 @@
 
 namespace tolv {
 
-void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, int viewMode) {
+void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, int viewMode,
+              std::string_view openName) {
   Console& console = state.console;
   fileName = UpperCase(fileName);
 
   Viewer viewer;
   viewer.mode = viewMode == 0 ? ViewerMode::Edit : ViewerMode::View;
   viewer.fileName = fileName;
+  viewer.openName = openName.empty() ? fileName : std::string(openName);
   viewer.dirText = dirText;
   viewer.cursorColumn = viewer.LeftLimit();
 

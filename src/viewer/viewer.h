@@ -23,10 +23,15 @@ enum class ViewerMode { Edit = 0, View = 1 };
 struct Viewer {
   ViewerMode mode = ViewerMode::View;
   std::string fileName;  // upper case
+  std::string openName;  // the name the file is opened and saved by
   std::string dirText;   // the listed directory, for the printed log header
 
   // Line store: textLines[0] is line 1.
   std::vector<std::string> textLines;
+  // Edit mode: the host-name field of each log line (escaped, see
+  // model/log_host_field.h; empty for a line without one), by line. Never
+  // shown, searched or changed; the save writes it back.
+  std::vector<std::string> logHostFields;
 
   // Window state.
   int firstLine = 1;
