@@ -12,7 +12,7 @@ NAME=term_search
 start_pane 80 25
 # 2,000 directories with a hit each: 96 pages of 21 hits.
 mkdir -p "$WORK"/c/T{0..19}/S{0..99}
-for t in $(seq 0 19); do touch -d "1991-03-14 10:00" "$WORK/c/T$t"/S*/HIT.TXT; done
+touch -d "1991-03-14 10:00" "$WORK"/c/T{0..19}/S{0..99}/HIT.TXT
 sleep 2.1  # directory times are trusted once two seconds old
 
 # The second page, as the screen model shows it.
