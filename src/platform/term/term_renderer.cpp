@@ -402,53 +402,6 @@ void TermRenderer::DrawNotice(std::string& out) {
   cursorState_ = 0;
 }
 
-void TermRenderer::DrawCells(const ScreenModel& screen, const std::array<int, kRows + 1>& erasedIn, bool full,
-                             std::string& out) {
-  std::vector<char>& draw = toDraw_;
-  draw.assign(screen.cells.size(), 0);
-  std::array<bool, kRows + 1> rowChanged{};
-  for (int row = 1; row <= kRows; ++row) {
-    const std::size_t first = static_cast<std::size_t>(ScreenModel::Index(row, 1));
-    const int erasePen = erasedIn[static_cast<std::size_t>(row)];
-    if (erasePen < 0 && !full &&
-        std::equal(screen.cells.begin() + first, screen.cells.begin() + first + kColumns,
-                   drawn_.cells.begin() + first))
-      continue;
-    for (std::size_t i = first; i < first + kColumns; ++i) {
-      const Cell& cell = screen.cells[i];
-      draw[i] = erasePen >= 0 ? !LooksErased(cell, erasePen) : full || cell != drawn_.cells[i];
-      rowChanged[static_cast<std::size_t>(row)] = rowChanged[static_cast<std::size_t>(row)] || draw[i];
-    }
-  }
-  for (int row = 1; row <= kRows; ++row)
-    for (int column = 1; column <= kColumns && rowChanged[static_cast<std::size_t>(row)]; ++column) {
-      if (!draw[static_cast<std::size_t>(ScreenModel::Index(row, column))]) continue;
-      const Cell& cell = screen.At(row, column);
-      if (at_.row == row && at_.column < column) FillGap(row, column, screen, out);
-      if (glyphs_[cell.ch].blank) {
-        if (int erased = EraseRun(row, column, screen, draw, out); erased > 0) {
-          column += erased - 1;
-          continue;
-        }
-      }
-      if (column < kColumns && screen.At(row, column + 1) == cell) {
-        if (int repeated = RepeatRun(row, column, screen, draw, out); repeated > 0) {
-          column += repeated - 1;
-          continue;
-        }
-      }
-      DrawCell(row, column, cell, out);
-    }
-  drawn_.cells = screen.cells;
-}
-
-void TermRenderer::Restore(const DrawState& state) {
-  at_ = state.at;
-  currentPen_ = state.pen;
-  acsActive_ = state.acs;
-  drawn_ = state.drawn;
-}
-
 void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
   if (!Fits()) {
     if (!noticeShown_) DrawNotice(out);
@@ -532,6 +485,53 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
   cursorState_ = show ? 1 : 0;
   drawn_.cursorRow = row;
   drawn_.cursorColumn = column;
+}
+
+void TermRenderer::DrawCells(const ScreenModel& screen, const std::array<int, kRows + 1>& erasedIn, bool full,
+                             std::string& out) {
+  std::vector<char>& draw = toDraw_;
+  draw.assign(screen.cells.size(), 0);
+  std::array<bool, kRows + 1> rowChanged{};
+  for (int row = 1; row <= kRows; ++row) {
+    const std::size_t first = static_cast<std::size_t>(ScreenModel::Index(row, 1));
+    const int erasePen = erasedIn[static_cast<std::size_t>(row)];
+    if (erasePen < 0 && !full &&
+        std::equal(screen.cells.begin() + first, screen.cells.begin() + first + kColumns,
+                   drawn_.cells.begin() + first))
+      continue;
+    for (std::size_t i = first; i < first + kColumns; ++i) {
+      const Cell& cell = screen.cells[i];
+      draw[i] = erasePen >= 0 ? !LooksErased(cell, erasePen) : full || cell != drawn_.cells[i];
+      rowChanged[static_cast<std::size_t>(row)] = rowChanged[static_cast<std::size_t>(row)] || draw[i];
+    }
+  }
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns && rowChanged[static_cast<std::size_t>(row)]; ++column) {
+      if (!draw[static_cast<std::size_t>(ScreenModel::Index(row, column))]) continue;
+      const Cell& cell = screen.At(row, column);
+      if (at_.row == row && at_.column < column) FillGap(row, column, screen, out);
+      if (glyphs_[cell.ch].blank) {
+        if (int erased = EraseRun(row, column, screen, draw, out); erased > 0) {
+          column += erased - 1;
+          continue;
+        }
+      }
+      if (column < kColumns && screen.At(row, column + 1) == cell) {
+        if (int repeated = RepeatRun(row, column, screen, draw, out); repeated > 0) {
+          column += repeated - 1;
+          continue;
+        }
+      }
+      DrawCell(row, column, cell, out);
+    }
+  drawn_.cells = screen.cells;
+}
+
+void TermRenderer::Restore(const DrawState& state) {
+  at_ = state.at;
+  currentPen_ = state.pen;
+  acsActive_ = state.acs;
+  drawn_ = state.drawn;
 }
 
 }  // namespace tolv::platform
