@@ -18,8 +18,8 @@ if ! command -v python3 >/dev/null 2>&1; then
   echo "search_pages: SKIPPED (needs python3 for the pseudo-terminal)"
   exit 0
 fi
-if [ ! -r /proc/self/syscall ]; then
-  echo "search_pages: SKIPPED (needs /proc/PID/syscall to see tolv wait for a key)"
+if [ ! -r /proc/self/syscall ] || [ "$(uname -m)" != x86_64 ]; then
+  echo "search_pages: SKIPPED (needs /proc/PID/syscall on x86-64 to see tolv wait for a key)"
   exit 0
 fi
 
