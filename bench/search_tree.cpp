@@ -182,7 +182,8 @@ void PrintRatio(const std::string& name, const std::string& ours, const std::str
 
 int main(int argc, char** argv) {
   // One search, or only what comes before it, for the count of system calls.
-  if (argc == 3 && (std::string_view(argv[1]) == "--search-once" || std::string_view(argv[1]) == "--setup-once")) {
+  if (argc == 3 &&
+      (std::string_view(argv[1]) == "--search-once" || std::string_view(argv[1]) == "--setup-once")) {
     gRoot = argv[2];
     if (std::string_view(argv[1]) == "--search-once")
       TolvSearch();
