@@ -70,6 +70,9 @@ class Console {
   // an extended key taken together).
   Key NextKey();
   int KeyWaiting();
+  // KeyWaiting between the steps of a long walk: a key typed may be seen a
+  // moment later, and the screen drawn less often than it changes.
+  int KeyWaitingInWalk();
   // Drops every key typed ahead (ReadKey until nothing is left).
   void FlushKeys();
 
@@ -99,6 +102,8 @@ class Console {
   bool displayKnown_ = false;
 
   void Fail();
+  // KeyWaiting with the backend asked in the way given.
+  int LookForKey(KeyRequest request);
   // Shows the stream cursor (a pending wrap at column 80).
   void SyncCursor();
   // Writes text into consecutive cells from (row, column), clipping cells

@@ -10,6 +10,10 @@ namespace tolv {
 
 enum class KeyRequest {
   Peek,  // KeyWaiting: look, never wait
+  // KeyWaitingInWalk: a look between the steps of a long walk (each entry of
+  // a search), which a front end may answer from its last look a moment
+  // ago, without drawing or asking the keyboard again.
+  Glance,
   Read,  // ReadKey: return at once
   Wait,  // WaitKey: block until a key is there
 };

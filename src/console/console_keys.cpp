@@ -50,9 +50,13 @@ Key Console::NextKey() {
   return Key::Scan(WaitKey());
 }
 
-int Console::KeyWaiting() {
+int Console::KeyWaiting() { return LookForKey(KeyRequest::Peek); }
+
+int Console::KeyWaitingInWalk() { return LookForKey(KeyRequest::Glance); }
+
+int Console::LookForKey(KeyRequest request) {
   if (pendingScan_ >= 0) return pendingScan_;
-  FillKeys(KeyRequest::Peek);
+  FillKeys(request);
   if (keys_.empty()) return 0;
   const KeyText& key = keys_.front();
   if (IsExtended(key)) return -ScanCodeOf(key);

@@ -182,7 +182,7 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
       ShowSearchHeading(console, startDir);
     }
     // A waiting ESC stays in the buffer, so every level above stops too.
-    if (entryKind == EntryKind::None || console.KeyWaiting() == key::Esc) break;
+    if (entryKind == EntryKind::None || console.KeyWaitingInWalk() == key::Esc) break;
   }
   CloseFile(state, listing);
 }

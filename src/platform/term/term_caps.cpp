@@ -116,6 +116,11 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
   if (caps.clearScreen.empty()) caps.clearScreen = "\033[H\033[2J";
   caps.eraseChars = Cap("ech");
   caps.repeatGlyph = Cap("rep") == "%p1%c\033[%p2%{1}%-%db";
+  caps.scrollRegion = Cap("csr");
+  caps.scrollForward = Cap("ind");
+  caps.scrollReverse = Cap("ri");
+  caps.insertLine = Cap("il1");
+  caps.deleteLine = Cap("dl1");
   caps.bellText = Cap("bel");
   if (caps.bellText.empty()) caps.bellText.assign(1, '\a');
   caps.acsOn = Cap("smacs");

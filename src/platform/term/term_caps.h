@@ -37,6 +37,15 @@ struct TermCaps {
   std::string acsOff;            // rmacs
   std::string acsEnable;         // enacs
   std::string acsChars;          // acsc pairs
+  // Moving rows by one: a scroll region (csr, a template with the first and
+  // last row) with the scroll up and down at its edge (ind, ri), or
+  // inserting and deleting a line (il1, dl1); each empty where the
+  // terminal has none.
+  std::string scrollRegion;   // csr
+  std::string scrollForward;  // ind
+  std::string scrollReverse;  // ri
+  std::string insertLine;     // il1
+  std::string deleteLine;     // dl1
   // Turn on and off the terminal's extended key reports (xterm's
   // modifyOtherKeys and the CSI u form), so that keys such as Ctrl-Enter
   // arrive as keys of their own; empty where the terminal has none.

@@ -426,47 +426,39 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
     out += caps_.clearScreen;
     at_ = {1, 1, false};  // clearing homes the cursor
   }
-  std::vector<char>& draw = toDraw_;
-  draw.assign(screen.cells.size(), 0);
-  std::array<bool, kRows + 1> rowChanged{};
-  for (int row = 1; row <= kRows; ++row) {
-    const std::size_t first = static_cast<std::size_t>(ScreenModel::Index(row, 1));
-    if (clearPen < 0 && !full &&
-        std::equal(screen.cells.begin() + first, screen.cells.begin() + first + kColumns,
-                   drawn_.cells.begin() + first))
-      continue;
-    for (std::size_t i = first; i < first + kColumns; ++i) {
-      const Cell& cell = screen.cells[i];
-      draw[i] = clearPen >= 0 ? !LooksErased(cell, clearPen) : full || cell != drawn_.cells[i];
-      rowChanged[static_cast<std::size_t>(row)] = rowChanged[static_cast<std::size_t>(row)] || draw[i];
-    }
-  }
   std::size_t before = out.size();
-  for (int row = 1; row <= kRows; ++row)
-    for (int column = 1; column <= kColumns && rowChanged[static_cast<std::size_t>(row)]; ++column) {
-      if (!draw[static_cast<std::size_t>(ScreenModel::Index(row, column))]) continue;
-      const Cell& cell = screen.At(row, column);
-      if (at_.row == row && at_.column < column) FillGap(row, column, screen, out);
-      if (glyphs_[cell.ch].blank) {
-        if (int erased = EraseRun(row, column, screen, draw, out); erased > 0) {
-          column += erased - 1;
-          continue;
-        }
-      }
-      if (column < kColumns && screen.At(row, column + 1) == cell) {
-        if (int repeated = RepeatRun(row, column, screen, draw, out); repeated > 0) {
-          column += repeated - 1;
-          continue;
-        }
-      }
-      DrawCell(row, column, cell, out);
+  // The pen each row was erased in this frame (-1: it shows the last frame).
+  std::array<int, kRows + 1> erasedIn;
+  erasedIn.fill(clearPen);
+  std::optional<RowShift> shift;
+  if (!full) shift = FindShift(screen);
+  if (shift) {
+    // The frame with the rows moved, against the frame without: the
+    // shorter is written.
+    const DrawState unmoved{at_, currentPen_, acsActive_, drawn_};
+    std::string moved;
+    ApplyShift(*shift, moved);
+    std::array<int, kRows + 1> movedErased = erasedIn;
+    movedErased[static_cast<std::size_t>(shift->FreedRow())] = shift->erasePen;
+    DrawCells(screen, movedErased, full, moved);
+    const DrawState afterMoved{at_, currentPen_, acsActive_, drawn_};
+    Restore(unmoved);
+    std::string plain;
+    DrawCells(screen, erasedIn, full, plain);
+    if (moved.size() < plain.size()) {
+      Restore(afterMoved);
+      out += moved;
+    } else {
+      out += plain;
     }
+  } else {
+    DrawCells(screen, erasedIn, full, out);
+  }
   bool drew = out.size() != before;
   // Where the next glyph lands after the last column is certain only while
   // nothing else reaches the terminal: the next frame starts from a known
   // place instead.
   if (at_.wrapPending) at_ = {};
-  drawn_.cells = screen.cells;
   drawn_.palette = screen.palette;
   valid_ = true;
 
@@ -493,6 +485,53 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
   cursorState_ = show ? 1 : 0;
   drawn_.cursorRow = row;
   drawn_.cursorColumn = column;
+}
+
+void TermRenderer::DrawCells(const ScreenModel& screen, const std::array<int, kRows + 1>& erasedIn, bool full,
+                             std::string& out) {
+  std::vector<char>& draw = toDraw_;
+  draw.assign(screen.cells.size(), 0);
+  std::array<bool, kRows + 1> rowChanged{};
+  for (int row = 1; row <= kRows; ++row) {
+    const std::size_t first = static_cast<std::size_t>(ScreenModel::Index(row, 1));
+    const int erasePen = erasedIn[static_cast<std::size_t>(row)];
+    if (erasePen < 0 && !full &&
+        std::equal(screen.cells.begin() + first, screen.cells.begin() + first + kColumns,
+                   drawn_.cells.begin() + first))
+      continue;
+    for (std::size_t i = first; i < first + kColumns; ++i) {
+      const Cell& cell = screen.cells[i];
+      draw[i] = erasePen >= 0 ? !LooksErased(cell, erasePen) : full || cell != drawn_.cells[i];
+      rowChanged[static_cast<std::size_t>(row)] = rowChanged[static_cast<std::size_t>(row)] || draw[i];
+    }
+  }
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns && rowChanged[static_cast<std::size_t>(row)]; ++column) {
+      if (!draw[static_cast<std::size_t>(ScreenModel::Index(row, column))]) continue;
+      const Cell& cell = screen.At(row, column);
+      if (at_.row == row && at_.column < column) FillGap(row, column, screen, out);
+      if (glyphs_[cell.ch].blank) {
+        if (int erased = EraseRun(row, column, screen, draw, out); erased > 0) {
+          column += erased - 1;
+          continue;
+        }
+      }
+      if (column < kColumns && screen.At(row, column + 1) == cell) {
+        if (int repeated = RepeatRun(row, column, screen, draw, out); repeated > 0) {
+          column += repeated - 1;
+          continue;
+        }
+      }
+      DrawCell(row, column, cell, out);
+    }
+  drawn_.cells = screen.cells;
+}
+
+void TermRenderer::Restore(const DrawState& state) {
+  at_ = state.at;
+  currentPen_ = state.pen;
+  acsActive_ = state.acs;
+  drawn_ = state.drawn;
 }
 
 }  // namespace tolv::platform

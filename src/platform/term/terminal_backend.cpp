@@ -20,6 +20,8 @@ namespace {
 constexpr int kEscapeDelayMs = 25;
 // The longest idle wait of a key poll while nothing changes.
 constexpr int kIdleWaitMs = 50;
+// How often a walk's glances draw the screen and ask the keyboard.
+constexpr std::chrono::milliseconds kGlanceInterval{20};
 // One BIOS timer tick, 65536 / 1,193,182 s.
 constexpr std::chrono::microseconds kTick{54925};
 
@@ -160,10 +162,19 @@ void TerminalBackend::Collect(std::deque<KeyText>& buffer) {
 }
 
 void TerminalBackend::Fill(KeyRequest request, const ScreenModel& screen, std::deque<KeyText>& buffer) {
+  if (request == KeyRequest::Glance) {
+    // Between the steps of a walk the screen is drawn and the keyboard
+    // asked only every so often: a page is drawn as it stands then, not
+    // line by line, and no step waits for the terminal.
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextGlance_) return;
+    nextGlance_ = now + kGlanceInterval;
+  }
   Present(screen);
   Collect(buffer);
   switch (request) {
-    case KeyRequest::Peek: return;
+    case KeyRequest::Peek:
+    case KeyRequest::Glance: return;
     case KeyRequest::Read: {
       const std::uint64_t activity = activity_ ? activity_->Count() : 0;
       bool idle = lastReadWasEmpty_ && screen.version == lastScreenVersion_ && activity == lastActivity_;

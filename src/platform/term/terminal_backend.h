@@ -4,6 +4,7 @@
 // time. Leaves the terminal as it found it on every way out.
 #include <termios.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ class TerminalBackend : public ConsoleBackend {
   std::uint64_t lastScreenVersion_ = 0;
   std::uint64_t lastActivity_ = 0;
   const OutputActivity* activity_ = nullptr;
+  // Until when a glance between the steps of a walk is answered at once.
+  std::chrono::steady_clock::time_point nextGlance_{};
 
   void HandleSignals();
   void UpdateSize();
