@@ -1,5 +1,4 @@
-// The text viewer: loading the largest file it accepts (1500 lines that
-// fill the memory for text), in ASCII and in UTF-8 (decoded to code page
+// The text viewer: loading a file of 1500 long lines (8 MB), in ASCII and in UTF-8 (decoded to code page
 // 437 on loading), and one PgDn through a file of long lines:
 // the time of the move and redraw, the screen cells it changes, and the
 // bytes the terminal front end writes to show it (xterm-256color, 16
@@ -39,7 +38,9 @@ fs::path gRoot;
 std::map<std::string, double> gSeconds;  // best run of each measurement
 long gCellsPerPageDown = 0;
 long gBytesPerPageDown = 0;
-constexpr int kPageDowns = 70;  // 1500 lines are 71 windows
+constexpr int kLines = 1500;
+constexpr std::size_t kTextBytes = 8 * 1024 * 1024 - 3000;  // the files of the former size limit
+constexpr int kPageDowns = 70;                               // 1500 lines are 71 windows
 
 void Record(const std::string& name, double seconds) {
   auto it = gSeconds.find(name);
@@ -87,7 +88,7 @@ double LoadOnce(const std::string& name) {
   const auto t0 = std::chrono::steady_clock::now();
   const tolv::LoadResult result = tolv::LoadTextLines(p.state, viewer);
   const auto t1 = std::chrono::steady_clock::now();
-  if (result != tolv::LoadResult::Loaded || viewer.LineCount() != tolv::kMaxTextLines)
+  if (result != tolv::LoadResult::Loaded || viewer.LineCount() != kLines)
     std::fprintf(stderr, "viewer_load: %s not loaded (error %d)\n", name.c_str(), p.state.errorCode);
   return std::chrono::duration<double>(t1 - t0).count();
 }
@@ -145,12 +146,10 @@ void Measure(benchmark::State& st, const std::string& key, double (*run)(const s
 int main(int argc, char** argv) {
   std::string tmpl = (fs::temp_directory_path() / "tolv-bench-viewer-XXXXXX").string();
   gRoot = mkdtemp(tmpl.data());
-  // The largest file accepted: 1500 lines of CR LF in the memory for text
-  // less the reserve.
-  const auto room = static_cast<std::size_t>(tolv::kTextMemory - tolv::kTextReserve);
-  MakeFile("LARGEST.TXT", tolv::kMaxTextLines, room / tolv::kMaxTextLines - 2);
-  MakeFile("UTF8.TXT", tolv::kMaxTextLines, room / tolv::kMaxTextLines - 2, true);
-  MakeFile("PAGES.TXT", tolv::kMaxTextLines, 120);
+  // 1500 lines of CR LF, 8 MB in all.
+  MakeFile("LARGEST.TXT", kLines, kTextBytes / kLines - 2);
+  MakeFile("UTF8.TXT", kLines, kTextBytes / kLines - 2, true);
+  MakeFile("PAGES.TXT", kLines, 120);
 
   benchmark::RegisterBenchmark("viewer_load/1500_long_lines", Measure, "load", LoadOnce, "LARGEST.TXT")
       ->UseManualTime()

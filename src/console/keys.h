@@ -16,6 +16,7 @@ inline constexpr int ShiftF1 = 84, CtrlF1 = 94, CtrlF4 = 97, AltF1 = 104, AltF4 
 inline constexpr int ShiftF11 = 135, ShiftF12 = 136, CtrlF11 = 137, CtrlF12 = 138, AltF11 = 139, AltF12 = 140;
 inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
                      Ins = 82, Del = 83;
+inline constexpr int CtrlHome = 119, CtrlEnd = 117;
 inline constexpr int AltC = 46, AltM = 50, AltD = 32, AltX = 45;
 inline constexpr int ShiftTab = 15;
 }  // namespace scan

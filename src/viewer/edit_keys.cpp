@@ -131,6 +131,15 @@ KeyOutcome EditKey(ProgramState& state, Viewer& viewer, Key key) {
     case scan::Up: CursorUp(console, viewer); break;
     case scan::PgUp: PageUp(console, viewer); break;
     case scan::PgDn: PageDown(console, viewer); break;
+    case scan::CtrlHome:
+    case scan::CtrlEnd:
+      if (std::string* line = viewer.Line(viewer.currentLine)) *line = TrimTrailingBlanks(*line);
+      if (scanCode == scan::CtrlHome) {
+        GoToFirstLine(console, viewer);
+      } else {
+        GoToLastLine(console, viewer);
+      }
+      break;
     case scan::Home:
       viewer.cursorColumn = kDescriptionLeft;
       RedrawWindow(console, viewer);

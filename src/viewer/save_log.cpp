@@ -8,7 +8,7 @@ void SaveLog(ProgramState& state, Viewer& viewer) {
   ProgramFile file = OpenFile(state, viewer.fileName, FileMode::Output);
   if (!file.IsOpen()) return;
   WriteText(state, file, ColourLine(state.colours));
-  for (const std::string& line : viewer.textLines) WriteText(state, file, line);
+  for (int n = 1; n <= viewer.LineCount(); ++n) WriteText(state, file, viewer.Text(n));
   // The new log replaces the old one only when every write succeeded.
   CloseFile(state, file);
 }

@@ -22,16 +22,15 @@ std::optional<SearchHit> FindInLine(const std::string& line, std::string_view te
 
 }  // namespace
 
-std::optional<SearchHit> FindText(const std::vector<std::string>& lines, std::string_view text, int fromLine,
-                                  int offset) {
-  const int count = static_cast<int>(lines.size());
+std::optional<SearchHit> FindText(const LineStore& lines, std::string_view text, int fromLine, int offset) {
+  const int count = lines.Count();
   for (int n = std::max(fromLine, 1); n <= count; ++n) {
-    if (auto hit = FindInLine(lines[static_cast<std::size_t>(n - 1)], text, n, offset)) return hit;
+    if (auto hit = FindInLine(lines.Text(n), text, n, offset)) return hit;
     offset = 0;
   }
   if (fromLine != 1) {
     for (int n = 1; n <= std::min(fromLine, count); ++n) {
-      if (auto hit = FindInLine(lines[static_cast<std::size_t>(n - 1)], text, n, 0)) return hit;
+      if (auto hit = FindInLine(lines.Text(n), text, n, 0)) return hit;
     }
   }
   return std::nullopt;
@@ -57,7 +56,7 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
     viewer.searchOffset = 0;
   }
 
-  const auto hit = FindText(viewer.textLines, viewer.searchText, viewer.currentLine, viewer.searchOffset);
+  const auto hit = FindText(viewer.lines, viewer.searchText, viewer.currentLine, viewer.searchOffset);
   if (!hit) {
     ClearStatusRow(console);
     console.Tone(500, 1);

@@ -34,6 +34,7 @@ void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, 
       return;
     case LoadResult::Loaded: break;
   }
+  if (viewer.cut) ShowCutNotice(console, viewer);
 
   RedrawWindow(console, viewer);
   for (;;) {

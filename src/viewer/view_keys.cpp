@@ -26,6 +26,19 @@ void PageDown(Console& console, Viewer& viewer) {
   RedrawWindow(console, viewer);
 }
 
+void GoToFirstLine(Console& console, Viewer& viewer) {
+  viewer.firstLine = 1;
+  viewer.cursorRow = kWindowTop;
+  RedrawWindow(console, viewer);
+}
+
+void GoToLastLine(Console& console, Viewer& viewer) {
+  const int count = std::max(viewer.LineCount(), 1);
+  viewer.firstLine = std::max(count - kWindowRows + 1, 1);
+  viewer.cursorRow = kWindowTop + count - viewer.firstLine;
+  RedrawWindow(console, viewer);
+}
+
 namespace {
 
 // Down and ENTER: the next line comes in at the bottom row.
@@ -46,6 +59,8 @@ bool IsWindowKey(int scanCode) {
     case scan::PgDn:
     case scan::Home:
     case scan::End:
+    case scan::CtrlHome:
+    case scan::CtrlEnd:
     case scan::Left:
     case scan::Right:
     case scan::F7: return true;
@@ -79,6 +94,8 @@ KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, Key key) {
       break;
     case scan::PgUp: PageUp(console, viewer); break;
     case scan::PgDn: PageDown(console, viewer); break;
+    case scan::CtrlHome: GoToFirstLine(console, viewer); break;
+    case scan::CtrlEnd: GoToLastLine(console, viewer); break;
     case scan::Home:
     case scan::End:
       viewer.firstColumn = 1;

@@ -1,10 +1,11 @@
 #pragma once
 // The state of one call of the viewer: the line store, the window and the
 // search. Both modes share it; edit mode differs in its columns.
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "console/attribute.h"
+#include "viewer/line_store.h"
 
 namespace tolv {
 
@@ -14,7 +15,6 @@ inline constexpr int kWindowRows = kWindowBottom - kWindowTop + 1;  // 21
 inline constexpr int kRightLimit = 79;
 // In edit mode only columns 41 to 78 take typed characters.
 inline constexpr int kDescriptionLeft = 41;
-inline constexpr int kMaxTextLines = 1500;
 // The title row and the status row: red on light grey.
 inline constexpr Attribute kViewerBarColour{116};
 
@@ -25,8 +25,13 @@ struct Viewer {
   std::string fileName;  // upper case
   std::string dirText;   // the listed directory, for the printed log header
 
-  // Line store: textLines[0] is line 1.
-  std::vector<std::string> textLines;
+  // Line store: line 1 is the file's first (in edit mode the first after
+  // the colour line).
+  LineStore lines;
+  // The file was longer than the viewer reads: only its first `shownBytes`
+  // are shown.
+  bool cut = false;
+  std::int64_t shownBytes = 0;
 
   // Window state.
   int firstLine = 1;
@@ -44,11 +49,11 @@ struct Viewer {
   bool EditMode() const { return mode == ViewerMode::Edit; }
   int TextColumn() const { return EditMode() ? 3 : 2; }
   int LeftLimit() const { return EditMode() ? kDescriptionLeft : 2; }
-  int LineCount() const { return static_cast<int>(textLines.size()); }
-  // Line n (from 1); nullptr past the end of the store.
-  std::string* Line(int n) {
-    return n >= 1 && n <= LineCount() ? &textLines[static_cast<std::size_t>(n - 1)] : nullptr;
-  }
+  int LineCount() const { return lines.Count(); }
+  // Line n (from 1) made changeable; nullptr past the end of the store.
+  std::string* Line(int n) { return lines.Edit(n); }
+  // Line n as shown; empty past the end.
+  std::string Text(int n) const { return lines.Text(n); }
   // The last line the window shows.
   int LastLineShown() const {
     const int bottomLine = firstLine + kWindowRows - 1;

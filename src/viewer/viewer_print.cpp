@@ -81,7 +81,8 @@ void PrintTextLines(ProgramState& state, Viewer& viewer) {
   const std::string_view margin = viewer.EditMode() ? "  " : "";
   // A line longer than the printer's 80 columns is sent whole; the printer
   // continues it on the next printed line.
-  for (const std::string& line : viewer.textLines) {
+  for (int n = 1; n <= viewer.LineCount(); ++n) {
+    const std::string line = viewer.Text(n);
     std::string printed;
     printed.reserve(margin.size() + line.size() + 2);
     printed.append(margin).append(line).append("\r\n");

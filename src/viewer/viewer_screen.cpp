@@ -64,15 +64,26 @@ void SetUpScreen(ProgramState& state, Viewer& viewer) {
   console.PrintAt(name, 1, 80 - static_cast<int>(name.size()), kViewerBarColour);
 }
 
+void ShowCutNotice(Console& console, const Viewer& viewer) {
+  const std::int64_t mb = viewer.shownBytes >> 20;
+  const std::string notice =
+      " - FIRST " + (mb >= 1024 ? std::to_string(mb >> 10) + " GB" : std::to_string(mb) + " MB") + " SHOWN";
+  constexpr int kAt = 32;  // just after the title
+  console.PrintAt(notice, 1, kAt, kViewerBarColour);
+  // The name keeps its end, after the notice.
+  const int room = 79 - (kAt + static_cast<int>(notice.size()));
+  std::string_view name = viewer.fileName;
+  if (static_cast<int>(name.size()) > room)
+    name.remove_prefix(name.size() - static_cast<std::size_t>(std::max(room, 0)));
+  console.PrintAt(name, 1, 80 - static_cast<int>(name.size()), kViewerBarColour);
+}
+
 void ShowLine(Console& console, const Viewer& viewer, int row, int lineNumber) {
   const int width = 80 - viewer.TextColumn();  // text columns up to 79
   std::string shown;
-  const std::string* line = lineNumber >= 1 && lineNumber <= viewer.LineCount()
-                                ? &viewer.textLines[static_cast<std::size_t>(lineNumber - 1)]
-                                : nullptr;
-  if (line != nullptr && viewer.firstColumn >= 1 &&
-      static_cast<std::size_t>(viewer.firstColumn - 1) < line->size()) {
-    shown = line->substr(static_cast<std::size_t>(viewer.firstColumn - 1), static_cast<std::size_t>(width));
+  const std::string line = viewer.Text(lineNumber);
+  if (viewer.firstColumn >= 1 && static_cast<std::size_t>(viewer.firstColumn - 1) < line.size()) {
+    shown = line.substr(static_cast<std::size_t>(viewer.firstColumn - 1), static_cast<std::size_t>(width));
     std::replace(shown.begin(), shown.end(), kTab, kShownBlank);
   }
   shown.resize(static_cast<std::size_t>(width), ' ');
