@@ -1,8 +1,9 @@
 // The viewer on a 50 MB text file of 1,000,000 lines: the time from the open
 // to the first screen drawn, against `wc -l` of the same file (started as a
 // process, the cache warm for both); the time of Ctrl-End on it; and the
-// peak memory of the whole program viewing it (tolv-replay: ENTER on the
+// peak memory of the whole program viewing it (tolv-replay: END and ENTER on the
 // file, then Ctrl-End), against the allowance of 16 MB plus 8 bytes a line.
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -49,13 +50,14 @@ double Seconds(std::chrono::steady_clock::time_point t0) {
 // 1,000,000 lines of 49 characters and LF.
 void MakeFile(const fs::path& path) {
   std::mt19937 random(7);
-  std::string text;
-  text.reserve(50u * kLines);
+  std::ofstream out(path, std::ios::binary);
+  std::string line;
   for (int n = 0; n < kLines; ++n) {
-    for (int i = 0; i < 49; ++i) text += (random() % 6 == 0) ? ' ' : static_cast<char>('a' + random() % 26);
-    text += '\n';
+    line.clear();
+    for (int i = 0; i < 49; ++i) line += (random() % 6 == 0) ? ' ' : static_cast<char>('a' + random() % 26);
+    line += '\n';
+    out << line;
   }
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 struct Platform {
@@ -100,10 +102,20 @@ double RunProcess(const std::vector<std::string>& args, long* maxKb = nullptr, c
 }  // namespace
 
 int main(int, char** argv) {
+  // Before the program's drive moves the working directory.
+  const std::string replay = (fs::absolute(argv[0]).parent_path() / "tolv-replay").string();
   std::string tmpl = (fs::temp_directory_path() / "tolv-bench-view-XXXXXX").string();
   gRoot = mkdtemp(tmpl.data());
   const fs::path file = gRoot / "BIG.TXT";
   MakeFile(file);
+
+  // First, while this process is small: a child's peak counts the peak of
+  // the process it was started from.
+  long peakKb = 0;
+  if (fs::exists(replay)) {
+    setenv("TOLV_DRIVES", ("C=" + gRoot.string()).c_str(), 1);
+    RunProcess({replay, "{End}{Enter}{Ctrl-End}"}, &peakKb, gRoot.c_str());
+  }
 
   double open = 1e9, end = 1e9, wc = 1e9;
   int lines = 0;
@@ -128,13 +140,6 @@ int main(int, char** argv) {
     end = std::min(end, Seconds(t0));
   }
   if (lines != kLines) std::fprintf(stderr, "view_open: %d lines, not %d\n", lines, kLines);
-
-  long peakKb = 0;
-  const std::string replay = (fs::path(argv[0]).parent_path() / "tolv-replay").string();
-  if (fs::exists(replay)) {
-    setenv("TOLV_DRIVES", ("C=" + gRoot.string()).c_str(), 1);
-    RunProcess({replay, "b{Enter}{Ctrl-End}"}, &peakKb, gRoot.c_str());
-  }
 
   std::printf("bench: view_50mb_open ratio %.2f (tolv %.4f s, wc -l %.4f s)\n", open / wc, open, wc);
   std::printf("bench: view_50mb_ctrl_end value %.3f ms\n", end * 1e3);
