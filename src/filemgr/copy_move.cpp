@@ -54,6 +54,8 @@ class TargetLog {
   // or a write failed (the error trap has run and set errorCode); the line
   // is then not in the log.
   bool Carry(const EntryLine& line) {
+    // No log is written inside a version-control directory.
+    if (state_.dos.InVersionControl(path_)) return true;
     const int earlier = state_.errorCode;
     state_.errorCode = 0;
     if (!log_.IsOpen()) {

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "util/text.h"
+
 namespace tolv {
 
 bool DosServices::NameAccepted(std::string_view name, std::size_t limit) {
@@ -102,6 +104,16 @@ int DosServices::DriveReady(std::string_view drive) {
     return 0;
   }
   return -1;
+}
+
+bool DosServices::InVersionControl(std::string_view dosName) const {
+  auto resolved = host_.Resolve(dosName);
+  if (!resolved) return false;
+  for (const auto& part : resolved->host.parent_path()) {
+    const std::string name = UpperCase(part.string());
+    if (name == ".GIT" || name == ".HG" || name == ".SVN") return true;
+  }
+  return false;
 }
 
 std::int64_t DosServices::DiskFree(std::string_view drive) {
