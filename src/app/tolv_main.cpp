@@ -167,6 +167,8 @@ int main(int argc, char** argv) {
     tolv::platform::Interpreter interpreter(*host, activity);
     std::unique_ptr<tolv::platform::Printer> printer = tolv::platform::PrinterFromEnvironment();
     code = tolv::RunProgram(console, dos, interpreter, *printer, activity);
+  } catch (const tolv::platform::LeaveRequested&) {
+    code = 0;
   } catch (const std::exception& e) {
     failure = e.what();
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The text screen, keyboard, tone and display detection. Every other part of
-// the program draws and reads keys only through this class. Rows 1-25 and
-// columns 1-80 in every call.
+// the program draws and reads keys only through this class. Rows 1 to Rows()
+// (25, or the terminal's height from 20 up) and columns 1-80 in every call.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -82,6 +82,17 @@ class Console {
   void Suspend();
   void Resume();
 
+  // --- height
+  int Rows() const { return screen_.rows; }
+  // Takes the height the front end shows now, at the start of a screen: a
+  // new height blanks the screen and resets the stream console. Returns
+  // whether it changed.
+  bool AdoptHeight();
+  // While on, the key scan::Resize reaches the program when the terminal
+  // takes another height (the list and the viewer redraw at it); otherwise
+  // it is dropped and the height waits for the next screen.
+  void AcceptResize(bool on) { acceptResize_ = on; }
+
   const ScreenModel& Screen() const { return screen_; }
   ConsoleBackend& Backend() { return backend_; }
 
@@ -97,6 +108,7 @@ class Console {
   int viewTop_ = 1, viewBottom_ = 24;
   int displayFlags_ = 0;
   bool displayKnown_ = false;
+  bool acceptResize_ = false;
 
   void Fail();
   // Shows the stream cursor (a pending wrap at column 80).
@@ -110,6 +122,7 @@ class Console {
   void ScrollViewport();
   void FillRows(int top, int bottom, unsigned char attr);
   void FillKeys(KeyRequest request);
+  void BackendFill(KeyRequest request);
   unsigned char StreamAttribute() const;
 };
 

@@ -1,10 +1,29 @@
 // Keys, tone, time, display detection and handing the terminal over.
 #include "console/console.h"
 
+#include <algorithm>
+
 namespace tolv {
 
+void Console::BackendFill(KeyRequest request) {
+  backend_.Fill(request, screen_, keys_);
+  if (!acceptResize_) std::erase(keys_, ExtendedKey(scan::Resize));
+}
+
 void Console::FillKeys(KeyRequest request) {
-  if (keys_.empty()) backend_.Fill(request, screen_, keys_);
+  if (keys_.empty()) BackendFill(request);
+}
+
+bool Console::AdoptHeight() {
+  const int rows = std::max(backend_.Rows(), ScreenModel::kMinRows);
+  if (rows == screen_.rows) return false;
+  screen_.Resize(rows);
+  viewTop_ = 1;
+  viewBottom_ = rows - 1;
+  row_ = 1;
+  column_ = 1;
+  SyncCursor();
+  return true;
 }
 
 KeyText Console::ReadKey() {
@@ -26,7 +45,7 @@ int Console::WaitKey() {
     pendingScan_ = -1;
     return scanCode;
   }
-  while (keys_.empty()) backend_.Fill(KeyRequest::Wait, screen_, keys_);
+  while (keys_.empty()) BackendFill(KeyRequest::Wait);
   KeyText key = std::move(keys_.front());
   keys_.pop_front();
   if (IsExtended(key)) {
@@ -65,7 +84,7 @@ void Console::FlushKeys() {
   pendingScan_ = -1;
   for (;;) {
     keys_.clear();
-    backend_.Fill(KeyRequest::Peek, screen_, keys_);
+    BackendFill(KeyRequest::Peek);
     if (keys_.empty()) break;
   }
 }

@@ -17,6 +17,8 @@ inline constexpr int ShiftF11 = 135, ShiftF12 = 136, CtrlF11 = 137, CtrlF12 = 13
 inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
                      Ins = 82, Del = 83;
 inline constexpr int CtrlHome = 119, CtrlEnd = 117;
+// Not a key of the keyboard: the terminal has taken another height.
+inline constexpr int Resize = 255;
 inline constexpr int AltC = 46, AltM = 50, AltD = 32, AltX = 45;
 inline constexpr int ShiftTab = 15;
 }  // namespace scan

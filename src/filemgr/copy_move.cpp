@@ -213,7 +213,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
       if (state.errorCode != 0) return Next::Leave;
     }
     state.ShowBanner();
-    state.console.ClearBox(3, 1, 23, 80, state.colours.listColour);
+    state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
   }
 
   state.ShowBanner();

@@ -38,8 +38,10 @@ class Window {
 
   // A full redraw: frame, entry rows, blank rows, highlight.
   void DrawAll(int width, int rows) {
-    if (rows == 0) rows = 24;
-    rows = MinInt(rows, 24);
+    // The rows above the status line: 24 at 25 rows.
+    const int mostRows = console_.Rows() - 1;
+    if (rows == 0) rows = mostRows;
+    rows = MinInt(rows, mostRows);
     w_.width = width;
     w_.rows = rows;
     w_.top = console_.GetCursorRow() + 1;

@@ -66,7 +66,8 @@ void ShowMatch(ProgramState& state, const std::string& startDir, const std::stri
   ShowResultLine(state.console, line, resultRow);
   ++resultRow;
   ++foundCount;
-  if (resultRow > 23) {
+  // The page's last result row is two above the screen's last: 23 of 25.
+  if (resultRow > state.console.Rows() - 2) {
     resultRow = 3;
     PausePage(state);
     ShowSearchHeading(state.console, startDir);

@@ -32,7 +32,7 @@ void ShowResultLine(Console& console, std::string_view line, int row) {
 
 void PausePage(ProgramState& state) {
   Console& console = state.console;
-  console.MoveCursor({.row = 25, .column = 2});
+  console.MoveCursor({.row = console.Rows(), .column = 2});
   console.PrintText("PRESS ANY KEY TO CONTINUE");
   TakeWholeKey(console);
   console.SetColour(state.screenFg, state.screenBg);

@@ -20,8 +20,8 @@ void ShortBeep(Console& console) { console.Tone(500, 1); }
 void CursorDown(Console& console, Viewer& viewer) {
   if (viewer.currentLine >= viewer.LineCount()) return;
   ++viewer.cursorRow;
-  if (viewer.cursorRow > kWindowBottom) {
-    viewer.cursorRow = kWindowBottom;
+  if (viewer.cursorRow > viewer.windowBottom) {
+    viewer.cursorRow = viewer.windowBottom;
     ++viewer.firstLine;
     RedrawWindow(console, viewer);
   }

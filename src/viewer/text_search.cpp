@@ -43,7 +43,7 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
   ClearStatusRow(console);
   std::string answer = viewer.searchText;
   int escaped = 0;
-  EditLine(console, promptColour, 25, 2, "SEARCH FOR: ", kSearchLength, answer, escaped);
+  EditLine(console, promptColour, console.Rows(), 2, "SEARCH FOR: ", kSearchLength, answer, escaped);
   ClearStatusRow(console);
   if (escaped != 0 || answer.empty()) {
     viewer.searchOffset = 0;
@@ -62,7 +62,8 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
     console.Tone(500, 1);
     viewer.searchOffset = 0;
     std::string none;
-    EditLine(console, promptColour, 25, 2, "NOT FOUND - PRESS ANY KEY TO CONTINUE ", 0, none, escaped);
+    EditLine(console, promptColour, console.Rows(), 2, "NOT FOUND - PRESS ANY KEY TO CONTINUE ", 0, none,
+             escaped);
     ClearStatusRow(console);
     return;
   }

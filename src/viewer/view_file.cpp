@@ -46,7 +46,19 @@ void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, 
     } else {
       console.MoveCursor(CursorArgs{viewer.cursorRow, viewer.cursorColumn, false, {}, {}});
     }
+    console.AcceptResize(true);
     const Key key = console.NextKey();
+    console.AcceptResize(false);
+    if (key == Key::Scan(scan::Resize)) {
+      // The screen again at the terminal's new height, the same lines from
+      // the top.
+      SetUpScreen(state, viewer);
+      if (viewer.cut) ShowCutNotice(console, viewer);
+      viewer.cursorRow = std::min(viewer.cursorRow, viewer.windowBottom);
+      viewer.UpdateCurrentLine();
+      RedrawWindow(console, viewer);
+      continue;
+    }
     const KeyOutcome outcome = viewer.EditMode() ? EditKey(state, viewer, key) : ViewKey(state, viewer, key);
     if (outcome == KeyOutcome::Save) {
       SaveLog(state, viewer);

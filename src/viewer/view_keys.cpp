@@ -11,17 +11,18 @@ namespace tolv {
 
 void PageUp(Console& console, Viewer& viewer) {
   if (viewer.firstLine == 1) viewer.cursorRow = kWindowTop;
-  viewer.firstLine = std::max(viewer.firstLine - kWindowRows, 1);
+  viewer.firstLine = std::max(viewer.firstLine - viewer.WindowRows(), 1);
   RedrawWindow(console, viewer);
 }
 
 void PageDown(Console& console, Viewer& viewer) {
   const int count = viewer.LineCount();
-  if (viewer.firstLine + kWindowRows - 1 >= count) {
+  if (viewer.firstLine + viewer.WindowRows() - 1 >= count) {
     viewer.cursorRow = kWindowTop + count - viewer.firstLine;
   } else {
-    viewer.firstLine += kWindowRows;
-    if (viewer.firstLine + kWindowRows - 1 > count) viewer.cursorRow = kWindowTop + count - viewer.firstLine;
+    viewer.firstLine += viewer.WindowRows();
+    if (viewer.firstLine + viewer.WindowRows() - 1 > count)
+      viewer.cursorRow = kWindowTop + count - viewer.firstLine;
   }
   RedrawWindow(console, viewer);
 }
@@ -34,7 +35,7 @@ void GoToFirstLine(Console& console, Viewer& viewer) {
 
 void GoToLastLine(Console& console, Viewer& viewer) {
   const int count = std::max(viewer.LineCount(), 1);
-  viewer.firstLine = std::max(count - kWindowRows + 1, 1);
+  viewer.firstLine = std::max(count - viewer.WindowRows() + 1, 1);
   viewer.cursorRow = kWindowTop + count - viewer.firstLine;
   RedrawWindow(console, viewer);
 }
@@ -45,7 +46,7 @@ namespace {
 void ScrollDown(Console& console, Viewer& viewer) {
   if (viewer.currentLine >= viewer.LineCount()) return;
   ++viewer.firstLine;
-  viewer.cursorRow = kWindowBottom;
+  viewer.cursorRow = viewer.windowBottom;
   RedrawWindow(console, viewer);
 }
 

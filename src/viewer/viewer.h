@@ -10,8 +10,6 @@
 namespace tolv {
 
 inline constexpr int kWindowTop = 3;
-inline constexpr int kWindowBottom = 23;
-inline constexpr int kWindowRows = kWindowBottom - kWindowTop + 1;  // 21
 inline constexpr int kRightLimit = 79;
 // In edit mode only columns 41 to 78 take typed characters.
 inline constexpr int kDescriptionLeft = 41;
@@ -33,7 +31,9 @@ struct Viewer {
   bool cut = false;
   std::int64_t shownBytes = 0;
 
-  // Window state.
+  // Window state. The window's last row is two above the status row, which
+  // is the screen's last: row 23 of 25.
+  int windowBottom = 23;
   int firstLine = 1;
   int cursorRow = kWindowTop;
   int currentLine = 1;
@@ -47,6 +47,8 @@ struct Viewer {
   Attribute frameColour{15};
 
   bool EditMode() const { return mode == ViewerMode::Edit; }
+  int WindowRows() const { return windowBottom - kWindowTop + 1; }  // 21 at 25 rows
+  int StatusRow() const { return windowBottom + 2; }
   int TextColumn() const { return EditMode() ? 3 : 2; }
   int LeftLimit() const { return EditMode() ? kDescriptionLeft : 2; }
   int LineCount() const { return lines.Count(); }
@@ -56,7 +58,7 @@ struct Viewer {
   std::string Text(int n) const { return lines.Text(n); }
   // The last line the window shows.
   int LastLineShown() const {
-    const int bottomLine = firstLine + kWindowRows - 1;
+    const int bottomLine = firstLine + WindowRows() - 1;
     return bottomLine < LineCount() ? bottomLine : LineCount();
   }
   void UpdateCurrentLine() { currentLine = firstLine + cursorRow - kWindowTop; }

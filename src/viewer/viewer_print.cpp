@@ -68,13 +68,13 @@ void PrintTextLines(ProgramState& state, Viewer& viewer) {
   ClearStatusRow(console);
   std::string answer;
   int escaped = 0;
-  EditLine(console, state.colours.statusColour, 25, 2,
+  EditLine(console, state.colours.statusColour, console.Rows(), 2,
            std::string("PRESS ANY KEY TO PRINT THE ") + (viewer.EditMode() ? "LOG " : "FILE "), 0, answer,
            escaped);
   if (escaped != 0) return;
 
   ClearStatusRow(console);
-  console.PrintAt("PRINTING ...", 25, 2, kViewerBarColour);
+  console.PrintAt("PRINTING ...", console.Rows(), 2, kViewerBarColour);
 
   PrintJob job(state);
   if (viewer.EditMode()) job.Send("  DIRECTORY: " + viewer.dirText + "\r\n");

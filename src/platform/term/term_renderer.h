@@ -22,8 +22,10 @@ class TermRenderer {
 
   // The terminal's size; a change redraws everything at the next frame.
   void SetSize(int rows, int columns);
-  // The terminal is large enough to show the screen (else a notice shows).
-  bool Fits() const { return rows_ >= ScreenModel::kRows && columns_ >= ScreenModel::kColumns; }
+  // The terminal is large enough to show a screen (else a notice shows).
+  bool Fits() const { return rows_ >= ScreenModel::kMinRows && columns_ >= ScreenModel::kColumns; }
+  // The height a screen takes on this terminal.
+  int Rows() const { return rows_; }
   // The next frame is drawn in full and nothing is taken as known about
   // the terminal (after a resize, a stop or a hand-over).
   void Invalidate();

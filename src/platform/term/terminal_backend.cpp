@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -82,6 +83,7 @@ void TerminalBackend::HandleSignals() {
   bool resized = TakeResized();
   bool continued = TakeContinued();
   if (resized || continued) {
+    resized_ = resized_ || resized;
     DrainWakeups();
     UpdateSize();
     renderer_.Invalidate();
@@ -109,6 +111,7 @@ void TerminalBackend::Present(const ScreenModel& screen) {
   if (suspended_) return;
   HandleSignals();
   output_.clear();
+  presentedRows_ = screen.rows;
   renderer_.Render(screen, output_);
   if (!output_.empty()) Write(output_);
 }
@@ -152,9 +155,16 @@ void TerminalBackend::Collect(std::deque<KeyText>& buffer) {
   }
   HandleSignals();
   if (!renderer_.Fits()) {
-    // The screen cannot be seen: nothing typed now may act unseen.
+    // The screen cannot be seen: nothing typed now may act unseen, but ESC
+    // leaves, as the notice says.
+    for (const KeyText& key : keys)
+      if (key == KeyText(1, key::Esc)) throw LeaveRequested();
     if (!keys.empty()) Write(caps_.bellText);
     return;
+  }
+  if (resized_) {
+    resized_ = false;
+    if (renderer_.Rows() != presentedRows_) keys.push_back(ExtendedKey(scan::Resize));
   }
   buffer.insert(buffer.end(), keys.begin(), keys.end());
 }
@@ -195,6 +205,8 @@ void TerminalBackend::Tone(int, int) {
 void TerminalBackend::WaitTicks(int ticks) {
   if (ticks > 0) std::this_thread::sleep_for(kTick * ticks);
 }
+
+int TerminalBackend::Rows() const { return std::max(renderer_.Rows(), ScreenModel::kMinRows); }
 
 int TerminalBackend::DisplayFlags() { return caps_.colours == ColourMode::Monochrome ? 0 : 32; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <stdexcept>
 // The console on a real terminal: draws the screen model with only the
 // changed cells, decodes keys, rings the bell for tones and waits in real
 // time. Leaves the terminal as it found it on every way out.
@@ -19,6 +20,13 @@ class OutputActivity;
 
 namespace tolv::platform {
 
+// ESC at the notice of a terminal too small for the screen: the program
+// ends (the exception unwinds it; tolv ends with status 0).
+class LeaveRequested : public std::runtime_error {
+ public:
+  LeaveRequested() : std::runtime_error("left at the notice of a terminal too small") {}
+};
+
 class TerminalBackend : public ConsoleBackend {
  public:
   // Takes over the terminal on standard input and output. Returns null, with
@@ -34,6 +42,7 @@ class TerminalBackend : public ConsoleBackend {
   void Tone(int frequency, int ticks) override;
   void WaitTicks(int ticks) override;
   int DisplayFlags() override;
+  int Rows() const override;
   void Suspend() override;
   void Resume() override;
   // The output count that tells an idle program from a busy one between
@@ -50,6 +59,8 @@ class TerminalBackend : public ConsoleBackend {
   termios saved_{};
   termios raw_{};
   bool suspended_ = false;
+  bool resized_ = false;                    // the size changed since the last key collection
+  int presentedRows_ = ScreenModel::kRows;  // the height of the screen drawn last
   std::string output_;
   // idle detection between two empty key polls
   bool lastReadWasEmpty_ = false;

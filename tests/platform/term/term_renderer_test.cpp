@@ -165,7 +165,9 @@ TEST(TermRenderer, SmallWindowShowsANoticeUntilResized) {
   ScreenModel screen;
   renderer.SetSize(20, 60);
   std::string notice = Frame(renderer, screen);
-  EXPECT_NE(notice.find("TOLV needs a terminal of 80x25 (now 60x20)"), std::string::npos);
+  EXPECT_NE(notice.find("TOLV needs a terminal of at least 80x20 (now 60x20)\r\nESC quits"), std::string::npos);
+  renderer.SetSize(19, 80);
+  EXPECT_NE(Frame(renderer, screen).find("(now 80x19)"), std::string::npos);
   screen.Set(1, 1, Cell{'z', 7});
   EXPECT_EQ(Frame(renderer, screen), "");  // the notice stays
   renderer.SetSize(30, 100);
