@@ -190,7 +190,12 @@ void TerminalBackend::Fill(KeyRequest request, const ScreenModel& screen, std::d
     }
     case KeyRequest::Wait:
       while (buffer.empty()) {
-        if (ReadInput(1000)) Collect(buffer);
+        if (ReadInput(1000)) {
+          Collect(buffer);
+        } else {
+          HandleSignals();
+          if (resized_) Collect(buffer);  // a new height: the resize key
+        }
         Present(screen);  // after a resize or a stop, draw again
       }
       lastReadWasEmpty_ = false;
