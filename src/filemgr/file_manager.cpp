@@ -105,8 +105,12 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
                         state.statusRow - 2, fm.listMode.value_or(Redraw::Full));
     state.console.AcceptResize(false);
     if (fm.key == Key::Scan(scan::Resize)) {
-      fm.listWindow.top = 0;
-      return Next::Rebuild;
+      // The same list drawn again, without reading the directory again.
+      RebuildScreen(state);
+      state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
+      ShowHeaderAgain(state, fm);
+      fm.listMode = Redraw::Full;
+      continue;
     }
     const bool closed = ClosesList(fm.key);
     fm.listMode = closed ? std::nullopt : std::optional(Redraw::None);

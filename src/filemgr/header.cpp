@@ -9,10 +9,15 @@
 namespace tolv {
 
 void ShowHeader(ProgramState& state, FileManagerState& fm) {
+  fm.shownFree = state.dos.DiskFree("");
+  ShowHeaderAgain(state, fm);
+}
+
+void ShowHeaderAgain(ProgramState& state, FileManagerState& fm) {
   Console& console = state.console;
   const ColourScheme& colours = state.colours;
   DrawTitle(console, "DIRECTORY: ", fm.currentPath, colours.frameColour, colours.promptColour);
-  std::string freeField = FormatByteCount(state.dos.DiskFree(""));
+  std::string freeField = FormatByteCount(fm.shownFree);
   freeField.resize(12, ' ');
   const int infoRow = state.statusRow - 1;  // row 24 at 25 rows
   console.PrintAt(" BYTES FREE = " + std::string(66, ' '), infoRow, 1, colours.infoColour);
