@@ -88,10 +88,17 @@ class Console {
   // new height blanks the screen and resets the stream console. Returns
   // whether it changed.
   bool AdoptHeight();
-  // While on, the key scan::Resize reaches the program when the terminal
-  // takes another height (the list and the viewer redraw at it); otherwise
-  // it is dropped and the height waits for the next screen.
-  void AcceptResize(bool on) { acceptResize_ = on; }
+  // While on, screen events reach the program as keys: scan::Resize when
+  // the terminal takes another height (the list and the viewer redraw at
+  // it), scan::Click and scan::DoubleClick for the mouse (LastClick says
+  // where), and the wheel as three Up or Down keys. Otherwise they are
+  // dropped (the height waits for the next screen), so that no question is
+  // ever answered by them.
+  void AcceptScreenEvents(bool on) { acceptEvents_ = on; }
+  // Where the last click reached the program: row and column from 1.
+  MouseReport LastClick() const { return lastClick_; }
+  // Puts a key first in the type-ahead buffer.
+  void PushKey(const KeyText& key) { keys_.push_front(key); }
 
   const ScreenModel& Screen() const { return screen_; }
   ConsoleBackend& Backend() { return backend_; }
@@ -108,7 +115,8 @@ class Console {
   int viewTop_ = 1, viewBottom_ = 24;
   int displayFlags_ = 0;
   bool displayKnown_ = false;
-  bool acceptResize_ = false;
+  bool acceptEvents_ = false;
+  MouseReport lastClick_;
 
   void Fail();
   // Shows the stream cursor (a pending wrap at column 80).

@@ -6,8 +6,23 @@
 namespace tolv {
 
 void Console::BackendFill(KeyRequest request) {
-  backend_.Fill(request, screen_, keys_);
-  if (!acceptResize_) std::erase(keys_, ExtendedKey(scan::Resize));
+  std::deque<KeyText> fresh;
+  backend_.Fill(request, screen_, fresh);
+  for (KeyText& key : fresh) {
+    const bool event = key == ExtendedKey(scan::Resize) || IsMouseText(key);
+    if (event && !acceptEvents_) continue;
+    if (IsMouseText(key)) {
+      const MouseReport mouse = MouseOf(key);
+      if (mouse.kind == MouseKind::WheelUp || mouse.kind == MouseKind::WheelDown) {
+        for (int i = 0; i < 3; ++i)
+          keys_.push_back(ExtendedKey(mouse.kind == MouseKind::WheelUp ? scan::Up : scan::Down));
+        continue;
+      }
+      lastClick_ = mouse;
+      key = ExtendedKey(mouse.kind == MouseKind::DoubleClick ? scan::DoubleClick : scan::Click);
+    }
+    keys_.push_back(std::move(key));
+  }
 }
 
 void Console::FillKeys(KeyRequest request) {

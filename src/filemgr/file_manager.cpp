@@ -100,16 +100,27 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
     state.listShown = true;
     // A resize while the list waits for a key draws the screen again at
     // the new height.
-    state.console.AcceptResize(true);
+    state.console.AcceptScreenEvents(true);
     fm.key = ListWindow(state, fm.listWindow, state.entryList, fm.currentEntry, FileManagerState::listWidth,
                         state.statusRow - 2, fm.listMode.value_or(Redraw::Full));
-    state.console.AcceptResize(false);
+    state.console.AcceptScreenEvents(false);
     if (fm.key == Key::Scan(scan::Resize)) {
       // The same list drawn again, without reading the directory again.
       RebuildScreen(state);
       state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
       ShowHeaderAgain(state, fm);
       fm.listMode = Redraw::Full;
+      continue;
+    }
+    if (fm.key == Key::Scan(scan::Click) || fm.key == Key::Scan(scan::DoubleClick)) {
+      // A click highlights the entry on its row; a double click is ENTER on
+      // it, typed as the next key.
+      if (const std::optional<int> entry =
+              EntryAtRow(fm.listWindow, state.entryList, state.console.LastClick().row)) {
+        fm.currentEntry = *entry;
+        if (fm.key == Key::Scan(scan::DoubleClick)) state.console.PushKey(Key::Enter().Text());
+      }
+      fm.listMode = Redraw::Rows;
       continue;
     }
     const bool closed = ClosesList(fm.key);

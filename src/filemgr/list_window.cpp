@@ -24,6 +24,8 @@ unsigned char FirstChar(const EntryLine& line) {
   return line.empty() ? 0 : static_cast<unsigned char>(line[0]);
 }
 
+int ListedEntries(const EntryList& list) { return EntryCount(list); }
+
 class Window {
  public:
   Window(ProgramState& state, ListWindowState& windowState, EntryList& list, int& currentEntry)
@@ -222,6 +224,13 @@ std::optional<Key> TakeKey(Console& console, bool wait) {
 }
 
 }  // namespace
+
+std::optional<int> EntryAtRow(const ListWindowState& window, const EntryList& list, int row) {
+  if (window.top == 0 || row < window.top || row >= window.top + window.page) return std::nullopt;
+  const int entry = window.offset + (row - window.top) + 1;
+  if (entry < 1 || entry > ListedEntries(list) || FirstChar(list[entry]) == kSeparator) return std::nullopt;
+  return entry;
+}
 
 std::optional<Key> ListWindow(ProgramState& state, ListWindowState& windowState, EntryList& list,
                               int& currentEntry, int width, int rows, Redraw redraw) {

@@ -46,9 +46,9 @@ void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, 
     } else {
       console.MoveCursor(CursorArgs{viewer.cursorRow, viewer.cursorColumn, false, {}, {}});
     }
-    console.AcceptResize(true);
+    console.AcceptScreenEvents(true);
     const Key key = console.NextKey();
-    console.AcceptResize(false);
+    console.AcceptScreenEvents(false);
     if (key == Key::Scan(scan::Resize)) {
       // The screen again at the terminal's new height, the same lines from
       // the top.

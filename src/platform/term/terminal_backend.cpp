@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "platform/term/terminal_guard.h"
@@ -38,6 +39,12 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& whyNot) {
   const char* term = std::getenv("TERM");
   TermCaps caps;
   if (!LoadTermCaps(term ? term : "", caps, whyNot)) return nullptr;
+  // NO_MOUSE (any value) or TOLV_MOUSE=0 leaves the mouse alone.
+  const char* tolvMouse = std::getenv("TOLV_MOUSE");
+  if (std::getenv("NO_MOUSE") != nullptr || (tolvMouse != nullptr && std::string_view(tolvMouse) == "0")) {
+    caps.mouseOn.clear();
+    caps.mouseOff.clear();
+  }
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) {
     whyNot = "cannot read the terminal's settings";
@@ -64,13 +71,13 @@ TerminalBackend::~TerminalBackend() { ReleaseTerminal(); }
 
 std::string TerminalBackend::EnterText() const {
   // The key reports after the alternate screen, which may keep its own.
-  return caps_.enterScreen + caps_.acsEnable + caps_.keypadOn + caps_.keyReportsOn + caps_.hideCursor +
-         caps_.clearScreen;
+  return caps_.enterScreen + caps_.acsEnable + caps_.keypadOn + caps_.keyReportsOn + caps_.mouseOn +
+         caps_.hideCursor + caps_.clearScreen;
 }
 
 std::string TerminalBackend::RestoreText() const {
-  return caps_.keyReportsOff + "\033[0m" + caps_.acsOff + caps_.cursorShapeReset + caps_.showCursor +
-         caps_.keypadOff + caps_.exitScreen;
+  return caps_.mouseOff + caps_.keyReportsOff + "\033[0m" + caps_.acsOff + caps_.cursorShapeReset +
+         caps_.showCursor + caps_.keypadOff + caps_.exitScreen;
 }
 
 void TerminalBackend::UpdateSize() {
@@ -162,6 +169,7 @@ void TerminalBackend::Collect(std::deque<KeyText>& buffer) {
     if (!keys.empty()) Write(caps_.bellText);
     return;
   }
+  MarkDoubleClicks(keys);
   if (resized_) {
     resized_ = false;
     if (renderer_.Rows() != presentedRows_) keys.push_back(ExtendedKey(scan::Resize));
@@ -209,6 +217,27 @@ void TerminalBackend::Tone(int, int) {
 
 void TerminalBackend::WaitTicks(int ticks) {
   if (ticks > 0) std::this_thread::sleep_for(kTick * ticks);
+}
+
+void TerminalBackend::MarkDoubleClicks(std::deque<KeyText>& keys) {
+  // A second click on the same cell soon after the first is a double click.
+  constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
+  for (KeyText& key : keys) {
+    if (!IsMouseText(key)) continue;
+    MouseReport mouse = MouseOf(key);
+    if (mouse.kind != MouseKind::Click) continue;
+    const auto now = std::chrono::steady_clock::now();
+    const bool second = lastClick_ && lastClick_->row == mouse.row && lastClick_->column == mouse.column &&
+                        now - lastClickTime_ <= kDoubleClickTime;
+    if (second) {
+      mouse.kind = MouseKind::DoubleClick;
+      key = MouseText(mouse);
+      lastClick_.reset();  // a third click starts again
+    } else {
+      lastClick_ = mouse;
+      lastClickTime_ = now;
+    }
+  }
 }
 
 int TerminalBackend::Rows() const { return std::max(renderer_.Rows(), ScreenModel::kMinRows); }

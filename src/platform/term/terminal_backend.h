@@ -1,12 +1,14 @@
 #pragma once
-#include <stdexcept>
 // The console on a real terminal: draws the screen model with only the
 // changed cells, decodes keys, rings the bell for tones and waits in real
 // time. Leaves the terminal as it found it on every way out.
 #include <termios.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "console/console_backend.h"
@@ -59,8 +61,10 @@ class TerminalBackend : public ConsoleBackend {
   termios saved_{};
   termios raw_{};
   bool suspended_ = false;
-  bool resized_ = false;                    // the size changed since the last key collection
-  int presentedRows_ = ScreenModel::kRows;  // the height of the screen drawn last
+  bool resized_ = false;
+  std::optional<MouseReport> lastClick_;                 // a click that may become a double click
+  std::chrono::steady_clock::time_point lastClickTime_;  // the size changed since the last key collection
+  int presentedRows_ = ScreenModel::kRows;               // the height of the screen drawn last
   std::string output_;
   // idle detection between two empty key polls
   bool lastReadWasEmpty_ = false;
@@ -78,6 +82,7 @@ class TerminalBackend : public ConsoleBackend {
   // gets a short time to finish. While the terminal is too small for the
   // screen the keys are dropped with a bell, never acted on unseen.
   void Collect(std::deque<KeyText>& buffer);
+  void MarkDoubleClicks(std::deque<KeyText>& keys);
   std::string EnterText() const;
   std::string RestoreText() const;
 };

@@ -93,10 +93,35 @@ TEST(KeyDecoder, ExtendedKeyReports) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
 }
 
+TEST(KeyDecoder, MouseReportsInTheSgrForm) {
+  const auto M = [](MouseKind kind, int row, int column) { return MouseText({kind, row, column}); };
+  struct Case {
+    std::string_view bytes;
+    std::vector<KeyText> keys;
+  };
+  const std::vector<Case> cases = {
+      {"\033[<0;12;5M", {M(MouseKind::Click, 5, 12)}},        // a press of the first button: row 5, column 12
+      {"\033[<0;80;300M", {M(MouseKind::Click, 300, 80)}},    // rows past 255
+      {"\033[<16;3;4M", {M(MouseKind::Click, 4, 3)}},         // with Ctrl
+      {"\033[<64;1;9M", {M(MouseKind::WheelUp, 9, 1)}},
+      {"\033[<65;1;9M", {M(MouseKind::WheelDown, 9, 1)}},
+      {"\033[<0;12;5m", {}},                                  // the release
+      {"\033[<2;12;5M", {}},                                  // the right button
+      {"\033[<32;12;6M", {}},                                 // a move with the button held
+      {"\033[<0;12M", {}},                                    // broken
+      {"a\033[<64;1;1Mb", {C('a'), M(MouseKind::WheelUp, 1, 1), C('b')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+  const MouseReport back = MouseOf(M(MouseKind::DoubleClick, 300, 80));
+  EXPECT_EQ(back.kind, MouseKind::DoubleClick);
+  EXPECT_EQ(back.row, 300);
+  EXPECT_EQ(back.column, 80);
+}
+
 TEST(KeyDecoder, UnknownAndBrokenInputIsDropped) {
   const std::vector<std::string_view> dropped = {
       "\033[99;99z", "\033[200~", "\033[?1;2c", "\033[1;5E", "\033O~", "\033[",   "\033[1;5",
-      "\xe2\x82\xac", "\xff",      "\xc3",       "\033[<0;1;1M", "\033!", std::string_view("\0", 1)};
+      "\xe2\x82\xac", "\xff",      "\xc3",       "\033[<0;1;1m", "\033!", std::string_view("\0", 1)};
   for (std::string_view bytes : dropped) EXPECT_EQ(Decode(bytes), std::vector<KeyText>{}) << testing::PrintToString(bytes);
   // Whole sequences go, the keys around them stay.
   EXPECT_EQ(Decode("a\033[99;99zb"), (std::vector<KeyText>{C('a'), C('b')}));
