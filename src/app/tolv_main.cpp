@@ -116,6 +116,8 @@ int Help() {
             << "                (default |lpr when lpr is installed, else ~/LPT1.PRN)\n"
             << "  COMSPEC       a command interpreter to use instead of the built-in one\n"
             << "  NO_COLOR      show the screen without colours\n"
+            << "  NO_MOUSE, TOLV_MOUSE=0  leave the mouse alone (else: click highlights a row,\n"
+            << "                double click is ENTER, the wheel moves three rows)\n"
             << "\n"
             << "More: man tolv\n";
   return 0;

@@ -17,7 +17,7 @@ expect_eq "--help: exit code" 0 "$(cat "$WORK/rc")"
 grep -q "tolv" "$WORK/out" || fail "--help says nothing on stdout"
 expect_eq "--help: nothing on stderr" "" "$(cat "$WORK/err")"
 for text in "F1 " "Ctrl-F4" "Alt-X" "ESC" TOLV_DRIVES TOLV_PRINTER COMSPEC NO_COLOR ".l@g" "man tolv" \
-  "tolv DIR" "--choose-dir FILE" "Ctrl-Home"; do
+  "tolv DIR" "--choose-dir FILE" "Ctrl-Home" "TOLV_MOUSE" "80x20"; do
   grep -qF -- "$text" "$WORK/out" || fail "--help does not mention $text"
 done
 long=$(awk 'length($0) > 80' "$WORK/out")
