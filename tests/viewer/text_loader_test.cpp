@@ -178,6 +178,23 @@ TEST_F(ViewerLoading, AFiveThousandLineFileInBothModes) {
   EXPECT_NE(saved.find(LogEntry("F5000") + "\r\n"), std::string::npos);
 }
 
+TEST_F(ViewerLoading, AFiftyMegabyteLogInEditMode) {
+  // 690,000 entries of 77 bytes: 53 MB.
+  constexpr int kEntries = 690000;
+  std::string log = "colours\r\n";
+  log.reserve(77u * kEntries + 16);
+  for (int i = 1; i <= kEntries; ++i) log += LogEntry("F" + std::to_string(i)) + "\r\n";
+  tree.File("big.l@g", log);
+  log.clear();
+  View("{Ctrl-End}{Snap}{F3}F12345 {Enter}{Snap}{Ctrl-Home}{Esc}", "big.l@g", 0);
+  const auto top = SnappedRows(3), status = SnappedRows(25);
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(status[0].substr(0, 14), " LINE: 690000 ");
+  EXPECT_EQ(top[0].substr(4, 8), "F689980 ");
+  EXPECT_EQ(status[1].substr(0, 13), " LINE: 12345 ");
+  EXPECT_EQ(WindowText(3, 3).substr(0, 3), "F1 ");
+}
+
 TEST_F(ViewerLoading, ACutFileSaysHowMuchIsShown) {
   Start("");
   Viewer viewer;
