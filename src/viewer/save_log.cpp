@@ -10,15 +10,17 @@ void SaveLog(ProgramState& state, Viewer& viewer) {
       OpenFile(state, viewer.openName.empty() ? viewer.fileName : viewer.openName, FileMode::Output);
   if (!file.IsOpen()) return;
   WriteText(state, file, ColourLine(state.colours));
+  // A log line's host-name field is written back as it was read: edit
+  // mode never shows or changes it.
   std::string withField;
-  for (std::size_t i = 0; i < viewer.textLines.size(); ++i) {
-    const std::string& line = viewer.textLines[i];
-    if (i >= viewer.logHostFields.size() || viewer.logHostFields[i].empty()) {
-      WriteText(state, file, line);
+  for (int n = 1; n <= viewer.LineCount(); ++n) {
+    const std::string field = viewer.lines.HostField(n);
+    if (field.empty()) {
+      WriteText(state, file, viewer.Text(n));
       continue;
     }
-    withField = line;
-    AppendEscapedLogHostField(withField, viewer.logHostFields[i]);
+    withField = viewer.Text(n);
+    AppendEscapedLogHostField(withField, field);
     WriteText(state, file, withField);
   }
   // The new log replaces the old one only when every write succeeded.
