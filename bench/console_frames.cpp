@@ -1,8 +1,9 @@
 // Bytes and time per frame on a terminal (xterm-256color, UTF-8): a full
 // repaint of a list-like screen, and moving the highlight bar by one row
 // (two PaintBox calls). Then the program itself on a directory of files:
-// the bytes of its first screen (a full list) and the most of one Down in
-// the list, as the terminal front end writes them between two keys.
+// the bytes of its first screen (a full list), the most of one Down in the
+// list and the most of one Down that scrolls the list, as the terminal
+// front end writes them between two keys.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -146,8 +147,11 @@ class CountingBackend : public tolv::ConsoleBackend {
   std::vector<long> bytes_;
 };
 
-constexpr int kListFiles = 40;  // more than a page: the list is full
+constexpr int kListFiles = 60;  // more than two pages: the list is full
 constexpr int kDowns = 12;      // none of them scrolls the list
+// Downs from the top of the list to where every further one scrolls it by
+// one row, and those that scroll.
+constexpr int kDownsToScroll = 20, kScrollingDowns = 20;
 
 // A directory of files with fixed sizes and times.
 std::filesystem::path MakeListDirectory() {
@@ -163,10 +167,11 @@ std::filesystem::path MakeListDirectory() {
   return root;
 }
 
-// The bytes of the program's first screen and the most of one Down.
-std::pair<long, long> ListFrames(const std::filesystem::path& root, ColourMode colours) {
+// The bytes the program writes for its first screen (index 0) and for each
+// of `downs` Downs in the list.
+std::vector<long> ListFrames(const std::filesystem::path& root, ColourMode colours, int downs) {
   std::string keys;
-  for (int i = 0; i < kDowns; ++i) keys += "{Down}";
+  for (int i = 0; i < downs; ++i) keys += "{Down}";
   tolv::KeyScript script = tolv::ParseKeyScript(keys);
   CountingBackend backend(std::move(script.items), colours);
   tolv::OutputActivity activity;
@@ -183,11 +188,11 @@ std::pair<long, long> ListFrames(const std::filesystem::path& root, ColourMode c
   } catch (const tolv::ScriptExhausted&) {
   }
   const std::vector<long>& bytes = backend.Bytes();
-  if (bytes.size() != static_cast<std::size_t>(kDowns + 1)) {
-    std::fprintf(stderr, "console_frames: %zu keys typed, not %d\n", bytes.size() - 1, kDowns);
+  if (bytes.size() != static_cast<std::size_t>(downs + 1)) {
+    std::fprintf(stderr, "console_frames: %zu keys typed, not %d\n", bytes.size() - 1, downs);
     std::exit(1);
   }
-  return {bytes.front(), *std::max_element(bytes.begin() + 1, bytes.end())};
+  return bytes;
 }
 
 // Prints each run's figures as `bench:` lines besides the usual table.
@@ -230,10 +235,20 @@ int main(int argc, char** argv) {
   std::filesystem::path root = MakeListDirectory();
   for (auto [mode, name] :
        {std::pair{ColourMode::Sixteen, "sixteen"}, std::pair{ColourMode::TrueColour, "truecolor"}}) {
-    auto [first, down] = ListFrames(root, mode);
-    std::printf("bench: console_list_first_screen_%s_bytes value %ld bytes\n", name, first);
-    std::printf("bench: console_list_down_%s_bytes value %ld bytes\n", name, down);
+    std::vector<long> bytes = ListFrames(root, mode, kDowns);
+    std::printf("bench: console_list_first_screen_%s_bytes value %ld bytes\n", name, bytes.front());
+    std::printf("bench: console_list_down_%s_bytes value %ld bytes\n", name,
+                *std::max_element(bytes.begin() + 1, bytes.end()));
   }
+  long scrolling = 0;
+  for (auto [mode, name] :
+       {std::pair{ColourMode::Sixteen, "sixteen"}, std::pair{ColourMode::TrueColour, "truecolor"}}) {
+    std::vector<long> bytes = ListFrames(root, mode, kDownsToScroll + kScrollingDowns);
+    long most = *std::max_element(bytes.begin() + 1 + kDownsToScroll, bytes.end());
+    std::printf("bench: down_scroll_bytes_%s value %ld bytes\n", name, most);
+    scrolling = std::max(scrolling, most);
+  }
+  std::printf("bench: down_scroll_bytes value %ld bytes\n", scrolling);
   std::filesystem::remove_all(root);
   benchmark::Shutdown();
   return 0;

@@ -32,6 +32,7 @@ check_moved() {  # every file arrived
   want=$(ls "$work/set-$1" | wc -l)
   have=$(ls "$work/c/DST" | grep -vi '\.l@g$' | wc -l)
   [ "$have" -ge "$want" ] || echo "copy_move: only $have of $want files arrived in DST ($2)"
+  if [ "$1" == long ]; then names_kept "$2"; fi
 }
 
 # The best of several runs of one measurement (five for the small sets,
@@ -74,6 +75,22 @@ t=$(best_of small copy tolv_copy); p=$(best_of small copy peer_cp)
 echo "bench: copy_1000_small_files ratio $(ratio "$t" "$p") (tolv $t s, cp $p s)"
 t=$(best_of small move tolv_move); p=$(best_of small move peer_mv)
 echo "bench: move_1000_small_files ratio $(ratio "$t" "$p") (tolv $t s, mv $p s)"
+
+# 1,000 small files of long names sharing one stem, each listed under an
+# alias: every one must arrive under its own name.
+mkdir -p "$work/set-long"
+for i in $(seq -w 1 1000); do
+  head -c 2048 /dev/urandom >"$work/set-long/report-draft-2022-01-$i-v9.jpg"
+done
+names_kept() {  # $1 = what
+  local missing
+  missing=$(cd "$work/set-long" && for f in *; do [ -f "$work/c/DST/$f" ] || echo "$f"; done | wc -l)
+  [ "$missing" -eq 0 ] || echo "copy_move: $missing long names did not arrive as they were ($1)" >&2
+}
+t=$(best_of long copy tolv_copy); p=$(best_of long copy peer_cp)
+echo "bench: copy_1000_long_names ratio $(ratio "$t" "$p") (tolv $t s, cp -p $p s)"
+t=$(best_of long move tolv_move); p=$(best_of long move peer_mv)
+echo "bench: move_1000_long_names ratio $(ratio "$t" "$p") (tolv $t s, mv $p s)"
 
 free=$(df -P -B1 "$work" | awk 'NR == 2 { print $4 }')
 need=$((3 * 1024 * 1024 * 1024))

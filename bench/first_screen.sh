@@ -29,7 +29,8 @@ mkdir -p "$dir"
 # (the alternate screen, the keypad) comes in well under that and is
 # followed by the silence of the listing, while a drawn 80x25 list of
 # names is well over it.
-# Usage: settle DIR QUIET RUNS COMMAND...; prints the median of RUNS.
+# Usage: settle DIR QUIET RUNS COMMAND...; prints the median of RUNS, and
+# the largest peak resident size of the process (VmHWM, in MB) beside it.
 settle() {
   python3 - "$@" <<'EOF'
 import fcntl, os, pty, select, signal, struct, sys, termios, time
@@ -48,7 +49,8 @@ def once():
         os.execvp(argv[0], argv)
     last = None
     seen = 0
-    limit = start + 60
+    peak = 0
+    limit = start + 120
     while True:
         now = time.monotonic()
         drawn = seen >= SCREEN
@@ -70,6 +72,13 @@ def once():
             break
         seen += len(data)
         last = time.monotonic()
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    peak = int(line.split()[1]) / 1024.0
+    except OSError:
+        pass
     for sig in (signal.SIGTERM, signal.SIGKILL):
         try:
             os.kill(pid, sig)
@@ -90,14 +99,16 @@ def once():
             continue
         break
     os.close(master)
-    return last - start if seen >= SCREEN else None
+    return (last - start if seen >= SCREEN else None), peak
 
 # A warm cache, and what the program writes on its first visits: the log,
 # and the log again once its own line shows its full size.
 once()
 once()
-times = sorted(t for t in (once() for _ in range(runs)) if t is not None)
-print("%.3f" % times[len(times) // 2] if times else "")
+results = [once() for _ in range(runs)]
+times = sorted(t for t, _ in results if t is not None)
+peak = max(p for _, p in results)
+print("%.3f %.1f" % (times[len(times) // 2], peak) if times else "")
 EOF
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.001; printf "%.2f", a / b }'; }
@@ -119,15 +130,47 @@ EOF
 
 runs=5
 quiet=0.3
-t=$(TOLV_DRIVES="C=$work/c" settle "$dir" "$quiet" "$runs" "$tolv")
-if [ -z "$t" ]; then
+read -r t rss <<<"$(TOLV_DRIVES="C=$work/c" settle "$dir" "$quiet" "$runs" "$tolv")"
+if [ -z "${t:-}" ]; then
   echo "first_screen: tolv drew nothing"
   exit 0
 fi
 echo "bench: first_screen_100k value $t s"
+echo "bench: rss_100k value $rss MB"
 if command -v nnn >/dev/null 2>&1; then
-  p=$(settle "$dir" "$quiet" "$runs" nnn)
-  [ -n "$p" ] && echo "bench: first_screen_100k ratio $(ratio "$t" "$p") (tolv $t s, nnn $p s)"
+  read -r p _ <<<"$(settle "$dir" "$quiet" "$runs" nnn)"
+  [ -n "${p:-}" ] && echo "bench: first_screen_100k ratio $(ratio "$t" "$p") (tolv $t s, nnn $p s)"
 else
   echo "first_screen: nnn not installed, the ratio is skipped"
 fi
+
+# Two cores, as a smaller machine has them: against nnn on the same two
+# cores where it is installed, else against tolv itself on one core (the
+# floor of a listing without the parallel looks).
+if command -v taskset >/dev/null 2>&1 && [ "$(nproc)" -ge 2 ]; then
+  read -r t2 _ <<<"$(TOLV_DRIVES="C=$work/c" settle "$dir" "$quiet" "$runs" taskset -c 0,1 "$tolv")"
+  if command -v nnn >/dev/null 2>&1; then
+    read -r p2 _ <<<"$(settle "$dir" "$quiet" "$runs" taskset -c 0,1 nnn)"
+    peer="nnn"
+  else
+    read -r p2 _ <<<"$(TOLV_DRIVES="C=$work/c" settle "$dir" "$quiet" "$runs" taskset -c 0 "$tolv")"
+    peer="one core"
+  fi
+  [ -n "${t2:-}" ] && [ -n "${p2:-}" ] &&
+    echo "bench: first_screen_100k_2cores ratio $(ratio "$t2" "$p2") (tolv $t2 s, $peer $p2 s)"
+else
+  echo "first_screen: taskset or a second core missing, the two-core figure is skipped"
+fi
+
+# The peak resident size listing a directory of 1,000,000 entries.
+big="$work/c/HUGE"
+mkdir -p "$big"
+python3 - "$big" <<'EOF'
+import os, sys
+where = sys.argv[1]
+for i in range(1000000):
+    name = "holiday picture %d.jpeg" % i if i % 10 == 0 else "F%d.DAT" % i
+    os.close(os.open(os.path.join(where, name), os.O_CREAT | os.O_WRONLY, 0o644))
+EOF
+read -r _ rss1m <<<"$(TOLV_DRIVES="C=$work/c" settle "$big" 1.0 1 "$tolv")"
+[ -n "${rss1m:-}" ] && echo "bench: rss_1m value $rss1m MB"

@@ -1,8 +1,10 @@
 // F5 (search for *.TXT) and F12 (the directory tree) over a generated tree
-// of 100,000 files in 5,000 directories, against `find -iname '*.txt'` and
-// `find -type d` over the same tree in the same run. The commands run
-// through the library on a console whose keyboard answers every page prompt
-// at once, so the figures measure the walk, not a typist.
+// of 102,000 files in 6,000 directories (24,000 hits), against `find -iname
+// '*.txt'` and `find -type d` over the same tree in the same run. The
+// commands run through the library on a console whose keyboard answers
+// every page prompt at once, so the figures measure the walk, not a typist.
+// Where strace is installed, the system calls of one search per directory
+// searched are counted too, and find's beside them.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,7 +16,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "console/console.h"
@@ -29,9 +33,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTopDirs = 50;
-constexpr int kSubDirs = 99;      // 50 + 50 x 99 = 5,000 directories
-constexpr int kFilesPerDir = 20;  // 100,000 files, one in ten a .txt
+constexpr int kTopDirs = 60;
+constexpr int kSubDirs = 99;      // 60 + 60 x 99 = 6,000 directories
+constexpr int kFilesPerDir = 17;  // 102,000 files, one in five a .txt
+constexpr int kDirs = kTopDirs + kTopDirs * kSubDirs;
 
 // A keyboard with the answer typed first and then a space for every later
 // question; nothing is ever waiting when the program only peeks.
@@ -41,7 +46,7 @@ class AnsweringBackend : public tolv::ConsoleBackend {
     for (char c : answer) keys_.push_back(tolv::KeyText(1, c));
   }
   void Fill(tolv::KeyRequest request, const tolv::ScreenModel&, std::deque<tolv::KeyText>& buffer) override {
-    if (request == tolv::KeyRequest::Peek) return;
+    if (request == tolv::KeyRequest::Peek || request == tolv::KeyRequest::Glance) return;
     if (!keys_.empty()) {
       buffer.push_back(keys_.front());
       keys_.pop_front();
@@ -63,10 +68,11 @@ class AnsweringBackend : public tolv::ConsoleBackend {
 fs::path MakeTree() {
   std::string tmpl = (fs::temp_directory_path() / "tolv-bench-search-XXXXXX").string();
   fs::path root = mkdtemp(tmpl.data());
+  std::printf("search_tree: making the tree in %s\n", root.c_str());
   auto fill = [](const fs::path& dir) {
     fs::create_directories(dir);
     for (int f = 0; f < kFilesPerDir; ++f) {
-      const char* ext = f % 10 == 0 ? ".txt" : ".dat";
+      const char* ext = f % 5 == 0 ? ".txt" : ".dat";
       std::ofstream(dir / ("file" + std::to_string(f) + ext)) << "x";
     }
   };
@@ -129,6 +135,42 @@ double TolvTree() { return RunCommandOnTree("", tolv::ShowTree); }
 double FindNames() { return RunShell("find '" + gRoot.string() + "' -iname '*.txt' > /dev/null"); }
 double FindDirs() { return RunShell("find '" + gRoot.string() + "' -type d > /dev/null"); }
 
+// The system calls of a command line and its threads and children, as
+// strace counts them; -1 where it cannot.
+long CountSystemCalls(const std::string& commandLine) {
+  const fs::path counts = gRoot / "strace.out";
+  const std::string line = "strace -f -c -o '" + counts.string() + "' " + commandLine + " >/dev/null 2>&1";
+  if (std::system(line.c_str()) != 0) return -1;
+  std::ifstream in(counts);
+  std::string text, total;
+  while (std::getline(in, text))
+    if (text.size() > 5 && text.compare(text.size() - 5, 5, "total") == 0) total = text;
+  fs::remove(counts);
+  // "100.00 seconds usecs/call calls [errors] total"
+  std::istringstream fields(total);
+  std::string percent, seconds, perCall;
+  long calls = -1;
+  fields >> percent >> seconds >> perCall >> calls;
+  return calls;
+}
+
+void PrintSystemCalls(const char* self) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) {
+    std::printf("search_tree: strace not installed, the system calls are not counted\n");
+    return;
+  }
+  const std::string me = std::string("'") + self + "' ";
+  const long search = CountSystemCalls(me + "--search-once '" + gRoot.string() + "'");
+  const long setup = CountSystemCalls(me + "--setup-once '" + gRoot.string() + "'");
+  const long find = CountSystemCalls("find '" + gRoot.string() + "' -iname '*.txt'");
+  if (search < 0 || setup < 0 || find < 0) {
+    std::printf("search_tree: strace failed, the system calls are not counted\n");
+    return;
+  }
+  std::printf("bench: search_f5_syscalls_per_dir value %.1f calls\n", double(search - setup) / kDirs);
+  std::printf("bench: search_f5_find_syscalls_per_dir value %.1f calls\n", double(find) / kDirs);
+}
+
 void PrintRatio(const std::string& name, const std::string& ours, const std::string& peer,
                 const std::string& peerName) {
   const double a = gSeconds[ours];
@@ -139,6 +181,16 @@ void PrintRatio(const std::string& name, const std::string& ours, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One search, or only what comes before it, for the count of system calls.
+  if (argc == 3 &&
+      (std::string_view(argv[1]) == "--search-once" || std::string_view(argv[1]) == "--setup-once")) {
+    gRoot = argv[2];
+    if (std::string_view(argv[1]) == "--search-once")
+      TolvSearch();
+    else
+      RunCommandOnTree("", [](tolv::ProgramState&, tolv::FileManagerState&) {});
+    return 0;
+  }
   gRoot = MakeTree();
   RunShell("find '" + gRoot.string() + "' > /dev/null");  // same warm cache for both sides
   // A tree a moment old is not what a search meets: the program trusts a
@@ -166,8 +218,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  PrintRatio("search_f5_txt_100k", "f5_tolv", "f5_find", "find");
-  PrintRatio("tree_f12_5k_dirs", "f12_tolv", "f12_find", "find");
+  PrintRatio("search_f5", "f5_tolv", "f5_find", "find");
+  PrintRatio("tree_f12_headless", "f12_tolv", "f12_find", "find");
+  PrintSystemCalls(fs::read_symlink("/proc/self/exe").c_str());
 
   std::error_code ec;
   fs::current_path(fs::temp_directory_path(), ec);

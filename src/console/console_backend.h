@@ -10,6 +10,10 @@ namespace tolv {
 
 enum class KeyRequest {
   Peek,  // KeyWaiting: look, never wait
+  // KeyWaitingInWalk: a look between the steps of a long walk (each entry of
+  // a search), which a front end may answer from its last look a moment
+  // ago, without drawing or asking the keyboard again.
+  Glance,
   Read,  // ReadKey: return at once
   Wait,  // WaitKey: block until a key is there
 };
@@ -34,6 +38,9 @@ class ConsoleBackend {
   // Hand the terminal to a child program and take it back afterwards.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // The screen height the front end shows now (from kMinRows up). When it
+  // changes, Fill may hand over the key ResizeKey() once.
+  virtual int Rows() const { return ScreenModel::kRows; }
 };
 
 }  // namespace tolv

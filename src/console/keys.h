@@ -20,11 +20,16 @@ enum Code : int {
   CtrlF1 = 94, CtrlF4 = 97, CtrlF11 = 137, CtrlF12 = 138,
   AltF1 = 104, AltF4 = 107, AltF11 = 139, AltF12 = 140,
   Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Ins = 82, Del = 83,
+  CtrlHome = 119, CtrlEnd = 117,
   AltC = 46, AltM = 50, AltD = 32, AltX = 45, AltL = 38, AltR = 19,
   ShiftTab = 15,
   // Alt with the top-row keys, before the alternates (key_alternates.h)
   // make them F1 ... F12.
   Alt1 = 120, Alt0 = 129, AltMinus = 130, AltEquals = 131,
+  // Not keys of the keyboard: the terminal has taken another height; a
+  // mouse click on a cell (Console::LastClick), the second one a double
+  // click.
+  Resize = 255, Click = 254, DoubleClick = 253,
 };
 // clang-format on
 }  // namespace scan
@@ -37,6 +42,26 @@ inline KeyText ExtendedKey(int scanCode) {
   return KeyText{'\0', static_cast<char>(static_cast<unsigned char>(scanCode))};
 }
 inline bool IsExtended(std::string_view k) { return k.size() == 2 && k[0] == '\0'; }
+
+// A mouse report as a front end hands it over: NUL, the mark 0xFD, the kind,
+// then the row and the column as two bytes each. The console makes keys of
+// it (see Console::AcceptScreenEvents).
+enum class MouseKind : char { Click = 'c', DoubleClick = 'C', WheelUp = 'u', WheelDown = 'd' };
+struct MouseReport {
+  MouseKind kind = MouseKind::Click;
+  int row = 0, column = 0;
+};
+inline KeyText MouseText(MouseReport m) {
+  const auto byte = [](int v) { return static_cast<char>(static_cast<unsigned char>(v & 0xFF)); };
+  return KeyText{
+      '\0',          '\xFD', static_cast<char>(m.kind), byte(m.row >> 8), byte(m.row), byte(m.column >> 8),
+      byte(m.column)};
+}
+inline bool IsMouseText(std::string_view k) { return k.size() == 7 && k[0] == '\0' && k[1] == '\xFD'; }
+inline MouseReport MouseOf(std::string_view k) {
+  const auto at = [k](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(k[i])); };
+  return MouseReport{static_cast<MouseKind>(k[2]), at(3) << 8 | at(4), at(5) << 8 | at(6)};
+}
 inline int ScanCodeOf(std::string_view k) { return IsExtended(k) ? static_cast<unsigned char>(k[1]) : 0; }
 
 // One key: a character (code 0-255) or an extended key with its scan code.

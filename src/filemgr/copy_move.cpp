@@ -10,11 +10,12 @@
 #include "filemgr/cmd_text.h"
 #include "filemgr/cmd_transfer.h"
 #include "filemgr/commands.h"
-#include "filemgr/marked_names.h"
+#include "filemgr/listed_entry.h"
 #include "filemgr/marking.h"
 #include "fs/host_queries.h"
 #include "model/directory_log.h"
 #include "model/load_directory.h"
+#include "model/log_host_field.h"
 #include "program/file_statements.h"
 
 namespace tolv {
@@ -56,7 +57,9 @@ class TargetLog {
   // every line is in it on the disk when this returns. False when an open
   // or a write failed (the error trap has run and set errorCode); the line
   // is then not in the log.
-  bool Carry(const EntryLine& line) {
+  bool Carry(const std::string& line) {
+    // No log is written inside a version-control directory.
+    if (state_.dos.InVersionControl(path_)) return true;
     const int earlier = state_.errorCode;
     state_.errorCode = 0;
     if (!log_.IsOpen()) {
@@ -76,19 +79,24 @@ class TargetLog {
     return true;
   }
 
-  // The log's last line for a name field, the one a listing of the target
-  // takes; a line of the name alone (the default description) when the log
-  // has none. Read before a move that replaces a file, so that the old
-  // file's description can be given back when the move fails.
-  EntryLine LineFor(std::string_view nameField) {
-    EntryLine found(nameField);
+  // The log's last line for a file, the one a listing of the target takes:
+  // the line naming its host name, or without a host name its name field;
+  // a line of the name alone (the default description) when the log has
+  // none. Read before a move that replaces a file, so that the old file's
+  // description can be given back when the move fails.
+  std::string LineFor(std::string_view nameField, std::string_view hostName) {
+    std::string found(nameField);
     found.resize(entryWidth, ' ');
     Result<ProgramFile> in = TryOpenFile(state_.dos, path_, FileMode::Input);
     if (!in) return found;
     const int earlier = state_.errorCode;
+    const std::string escaped = EscapeLogHostName(hostName);
     std::string line;
     while (!in->AtEnd() && ReadLine(state_, *in, line)) {
-      if (line.size() >= nameField.size() && line.compare(0, nameField.size(), nameField) == 0) found = line;
+      const std::optional<std::string_view> field = LogHostField(line);
+      if (field ? *field == escaped
+                : line.size() >= nameField.size() && line.compare(0, nameField.size(), nameField) == 0)
+        found = line;
     }
     CloseFile(state_, *in);
     // A log that cannot be read to its end gives what it held so far; the
@@ -97,13 +105,13 @@ class TargetLog {
     return found;
   }
 
-  // Whether `fileName` (the name a file is copied under) is the log itself:
-  // the log is then closed first, so that the copy does not replace it
-  // under the open file.
-  bool IsNamed(std::string_view fileName) const {
+  // Whether `hostName` (the name a file is copied under) is the log's own
+  // name in any case: such a file is never copied onto the log, which holds
+  // every description of the target directory.
+  bool IsNamed(std::string_view hostName) const {
     const std::size_t cut = path_.find_last_of("\\:");
     const std::string own = UpperCase(cut == std::string::npos ? path_ : path_.substr(cut + 1));
-    return own == UpperCase(fileName);
+    return own == UpperCase(hostName);
   }
 
   // Whether the log is open from an earlier line of this command: a line
@@ -122,10 +130,17 @@ class TargetLog {
   ProgramFile log_;
 };
 
-// The entry as the target's log receives it: without its mark.
-EntryLine Unmarked(EntryLine line) {
+// The line of entry `i` as the target's log receives it: without its mark,
+// and with its host name where it is listed under an alias.
+std::string CarriedLine(const EntryList& list, int i) {
+  const auto at = static_cast<std::size_t>(i);
+  EntryLine line = list[at];
   Unmark(line);
-  return line;
+  std::string carried = std::move(line);
+  if (!list.HasAlias(at)) return carried;
+  carried.resize(std::min<std::size_t>(carried.size(), logLineLimit));
+  AppendLogHostField(carried, list.HostName(at));
+  return carried;
 }
 
 }  // namespace
@@ -154,51 +169,45 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
       const platform::HostDos::PlacesHold placesHold(state.dos.Host());
       TargetLog log(state, target + TargetLogName(state, target));
       const int last = fm.dirCount + fm.fileCount;
-      const MarkedNames marked(state.dos, fm.sourceDir, state.entryList, fm.dirCount + 1, last);
-      // A copy leaves the listed directory's names as they are.
-      std::optional<RenamedOnExit> handOver;
-      if (move) handOver.emplace(state.renamedEntries, marked, state.logName);
       ProgressLines progress(move, fm.sourceDir, target);
       for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {
         EntryLine& line = state.entryList[i];
         if (!IsMarked(line)) continue;
         const std::string nameField = EntryNameField(line);
         const std::string name = TrimTrailingBlanks(nameField);
+        const std::string hostName = state.entryList.HostName(static_cast<std::size_t>(i));
         ShowStatus(state.console, progress.For(nameField), state.statusRow, kProgressAttribute);
         const std::int64_t contribution = MarkedContribution(state.dos, fm, line);
-        // The listed directory's own log stays where it is: copied, it would
-        // replace the target's log and the target's descriptions with it.
+        // The file the list showed, by its host name, arrives under that
+        // name. The listed directory's own log stays where it is, and no
+        // file is copied onto the target's log: either would replace a
+        // log and every description in it. A move takes only the very
+        // file that was listed; a copy takes what has its name now.
+        const std::string source = ListedFilePath(state, fm.sourceDir, i);
+        const std::string moved = ListedFilePath(state, target, i);
         bool done = false;
-        // The file the list showed, by what it is called now (a file that is
-        // gone while another has its name is not carried).
-        const std::optional<std::string> nameNow = marked.NameNow(i, name);
-        if (nameNow && !IsListedLog(state, name)) {
-          // A file that replaces the target's log: the log is closed first,
-          // and its line goes into the file that then holds the log's place.
-          const bool replacesLog = log.IsNamed(name);
-          if (replacesLog) log.Finish();
+        if (!IsListedLog(state, name) && !IsListedLog(state, hostName) && !log.IsNamed(hostName)) {
           // A move writes the target's line before the file goes, so that the
           // description is in one log or both at every moment; a line that
           // cannot be written leaves the file where it is.
           // A move that fails after its line went into the log gives the
           // file it would have replaced its own line back.
-          const bool lineFirst = move && !replacesLog;
-          // Found by what it is called now, it arrives under the name it was
-          // listed with: the names it could go by now may be those of files
-          // that went to the target before it.
-          const std::string source = fm.sourceDir + *nameNow;
-          const std::string moved = target + name;
+          const bool lineFirst = move;
           // Where the line goes into a log open already, both names are
-          // located once before it, for the target's check and the rename:
-          // writing the line changes no names in either directory.
+          // located once before it, for the checks and the rename: writing
+          // the line changes no names in either directory.
           std::optional<platform::HostDos::FileMove> located;
           if (lineFirst && log.IsOpen()) located = LocateFileMove(state.dos, source, moved);
-          std::optional<EntryLine> replacedLine;
-          if (lineFirst && !(located && located->TargetFree()) && state.dos.FileExists(moved) != 0)
-            replacedLine = log.LineFor(nameField);
-          if (lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
-          done = TransferFile(state, source, moved, move, located ? &*located : nullptr) == DosError::None;
-          if (done && !lineFirst && !log.Carry(Unmarked(line))) return Next::Leave;
+          const bool listed =
+              !move || (located ? IsListedFile(state, *located, i) : IsListedFile(state, source, i));
+          std::optional<std::string> replacedLine;
+          if (listed && lineFirst && !(located && located->TargetFree()) && FileIdentityNow(state.dos, moved))
+            replacedLine = log.LineFor(nameField, hostName);
+          const std::string carried = CarriedLine(state.entryList, i);
+          if (listed && lineFirst && !log.Carry(carried)) return Next::Leave;
+          done = listed &&
+                 TransferFile(state, source, moved, move, located ? &*located : nullptr) == DosError::None;
+          if (done && !lineFirst && !log.Carry(carried)) return Next::Leave;
           if (!done && replacedLine && !log.Carry(*replacedLine)) return Next::Leave;
         }
         if (done) {
@@ -214,7 +223,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
       if (state.errorCode != 0) return Next::Leave;
     }
     state.ShowBanner();
-    state.console.ClearBox(3, 1, 23, 80, state.colours.listColour);
+    state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
   }
 
   state.ShowBanner();

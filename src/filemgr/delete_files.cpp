@@ -1,11 +1,10 @@
 // CTRL-F4: delete the marked files, with a question per file.
-#include <optional>
 #include <string>
 
 #include "console/status_line.h"
 #include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
-#include "filemgr/marked_names.h"
+#include "filemgr/listed_entry.h"
 
 namespace tolv {
 
@@ -20,8 +19,6 @@ Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
   }
   bool all = false;  // "A" answered: the later files go without a question
   const int last = fm.dirCount + fm.fileCount;
-  const MarkedNames marked(state.dos, fm.sourceDir, state.entryList, fm.dirCount + 1, last);
-  const RenamedOnExit handOver(state.renamedEntries, marked, state.logName);
   for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {
     if (!IsMarked(state.entryList[i])) continue;
     const std::string listedName = TrimTrailingBlanks(EntryNameField(state.entryList[i]));
@@ -35,11 +32,17 @@ Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
       if (answer == 'N' || answer == 'n') continue;
       all = answer == 'A' || answer == 'a';
     }
-    // The file asked about, by what it is called now; one that is gone
-    // while another has its name fails as a file that cannot be deleted.
-    const std::optional<std::string> nameNow = marked.NameNow(i, listedName);
-    if (nameNow) state.dos.DeleteFile(fm.sourceDir + *nameNow);
-    const bool failed = !nameNow || state.dos.DosFailed();
+    // The file asked about is the one the list showed, by its host name;
+    // one renamed, removed or replaced since is refused with CAN'T DELETE,
+    // and no other file is touched.
+    const std::string path = ListedFilePath(state, fm.sourceDir, i);
+    if (!IsListedFile(state, path, i)) {
+      ShowHeader(state, fm);
+      FlushAndAcknowledge(state, " CAN'T DELETE " + fullName + " - PRESS ANY KEY TO CONTINUE ");
+      continue;
+    }
+    state.dos.DeleteFile(path);
+    const bool failed = state.dos.DosFailed();
     ShowHeader(state, fm);
     if (failed) {
       FlushAndAcknowledge(state, " FILE IS MARKED READ ONLY - PRESS ANY KEY TO CONTINUE ");

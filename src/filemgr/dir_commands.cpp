@@ -12,6 +12,8 @@
 #include "filemgr/tree_delete.h"
 #include "fs/host_queries.h"
 #include "model/load_directory.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/host_name_component.h"
 
 namespace tolv {
 
@@ -143,9 +145,17 @@ Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
   std::string name;
   if (auto ended = AskDirectory(state, fm, "NEW DIRECTORY: ", name)) return *ended;
   fm.currentPath = name + "\\*.*";
+  // The directory named (found or made) is listed by the DOS name it goes
+  // by, which a name typed in the host's own form need not be.
+  const std::size_t cut = name.find_last_of("\\:");
+  const std::string parent = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
+  const std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+  const bool asTyped = platform::IsHostNameAllowed(last) && !platform::IsValid83(last);
+  std::string listed = asTyped ? name : std::string();
   if (fm.currentPath.find(':') != std::string::npos &&
       CheckDrive(state, fm.currentPath.substr(0, 2), -1) != -1) {
     fm.currentPath = fm.savedPath;
+    listed.clear();
   } else if (!DirectoryExists(state, name) && !AccessDenied(state.dos, name)) {
     // A directory on the way that may not be reached makes nothing: the
     // listing that follows reports the access error.
@@ -154,10 +164,19 @@ Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
       state.ErrorTone();
       return Next::Reload;
     }
-    state.dos.MakeDir(name);
+    // The new directory gets the name as typed wherever the host can hold
+    // it (longer names, more dots, blanks, other letters); it is then
+    // listed under its alias.
+    if (asTyped) listed = parent + platform::HostNameComponent(last);
+    state.dos.MakeDir(asTyped ? listed : name);
     if (state.dos.DosFailed()) {
       FlushAndAcknowledge(state, " CAN'T MAKE " + UpperCase(name) + " - " + "PRESS ANY KEY TO CONTINUE ");
+      listed.clear();
     }
+  }
+  if (!listed.empty()) {
+    const auto resolved = ResolveName(state.dos, listed);
+    if (resolved && resolved->IsDirectory()) fm.currentPath = resolved->dosPath + "\\*.*";
   }
   AskReload(fm);
   return Next::Continue;

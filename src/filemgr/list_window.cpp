@@ -2,11 +2,13 @@
 // scroll position live in a ListWindowState from one call to the next.
 #include "filemgr/list_window.h"
 #include "console/frame_glyphs.h"
+#include "filemgr/shown_host_name.h"
 
 #include <algorithm>
 #include <cctype>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tolv {
 
@@ -15,14 +17,18 @@ namespace {
 constexpr char kVertical = frame::kDoubleVertical;
 constexpr unsigned char kSeparator = 196;
 
+// The entries after element 0 up to the last one with a text.
 int EntryCount(const EntryList& list) {
-  if (list.size() <= 1) return 0;
-  return LastUsed(std::span<const std::string>(list).subspan(1));
+  for (std::size_t n = list.size(); n > 1; --n)
+    if (!list[n - 1].empty()) return static_cast<int>(n - 1);
+  return 0;
 }
 
 unsigned char FirstChar(const EntryLine& line) {
   return line.empty() ? 0 : static_cast<unsigned char>(line[0]);
 }
+
+int ListedEntries(const EntryList& list) { return EntryCount(list); }
 
 class Window {
  public:
@@ -38,8 +44,10 @@ class Window {
 
   // A full redraw: frame, entry rows, blank rows, highlight.
   void DrawAll(int width, int rows) {
-    if (rows == 0) rows = 24;
-    rows = MinInt(rows, 24);
+    // The rows above the status line: 24 at 25 rows.
+    const int mostRows = console_.Rows() - 1;
+    if (rows == 0) rows = mostRows;
+    rows = MinInt(rows, mostRows);
     w_.width = width;
     w_.rows = rows;
     w_.top = console_.GetCursorRow() + 1;
@@ -63,11 +71,12 @@ class Window {
     console_.ClearBox(w_.top, w_.windowColumn, rows, w_.windowColumn + width + 1, Colour());
     FrameLine(w_.top - 1, frame::kDoubleTeeRight, frame::kDoubleTeeLeft);
     for (int r = w_.top; r <= state_.lastListRow; ++r) {
-      std::string field = list_[w_.offset + (r - w_.top + 1)];
+      std::string field = RowText(static_cast<std::size_t>(w_.offset + (r - w_.top + 1)));
       field.resize(width, ' ');
       console_.PrintAt(std::string{kVertical, ' '}, r, w_.windowColumn, Colour());
       console_.PrintAt(field, r, w_.windowColumn + 2, Colour());
       console_.PrintAt(std::string(1, kVertical), r, w_.windowColumn + width + 1, Colour());
+      PaintHostName(r);
     }
     FrameLine(state_.lastListRow + 1, frame::kDoubleBottomLeft, frame::kDoubleBottomRight);
     PaintHighlight();
@@ -81,10 +90,13 @@ class Window {
     w_.offset = std::max(w_.offset, 0);
     if (w_.highlightedRow > 0) console_.PrintAt(" ", w_.highlightedRow, w_.windowColumn + 1, Colour());
     if (w_.page > 0) {
-      std::span<const std::string> all(list_);
-      const std::size_t first = std::min<std::size_t>(w_.offset + 1, all.size());
+      const std::size_t first = std::min<std::size_t>(w_.offset + 1, list_.size());
+      const std::size_t end = std::min<std::size_t>(first + static_cast<std::size_t>(w_.page), list_.size());
+      rows_.clear();
+      for (std::size_t i = first; i < end; ++i) rows_.push_back(RowText(i));
       console_.MoveCursor({.row = w_.top, .column = w_.windowColumn + 2});
-      console_.PrintLines(all.subspan(first), w_.page, 1, w_.width - 1, Colour());
+      console_.PrintLines(rows_, w_.page, 1, w_.width - 1, Colour());
+      for (int r = w_.top; r < w_.top + w_.page; ++r) PaintHostName(r);
     }
     FrameLine(state_.lastListRow + 1, frame::kDoubleBottomLeft, frame::kDoubleBottomRight);
     const std::string blanks(80, ' ');
@@ -100,6 +112,7 @@ class Window {
     const int right = w_.windowColumn + w_.width;
     if (w_.highlightedRow > 0 && w_.highlightedRow != row) {
       console_.PaintBox(w_.highlightedRow, left, w_.highlightedRow, right, Colour());
+      PaintHostName(w_.highlightedRow);
     }
     console_.PaintBox(row, left, row, right, state_.colours.barColour);
     w_.highlightedRow = row;
@@ -181,8 +194,31 @@ class Window {
   EntryList& list_;
   int& current_;
   int n_;
+  std::vector<std::string> rows_;  // the texts of the rows shown
 
   Attribute Colour() const { return state_.colours.listColour; }
+
+  // The text of entry `i` as its row shows it: an entry listed under an
+  // alias without a description of its own shows its host name there.
+  std::string RowText(std::size_t i) const {
+    if (i >= list_.size()) return {};
+    std::string shown;
+    if (!ShowsHostName(list_, i, &shown)) return list_[i];
+    std::string text = list_[i];
+    text.resize(static_cast<std::size_t>(descriptionColumn) - 1, ' ');
+    text += shown;
+    return text;
+  }
+
+  // The host name that window row `row` shows, in the info colour.
+  void PaintHostName(int row) {
+    const int i = w_.offset + (row - w_.top + 1);
+    if (row < w_.top || row > state_.lastListRow || i < 1 || i > n_) return;
+    if (!ShowsHostName(list_, static_cast<std::size_t>(i))) return;
+    const int left = w_.windowColumn + 1 + descriptionColumn;
+    const int right = std::min(w_.windowColumn + w_.width, left + static_cast<int>(kShownHostNameWidth) - 1);
+    if (right >= left) console_.PaintBox(row, left, row, right, state_.colours.infoColour);
+  }
 
   void FrameLine(int row, char left, char right) {
     console_.PrintAt(left + std::string(w_.width, frame::kDoubleHorizontal) + right, row, w_.windowColumn,
@@ -220,6 +256,13 @@ std::optional<Key> TakeKey(Console& console, bool wait) {
 }
 
 }  // namespace
+
+std::optional<int> EntryAtRow(const ListWindowState& window, const EntryList& list, int row) {
+  if (window.top == 0 || row < window.top || row >= window.top + window.page) return std::nullopt;
+  const int entry = window.offset + (row - window.top) + 1;
+  if (entry < 1 || entry > ListedEntries(list) || FirstChar(list[entry]) == kSeparator) return std::nullopt;
+  return entry;
+}
 
 std::optional<Key> ListWindow(ProgramState& state, ListWindowState& windowState, EntryList& list,
                               int& currentEntry, int width, int rows, Redraw redraw) {

@@ -64,6 +64,9 @@ bool IsListedLog(const ProgramState& state, std::string_view name) {
 }
 
 std::int64_t MarkedContribution(DosServices& dos, const FileManagerState& fm, const EntryLine& line) {
+  // The listing's own look at the file gives its true size: the name it
+  // is shown by may belong to another file by now.
+  if (line.file.Listed()) return line.file.size == 0 ? 1 : static_cast<std::int64_t>(line.file.size);
   const std::string field = line.size() > 12 ? line.substr(12, 9) : std::string();
   bool scaled = false;
   for (char c : field) {

@@ -7,6 +7,7 @@
 #include "console/line_editor.h"
 #include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
+#include "filemgr/listed_entry.h"
 #include "fs/host_queries.h"
 #include "model/log_rename.h"
 #include "model/text_routines.h"
@@ -55,10 +56,12 @@ Next RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
     state.ErrorTone();
     return Next::Continue;
   }
-  const std::string full = JoinDos(fm.sourceDir, dosName);
+  // The entry as the listing found it: a file by its host name and its
+  // identity, never whatever has its alias now.
+  const std::string full = JoinDos(fm.sourceDir, state.entryList.CommandName(static_cast<std::size_t>(fm.currentEntry)));
   auto looked = LookAtEntry(state.dos, full);
   auto resolved = ResolveName(state.dos, full);
-  if (!looked || !resolved) {
+  if (!looked || !resolved || !IsListedFile(state, full, fm.currentEntry)) {
     FlushAndAcknowledge(state, CantRename(dosName));
     return Next::Reload;
   }

@@ -31,11 +31,21 @@ bool IsProgram(DosServices& dos, const std::string& name) {
 
 Next AfterViewer(const ProgramState& state) { return state.errorCode != 0 ? Next::Leave : Next::Rebuild; }
 
+// The name the highlighted file is run or viewed by: its host name as it is
+// now (a file an editor saved anew is the one meant).
+std::string ListedName(const ProgramState& state, const FileManagerState& fm, const std::string& name) {
+  if (fm.currentEntry <= fm.dirCount || fm.currentEntry > fm.dirCount + fm.fileCount ||
+      static_cast<std::size_t>(fm.currentEntry) >= state.entryList.size())
+    return name;
+  return state.entryList.CommandName(static_cast<std::size_t>(fm.currentEntry));
+}
+
 }  // namespace
 
 Next RunOrView(ProgramState& state, FileManagerState& fm) {
   std::string name = ProgramName(state, fm);
-  if (IsProgram(state.dos, name)) {
+  const std::string listedName = ListedName(state, fm, name);
+  if (IsProgram(state.dos, listedName)) {
     // The last command line is offered; ESC keeps it as it was.
     std::string commandLine = fm.commandLine;
     int escaped = 0;
@@ -46,17 +56,17 @@ Next RunOrView(ProgramState& state, FileManagerState& fm) {
     state.console.SetColour(7, 0);
     state.console.ClearScreen();
     // The program runs in the listed directory, the current one.
-    state.RunCommand(name + " " + fm.commandLine);
+    state.RunCommand(listedName + " " + fm.commandLine);
     return Next::Rebuild;
   }
   fm.listWindow.functionBoxShown = false;
-  ViewFile(state, name, fm.currentPath, 1);
+  ViewFile(state, name, fm.currentPath, 1, listedName);
   return AfterViewer(state);
 }
 
 Next EditLog(ProgramState& state, FileManagerState& fm) {
   fm.listWindow.functionBoxShown = false;
-  if (!state.diskWritable) return Refuse(state, fm);
+  if (!state.diskWritable || state.dos.InVersionControl(state.logName)) return Refuse(state, fm);
   std::string logName = state.logName;  // the viewer upper-cases its argument
   ViewFile(state, logName, fm.currentPath, 0);
   return AfterViewer(state);

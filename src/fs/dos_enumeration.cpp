@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fs/dos_services.h"
+#include "platform/dos/host_name_component.h"
 
 namespace tolv {
 
@@ -44,7 +45,7 @@ int DosServices::CountDirs(std::string_view spec) {
   auto found = Search(spec, kDirectoryMask, false, true);
   if (!found) return 0;
   const auto count = std::count_if(found->begin(), found->end(), CountsAsDirectory);
-  counted_ = Counted{std::string(spec), true, std::move(*found), {}};
+  counted_ = Counted{std::string(spec), true, std::move(*found), {}, {}, {}};
   return static_cast<int>(count);
 }
 
@@ -80,16 +81,49 @@ int DosServices::CountFiles(std::string_view spec) {
   // Each entry becomes its file line as it comes: the entries themselves
   // are never all held at once.
   std::string lines;
+  std::vector<ListedFile> files;
+  HostNameStore names;
   auto found = host_.FindEach(
-      spec, kFileMask, [&](const platform::DosEntry& e) { AppendFileLine(e, lines); },
-      [&](std::size_t most) { lines.reserve(most * kFileLineWidth); });
+      spec, kFileMask,
+      [&](const platform::DosEntry& e) {
+        AppendFileLine(e, lines);
+        files.push_back(ListFile(e, names));
+      },
+      [&](std::size_t most) {
+        lines.reserve(most * kFileLineWidth);
+        files.reserve(most);
+      });
   if (!found) {
     if (found.code() != DosError::FileNotFound) Fail(found.code());
     return 0;
   }
   lines.shrink_to_fit();
-  counted_ = Counted{std::string(spec), false, {}, std::move(lines)};
+  files.shrink_to_fit();
+  names.ShrinkToFit();
+  counted_ = Counted{std::string(spec), false, {}, std::move(lines), std::move(files), std::move(names)};
   return static_cast<int>(*found);
+}
+
+std::size_t DosServices::ReadListedFiles(std::string_view spec, HostNameStore& names,
+                                         const FileLineTaker& take) {
+  std::optional<Counted> counted = std::move(counted_);
+  Clear();
+  if (!counted || counted->spec != spec || counted->directoriesOnly) {
+    counted.reset();
+    auto found = Search(spec, kFileMask, true);
+    if (!found) return 0;
+    counted = Counted{std::string(spec), false, {}, {}, {}, {}};
+    for (const auto& e : *found) {
+      AppendFileLine(e, counted->fileLines);
+      counted->files.push_back(ListFile(e, counted->hostNames));
+    }
+  }
+  names = std::move(counted->hostNames);
+  std::size_t taken = 0;
+  const std::string_view lines = counted->fileLines;
+  for (std::size_t from = 0; from + kFileLineWidth <= lines.size(); from += kFileLineWidth, ++taken)
+    take(lines.substr(from, kFileLineWidth), counted->files[taken]);
+  return taken;
 }
 
 void DosServices::ReadFileEntries(std::span<std::string> elements) {
@@ -143,7 +177,7 @@ void DosServices::CopyFile(std::string_view source, std::string_view destination
   }
   copyStage = 1;
   if (!NameAccepted(source, kMaxCopyNameLength)) return;
-  if (destination.empty() || destination.size() > kMaxCopyNameLength) {
+  if (destination.empty() || platform::DosNameLength(destination) > kMaxCopyNameLength) {
     // The source is opened before the destination's name is looked at, so
     // a source that fails keeps its own code.
     auto src = host_.Resolve(source);

@@ -4,10 +4,13 @@
 
 #include <limits>
 
+#include "platform/dos/host_name_component.h"
+#include "util/text.h"
+
 namespace tolv {
 
 bool DosServices::NameAccepted(std::string_view name, std::size_t limit) {
-  if (name.empty() || name.size() > limit) {
+  if (name.empty() || platform::DosNameLength(name) > limit) {
     Fail(DosError::BadFileName);
     return false;
   }
@@ -102,6 +105,16 @@ bool DosServices::DriveReady(std::string_view drive) {
     return false;
   }
   return true;
+}
+
+bool DosServices::InVersionControl(std::string_view dosName) const {
+  auto resolved = host_.Resolve(dosName);
+  if (!resolved) return false;
+  for (const auto& part : resolved->host.parent_path()) {
+    const std::string name = UpperCase(part.string());
+    if (name == ".GIT" || name == ".HG" || name == ".SVN") return true;
+  }
+  return false;
 }
 
 std::int64_t DosServices::DiskFree(std::string_view drive) {

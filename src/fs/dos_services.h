@@ -4,6 +4,7 @@
 // FileSize) and leaves a failure code that DosFailed/DosErrorCode report
 // until the next service call. Names are DOS texts (code page 437).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "fs/file_line.h"
+#include "fs/listed_file.h"
 #include "platform/dos/host_dos.h"
 
 namespace tolv {
@@ -40,7 +42,10 @@ class DosServices {
   int LastDrive();  // character code
   bool DriveReady(std::string_view drive);
   std::int64_t DiskFree(std::string_view drive);  // free bytes, 0 on failure
-  bool WriteTest(std::string_view drive);         // whether a file can be made
+  // A file of that name would lie in a version-control directory (.git,
+  // .hg, .svn) or below one: no log is written there. Sets no error.
+  bool InVersionControl(std::string_view dosName) const;
+  bool WriteTest(std::string_view drive);  // whether a file can be made
   bool DosFailed() const { return failureCode_ != DosError::None; }
   DosError DosErrorCode() const { return failureCode_; }
 
@@ -53,6 +58,11 @@ class DosServices {
   void ReadDirNames(std::span<std::string> elements);
   int CountFiles(std::string_view spec);
   void ReadFileEntries(std::span<std::string> elements);
+  // As ReadFileEntries with `spec` as elements[0], each line handed to
+  // `take` with what the look found of its file; the host names that file
+  // keeps apart go into `names`. The number of lines taken.
+  using FileLineTaker = std::function<void(std::string_view line, const ListedFile& file)>;
+  std::size_t ReadListedFiles(std::string_view spec, HostNameStore& names, const FileLineTaker& take);
   bool FileExists(std::string_view name);
   std::int64_t FileSize(std::string_view name);  // -1 when none
   // Copies one file, keeping its date and time: through a temporary file
@@ -76,6 +86,8 @@ class DosServices {
     bool directoriesOnly = false;
     std::vector<platform::DosEntry> entries;  // directories
     std::string fileLines;                    // files
+    std::vector<ListedFile> files;            // by file line
+    HostNameStore hostNames;                  // the names these keep apart
   };
   std::optional<Counted> counted_;
   // A service starts with a clear failure code and ends with its code;

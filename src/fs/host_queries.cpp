@@ -8,13 +8,16 @@ std::optional<platform::ResolvedName> ResolveName(const DosServices& dos, std::s
   return *resolved;
 }
 
+std::optional<platform::FileIdentity> FileIdentityNow(const DosServices& dos, std::string_view dosName) {
+  return dos.Host().IdentityNow(dosName);
+}
+
 std::optional<std::string> CurrentDosName(const DosServices& dos, const platform::HostPath& hostPath) {
   return dos.Host().DosNameOf(hostPath);
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> CurrentDosNames(
-    const DosServices& dos, const platform::HostPath& hostDir) {
-  return dos.Host().DosNames(hostDir);
+std::optional<std::string> RealCurrentDirName(const DosServices& dos) {
+  return dos.Host().RealCurrentDirName();
 }
 
 platform::HostPath CurrentHostDirectory(const DosServices& dos) { return dos.Host().CurrentHostDir(); }

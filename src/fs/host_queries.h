@@ -16,11 +16,13 @@ namespace tolv {
 
 // The resolved form of a DOS name; nothing when it cannot be resolved.
 std::optional<platform::ResolvedName> ResolveName(const DosServices& dos, std::string_view dosName);
+// Which file a DOS name names now (see HostDos::IdentityNow).
+std::optional<platform::FileIdentity> FileIdentityNow(const DosServices& dos, std::string_view dosName);
+// The DOS name of the directory the current directory really is, where a
+// link led to it (see HostDos::RealCurrentDirName).
+std::optional<std::string> RealCurrentDirName(const DosServices& dos);
 // The DOS name an existing host file has now (see HostDos::DosNameOf).
 std::optional<std::string> CurrentDosName(const DosServices& dos, const platform::HostPath& hostPath);
-// Every entry of a host directory as its host name and its DOS name now.
-std::optional<std::vector<std::pair<std::string, std::string>>> CurrentDosNames(
-    const DosServices& dos, const platform::HostPath& hostDir);
 // The host directory that the current drive's current directory maps to.
 platform::HostPath CurrentHostDirectory(const DosServices& dos);
 // True when the DOS name cannot be resolved because a directory on its way

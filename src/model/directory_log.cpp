@@ -6,6 +6,7 @@
 // part-way leaves the old log as it was.
 #include "model/directory_log.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "fs/host_queries.h"
+#include "model/log_host_field.h"
 #include "model/text_routines.h"
 #include "program/entry_list.h"
 #include "program/file_statements.h"
@@ -166,26 +168,49 @@ class EntriesByName {
   }
 };
 
-// The name field a log line goes by after the names that passed on: the
-// same field, another one (in the case it was written in), or nothing for
-// a file that is gone.
-std::optional<std::string> RenamedField(const RenamedEntries& renamed, std::string_view field) {
-  std::string listed = UpperCase(field);
-  listed = TrimTrailingBlanks(listed);
-  auto it = renamed.names.find(listed);
-  if (it == renamed.names.end()) return std::string(field);
-  if (it->second.empty()) return std::nullopt;
-  std::string now = it->second;
-  if (listed != field.substr(0, listed.size())) LowerCase(now);
-  now.resize(field.size(), ' ');
-  return now;
-}
+// The entries of the list by their host names, made at the first log line
+// that names its file by its host name. Only the host names kept apart
+// from the DOS names (see ListedFile) are indexed, in a sorted table of
+// views into the list's own store; a host name that is its entry's DOS name
+// in upper or lower case is found by that name.
+class EntriesByHostName {
+ public:
+  EntriesByHostName(const EntryList& list, const EntriesByName& byName, int entries)
+      : list_(list), byName_(byName), entries_(entries) {}
+  int Find(const std::string& hostName) {
+    if (!made_) Make();
+    auto it = std::lower_bound(kept_.begin(), kept_.end(), std::pair<std::string_view, int>(hostName, 0));
+    if (it != kept_.end() && it->first == hostName) return it->second;
+    if (hostName.size() > 12) return 0;
+    std::string field(hostName);
+    LowerCase(field);
+    field.resize(12, ' ');
+    const int i = byName_.Find(field, 0);
+    return i != 0 && list_.HostName(static_cast<std::size_t>(i)) == hostName ? i : 0;
+  }
 
-bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries, const RenamedEntries* renamed) {
+ private:
+  const EntryList& list_;
+  const EntriesByName& byName_;
+  int entries_;
+  bool made_ = false;
+  std::vector<std::pair<std::string_view, int>> kept_;
+  void Make() {
+    made_ = true;
+    for (int i = 1; i <= entries_; ++i) {
+      const std::uint32_t at = list_[static_cast<std::size_t>(i)].file.hostName;
+      if (at >= ListedFile::kLowerDosName) continue;  // not kept apart
+      kept_.emplace_back(list_.hostNames.At(at), i);
+    }
+    std::sort(kept_.begin(), kept_.end());
+  }
+};
+
+bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
   EntryList& list = state.entryList;
   const EntriesByName byName(list, entries);
+  EntriesByHostName byHostName(list, byName, entries);
   std::string line;
-  std::string renamedField;
   int next = 1;  // the entry after the one the last line went to
   while (!file.AtEnd()) {
     bool read = false;
@@ -193,17 +218,16 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries, const 
     if (!read) break;
     std::string_view name = NameField(line);
     if (name.empty()) continue;
-    if (renamed) {
-      std::optional<std::string> now = RenamedField(*renamed, name);
-      if (!now) continue;
-      renamedField = std::move(*now);
-      name = renamedField;
-    }
-    const int found = byName.Find(name, next);
+    // A line that names its file by its host name goes to that file only,
+    // whatever alias it has now.
+    const std::optional<std::string_view> field = LogHostField(line);
+    const int found = field ? byHostName.Find(UnescapeLogHostName(*field)) : byName.Find(name, next);
     if (found == 0) continue;
     next = found + 1;
     std::string& entry = list[static_cast<std::size_t>(found)];
-    const std::string_view description = DescriptionOf(line);
+    // The padding before a field is the log's, not the description's.
+    std::string_view description = DescriptionOf(LogLineText(line));
+    if (field) description = description.substr(0, description.find_last_not_of(' ') + 1);
     // In place, in the room a listed line keeps for a description, else
     // grown to just what it holds: a list of a large directory keeps every
     // line.
@@ -227,7 +251,7 @@ void LogBlocks(ProgramState& state, int entries, Take&& take) {
   std::string block = ColourLine(state.colours) + "\r\n";
   const EntryList& list = state.entryList;
   for (int i = 1; i <= entries; ++i) {
-    block.append(list[static_cast<std::size_t>(i)], 0, logLineLimit);
+    AppendLogLine(list, static_cast<std::size_t>(i), block);
     block += "\r\n";
     if (block.size() >= kLogBlock) {
       if (!take(block)) return;
@@ -330,7 +354,19 @@ void ReadColourLine(std::string_view line, ColourScheme& colours) {
   }
 }
 
+namespace {
+
+// The free bytes a log may take: none inside a version-control directory,
+// which is listed as on a drive without room for a log.
+std::int64_t LogRoom(ProgramState& state, std::string_view driveText) {
+  if (state.dos.InVersionControl(state.logName)) return 0;
+  return state.dos.DiskFree(driveText);
+}
+
+}  // namespace
+
 void SaveColours(ProgramState& state) {
+  if (state.dos.InVersionControl(state.logName)) return;  // the colours hold for this listing only
   const std::string colourLine = ColourLine(state.colours);
   std::string remainder;
   if (state.dos.FileExists(state.logName) != 0) {
@@ -364,7 +400,7 @@ bool LogCreationStep(ProgramState& state, LogLoad& load) {
   load.created = false;
   if (!load.fullListing || !state.diskWritable) return true;
   if (LogPresent(state)) return true;
-  const std::int64_t free = state.dos.DiskFree(load.driveText);
+  const std::int64_t free = LogRoom(state, load.driveText);
   if (free <= static_cast<std::int64_t>(state.logName.size()) + 8) return true;
   bool skipped = false;
   ProgramFile out = OpenForRewrite(state, skipped);
@@ -375,9 +411,6 @@ bool LogCreationStep(ProgramState& state, LogLoad& load) {
 }
 
 void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, EntryCount fileCount) {
-  // Names that passed on in this directory are taken in once, at this listing.
-  std::optional<RenamedEntries> renamed = std::exchange(state.renamedEntries, std::nullopt);
-  if (renamed && renamed->logName != state.logName) renamed.reset();
   // A drive found write-protected leaves its logs alone. A write test that
   // failed on a drive the host lets the program write (a directory the user
   // may not write) only keeps the log from being written: its descriptions
@@ -392,7 +425,7 @@ void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, Entry
 
   if (load.fullListing && load.created) {
     // Fresh log: every entry with the default description.
-    if (room < state.dos.DiskFree(load.driveText)) WriteWholeLog(state, entries);
+    if (room < LogRoom(state, load.driveText)) WriteWholeLog(state, entries);
     return;
   }
 
@@ -415,11 +448,11 @@ void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, Entry
   }
   // A log that could not be read to its end is not rewritten: its unread
   // lines would be lost.
-  if (!MergeEntryLines(state, in, entries, renamed ? &*renamed : nullptr)) return;
+  if (!MergeEntryLines(state, in, entries)) return;
   if (!Close(state, in)) return;
 
   if (!load.fullListing || !load.listingComplete || !writable) return;
-  if (room < state.dos.DiskFree(load.driveText)) WriteWholeLog(state, entries);
+  if (room < LogRoom(state, load.driveText)) WriteWholeLog(state, entries);
 }
 
 }  // namespace tolv

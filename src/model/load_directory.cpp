@@ -142,7 +142,12 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
   if (mask.empty()) mask = "*.*";
   spec = drive + listed + "\\" + mask;
 
+  // One directory has one log: reached through a link, it keeps the log
+  // named after the directory it really is.
   state.logName = cwd;
+  if (!listed.empty()) {
+    if (std::optional<std::string> real = RealCurrentDirName(dos)) state.logName = "\\" + *real;
+  }
   LogFileName(state.logName, spec);
 
   LogLoad load;
@@ -192,29 +197,36 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
     dirNames[static_cast<std::size_t>(nextFree++)] =
         Justified(std::string("[-") + letter + "-]", kNameSlotWidth);
 
-  // File lines.
+  // File lines, each with what the look found of its file.
   fileCount = dos.CountFiles(mask);
   if (dos.DosFailed()) load.listingComplete = false;
   EntryList& list = state.entryList;
-  list.assign(static_cast<std::size_t>(dirCount + fileCount + 3), std::string());
-  for (int i = 1; i <= dirCount + fileCount; ++i)
-    list[static_cast<std::size_t>(i)] = std::string(kEntrySlotWidth, ' ');
+  list.assign(static_cast<std::size_t>(dirCount + fileCount + 3), EntryLine());
+  list.hostNames.Clear();
   if (fileCount > 0) {
-    list[static_cast<std::size_t>(dirCount)] = mask;
-    dos.ReadFileEntries(std::span<std::string>(list).subspan(static_cast<std::size_t>(dirCount),
-                                                             static_cast<std::size_t>(fileCount) + 1));
+    std::size_t at = static_cast<std::size_t>(dirCount);
+    const std::size_t end = static_cast<std::size_t>(dirCount + fileCount);
+    dos.ReadListedFiles(mask, list.hostNames, [&](std::string_view text, const ListedFile& file) {
+      if (at >= end) return;
+      EntryLine& line = list[++at];
+      line.reserve(kEntrySlotWidth);
+      line.assign(text);
+      // Only the name is lower-cased: the rest of the line is digits and
+      // punctuation, except the K, M or G of a scaled size, which stays.
+      std::string name = line.substr(0, 12);
+      LowerCase(name);
+      line.replace(0, name.size(), name);
+      line.resize(entryWidth, ' ');
+      line.file = file;
+    });
     if (dos.DosFailed()) load.listingComplete = false;
-    list[static_cast<std::size_t>(dirCount)] = std::string(kEntrySlotWidth, ' ');
-    fileCount = DropBlankSlots(list, dirCount + 1, fileCount);
-  }
-  for (int i = dirCount + 1; i <= dirCount + fileCount; ++i) {
-    std::string& line = list[static_cast<std::size_t>(i)];
-    // Only the name is lower-cased: the rest of the line is digits and
-    // punctuation, except the K, M or G of a scaled size, which stays.
-    std::string name = line.substr(0, 12);
-    LowerCase(name);
-    line.replace(0, name.size(), name);
-    line.resize(entryWidth, ' ');
+    // Entries that vanished between the count and the read leave no line.
+    const auto read = static_cast<EntryCount>(at) - dirCount;
+    if (read < fileCount) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                 list.begin() + static_cast<std::ptrdiff_t>(end + 1));
+      fileCount = read;
+    }
   }
   for (int i = 1; i <= dirCount; ++i)
     list[static_cast<std::size_t>(i)] = Justified(dirNames[static_cast<std::size_t>(i)], entryWidth);

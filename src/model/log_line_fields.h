@@ -22,8 +22,9 @@ LogLineFields SplitLogLine(std::string_view line);
 // Whether a description is the default one (38 "-"), or none at all.
 bool IsNoDescription(std::string_view description);
 
-// A host name as the log writes it, and back (nothing for a field that is
-// not one: a "%" without two hex digits after it).
+// A host name as the log writes it, and back (the log's own escaping, see
+// log_host_field.h: a "%" without two hex digits after it stands for
+// itself).
 std::string EscapeHostName(std::string_view hostName);
 std::optional<std::string> UnescapeHostName(std::string_view field);
 

@@ -70,14 +70,14 @@ PackedKey Pack(const std::array<char, kKeyLength>& bytes) {
 
 // Shell's method over lines[lo..hi] with their keys[lo..hi] (any type with
 // operator<); the keys move with their lines.
-template <class Key>
-void ShellPasses(std::vector<std::string>& lines, std::vector<Key>& keys, int lo, int hi) {
+template <class Lines, class Key>
+void ShellPasses(Lines& lines, std::vector<Key>& keys, int lo, int hi) {
   struct Item {
     Key key;
     int position;
   };
   std::vector<Item> chain;
-  std::vector<std::string> movedLines;
+  std::vector<typename Lines::value_type> movedLines;
   for (int gap = (hi - lo + 1) / 2; gap >= 1; gap /= 2) {
     for (int start = lo; start < lo + gap; ++start) {
       chain.clear();
@@ -146,7 +146,10 @@ std::int32_t DateKey(const std::string& line) {
   return DayNumber(column(23, 8)) * 1440 + minute;
 }
 
-void SortByName(std::vector<std::string>& list, int keySelector, int lo, int hi) {
+namespace {
+
+template <class Lines>
+void SortLinesByName(Lines& list, int keySelector, int lo, int hi) {
   if (!ClampRange(list.size(), lo, hi)) return;
   // The keys are a function of the lines alone, so they are made once and
   // moved with their lines instead of being derived at every comparison.
@@ -158,7 +161,8 @@ void SortByName(std::vector<std::string>& list, int keySelector, int lo, int hi)
   ShellPasses(list, keys, lo, hi);
 }
 
-void SortByKey(std::vector<std::string>& list, std::vector<std::int32_t>& keys, int lo, int hi) {
+template <class Lines>
+void SortLinesByKey(Lines& list, std::vector<std::int32_t>& keys, int lo, int hi) {
   if (keys.size() < list.size()) keys.resize(list.size(), 0);
   if (!ClampRange(list.size(), lo, hi)) return;
   ShellPasses(list, keys, lo, hi);
@@ -166,12 +170,22 @@ void SortByKey(std::vector<std::string>& list, std::vector<std::int32_t>& keys, 
   std::reverse(list.begin() + lo, list.begin() + hi + 1);
 }
 
+}  // namespace
+
+void SortByName(std::vector<std::string>& list, int keySelector, int lo, int hi) {
+  SortLinesByName(list, keySelector, lo, hi);
+}
+
+void SortByKey(std::vector<std::string>& list, std::vector<std::int32_t>& keys, int lo, int hi) {
+  SortLinesByKey(list, keys, lo, hi);
+}
+
 void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, SortKey request) {
   const int lo = dirCount + 1;
   const int hi = dirCount + fileCount;
   switch (request) {
-    case SortKey::Name: SortByName(list, 0, lo, hi); break;
-    case SortKey::Extension: SortByName(list, 1, lo, hi); break;
+    case SortKey::Name: SortLinesByName(list, 0, lo, hi); break;
+    case SortKey::Extension: SortLinesByName(list, 1, lo, hi); break;
     case SortKey::Date: {
       int first = lo, last = hi;
       if (!ClampRange(list.size(), first, last)) return;
@@ -179,7 +193,7 @@ void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, Sor
       std::vector<std::int32_t> keys(list.size(), 0);
       for (int i = first; i <= last; ++i)
         keys[static_cast<std::size_t>(i)] = DateKey(list[static_cast<std::size_t>(i)]);
-      SortByKey(list, keys, first, last);
+      SortLinesByKey(list, keys, first, last);
       break;
     }
     case SortKey::None: break;

@@ -15,7 +15,6 @@
 #include "program/colour_scheme.h"
 #include "program/entry_list.h"
 #include "program/own_temporaries.h"
-#include "program/renamed_entries.h"
 #include "util/activity.h"
 
 namespace tolv {
@@ -55,9 +54,6 @@ class ProgramState {
   std::string logName;
   std::string lastDirTail;
   EntryList entryList;
-  // Names that passed on in the listed directory during the last command,
-  // for its next listing.
-  std::optional<RenamedEntries> renamedEntries;
   // Set once the file manager has shown its list in this run of the state.
   bool listShown = false;
   // The temporary files made in this run of the process.

@@ -67,7 +67,8 @@ void ShowMatch(ProgramState& state, const std::string& startDir, const std::stri
   if (page) page->Add({resultRow, startDir, name, std::nullopt});
   ++resultRow;
   ++foundCount;
-  if (resultRow > 23) {
+  // The page's last result row is two above the screen's last: 23 of 25.
+  if (resultRow > state.console.Rows() - 2) {
     resultRow = 3;
     if (PausePage(state, page)) return;
     ShowSearchHeading(state.console, startDir);
@@ -182,7 +183,7 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
       ShowSearchHeading(console, startDir);
     }
     // A waiting ESC stays in the buffer, so every level above stops too.
-    if (entryKind == EntryKind::None || console.KeyWaiting() == key::Esc) break;
+    if (entryKind == EntryKind::None || console.KeyWaitingInWalk() == key::Esc) break;
   }
   CloseFile(state, listing);
 }

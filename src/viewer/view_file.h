@@ -1,6 +1,7 @@
 #pragma once
 // The full-screen text viewer (viewMode 1) and description editor (0).
 #include <string>
+#include <string_view>
 
 #include "program/program_state.h"
 
@@ -11,8 +12,11 @@ namespace tolv {
 // mode, the directory log of that name. `dirText` heads a printed log. The
 // screen is left to the caller to rebuild. errorCode is non-zero afterwards
 // only when a file statement (or the printer) failed and the error trap
-// reported it; a file too large for the viewer only beeps.
-void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, int viewMode);
+// reported it; a file too large for the viewer only beeps. `openName`,
+// when given, is the name the file is opened by (a listed file's host name,
+// see host_name_component.h); `fileName` is then only shown.
+void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, int viewMode,
+              std::string_view openName = {});
 // Every character 7-31 becomes 255.
 void MaskControls(std::string& line);
 

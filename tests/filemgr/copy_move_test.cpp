@@ -2,8 +2,11 @@
 // descriptions carried into the target's log, and every failure path.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "commands_fixture.h"
 #include "model/directory_log.h"
+#include "model/log_host_field.h"
 #include "support/file_size_limit.h"
 
 namespace tolv::test {
@@ -29,7 +32,7 @@ class CopyMoveTest : public CommandsTest {
   }
   // The entry line of a file as the target's log should receive it.
   std::string Unmarked(std::string_view name) {
-    std::string line = S().entryList[Entry(name)];
+    EntryLine line = S().entryList[Entry(name)];
     Unmark(line);
     return line;
   }
@@ -414,23 +417,90 @@ TEST_F(CopyMoveTest, RefusalsOnAWriteProtectedDrive) {
 namespace tolv::test {
 namespace {
 
-TEST_F(CopyMoveTest, AFileNamedLikeTheTargetLogReplacesItAndLaterLinesFollowIt) {
-  // The target log stays open across the files of one command; a copied
-  // file of the log's own name must still replace it, with the lines of the
-  // files after it appended to the new one.
-  MakeTree();
-  tree->File("c/WORK/dest.l@g", "1 2 3 4 5 6 7 8\r\n");
-  Start("C:\\DEST{Enter}");
-  Load("C:\\WORK\\*.*");
-  Mark("a.txt");
-  Mark("dest.l@g");
-  const std::string lineLog = Unmarked("dest.l@g");
-  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
-  EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");
-  EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"), "1 2 3 4 5 6 7 8\r\n" + lineLog + "\r\n");
-  EXPECT_EQ(S().errorCode, 0);
+TEST_F(CopyMoveTest, FilesArriveUnderTheirHostNamesAndReplaceOnlyTheSameName) {
+  // P holds one photo, listed as img_20~1.jpg and described; what Q holds
+  // before the command, and what it must hold after it (host name=content).
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> before;
+    std::string after;
+  } cases[] = {
+      {"an empty target", {}, "IMG_20240205_12345.jpg=photo"},
+      {"files of the same stem, one of them with the same alias",
+       {{"IMG_20240101_00001.jpg", "older"}, {"IMG_20240301_00003.jpg", "newer"}},
+       "IMG_20240101_00001.jpg=older IMG_20240205_12345.jpg=photo IMG_20240301_00003.jpg=newer"},
+      {"a file of the same host name", {{"IMG_20240205_12345.jpg", "stale"}}, "IMG_20240205_12345.jpg=photo"},
+      {"the same host name in another case, which is another file",
+       {{"img_20240205_12345.JPG", "other"}},
+       "IMG_20240205_12345.jpg=photo img_20240205_12345.JPG=other"},
+  };
+  for (const auto& c : cases) {
+    for (bool move : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (move ? ", move" : ", copy"));
+      Fresh();
+      tree->File("c/P/IMG_20240205_12345.jpg", "photo");
+      std::string line = "img_20~1.jpg";
+      line.resize(entryWidth, ' ');
+      line += " Beach sunset, Sardinia";
+      AppendLogHostField(line, "IMG_20240205_12345.jpg");
+      tree->File("c/P/P.l@g", ColourLine(ColourScheme{}) + "\r\n" + line + "\r\n");
+      tree->Dir("c/Q");
+      for (const auto& [name, content] : c.before) tree->File("c/Q/" + name, content);
+      Start("C:\\Q{Enter}");
+      Load("C:\\P\\*.*");
+      Mark("img_20~1.jpg");
+      CopyOrMove(S(), fm, move);
+      std::vector<std::string> got;
+      for (const auto& e : fs::directory_iterator(tree->Path("c/Q"))) {
+        const std::string name = e.path().filename().string();
+        if (name != "Q.l@g") got.push_back(name + "=" + tree->Read("c/Q/" + name));
+      }
+      std::sort(got.begin(), got.end());
+      std::string joined;
+      for (const auto& g : got) joined += (joined.empty() ? "" : " ") + g;
+      EXPECT_EQ(joined, c.after);
+      EXPECT_EQ(tree->Exists("c/P/IMG_20240205_12345.jpg"), !move);
+      // The description goes with the file, whatever alias it has in Q.
+      Load("C:\\Q\\*.*");
+      bool described = false;
+      for (int i = fm.dirCount + 1; i <= fm.dirCount + fm.fileCount; ++i) {
+        if (S().entryList.HostName(static_cast<std::size_t>(i)) != "IMG_20240205_12345.jpg") continue;
+        described = S().entryList[i].find("Beach sunset, Sardinia") != std::string::npos;
+      }
+      EXPECT_TRUE(described);
+      EXPECT_EQ(tree->Read("c/Q/Q.l@g").find("Beach sunset"), tree->Read("c/Q/Q.l@g").rfind("Beach sunset"));
+    }
+  }
 }
 
+TEST_F(CopyMoveTest, AFileNamedLikeTheTargetLogInAnyCaseIsRefusedAndTheLogStays) {
+  // The target's log holds its colours and every description there: a file
+  // of its name, in any case, is never copied or moved onto it, and the
+  // files after it still have their lines appended to it.
+  const std::string targetLog = "1 2 3 4 5 6 7 8\r\n";
+  for (const char* name : {"dest.l@g", "DEST.L@G"}) {
+    for (bool move : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (move ? " move" : " copy"));
+      Fresh();
+      MakeTree();
+      tree->File("c/DEST/DEST.l@g", targetLog);
+      tree->File(std::string("c/WORK/") + name, "not a log of DEST");
+      tree->File("c/WORK/zz.txt", "last");
+      Start("C:\\DEST{Enter}x");
+      Load("C:\\WORK\\*.*");
+      Mark("dest.l@g");
+      Mark("zz.txt");
+      const std::string lineZ = Unmarked("zz.txt");
+      EXPECT_EQ(CopyOrMove(S(), fm, move), Next::Continue);
+      EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"), targetLog + lineZ + "\r\n");
+      EXPECT_FALSE(tree->Exists("c/DEST/dest.l@g"));
+      EXPECT_FALSE(tree->Exists("c/DEST/DEST.L@G"));
+      EXPECT_TRUE(tree->Exists(std::string("c/WORK/") + name));
+      EXPECT_EQ(tree->Read("c/DEST/zz.txt"), "last");
+      EXPECT_EQ(S().errorCode, 0);
+    }
+  }
+}
 
 TEST_F(CopyMoveTest, AllOfADirectoryIntoItsNamesakeKeepsTheTargetsDescriptions) {
   for (bool move : {false, true}) {

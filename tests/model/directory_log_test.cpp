@@ -321,8 +321,10 @@ TEST_F(LogTest, AFailedWriteTestReadsTheLogUnlessTheDriveIsWriteProtected) {
     if (!c.protectedDrive) {
       // WORK really lies outside every drive: the write test of the listed
       // directory fails and warns, on a drive that may be written.
-      fs::rename(tree.Path("c/WORK"), tree.Path("outside"));
-      fs::create_directory_symlink(tree.Path("outside"), tree.Path("c/WORK"));
+      // (It keeps its name there, and so the name of its log.)
+      fs::create_directory(tree.Path("outside"));
+      fs::rename(tree.Path("c/WORK"), tree.Path("outside/WORK"));
+      fs::create_directory_symlink(tree.Path("outside/WORK"), tree.Path("c/WORK"));
     }
     TestEnv& env = Env(c.protectedDrive ? "" : " ", c.protectedDrive);
     if (c.protectedDrive) env.S().diskWritable = false;  // as after the write test's warning
@@ -334,7 +336,8 @@ TEST_F(LogTest, AFailedWriteTestReadsTheLogUnlessTheDriveIsWriteProtected) {
     EXPECT_EQ(Log(), log);
     if (!c.protectedDrive) {
       fs::remove(tree.Path("c/WORK"));
-      fs::rename(tree.Path("outside"), tree.Path("c/WORK"));
+      fs::rename(tree.Path("outside/WORK"), tree.Path("c/WORK"));
+      fs::remove(tree.Path("outside"));
     }
   }
 }

@@ -47,7 +47,8 @@ TEST(LogLineFields, HostNamesAreEscapedAndBack) {
   const std::string odd = std::string("a%b\x01\x7f") + "\xc3\xa9";
   EXPECT_EQ(EscapeHostName(odd), "a%25b%01%7F\xc3\xa9");
   EXPECT_EQ(UnescapeHostName(EscapeHostName(odd)), odd);
-  for (const char* bad : {"50%", "%4", "%zz"}) EXPECT_EQ(UnescapeHostName(bad), std::nullopt) << bad;
+  // A "%" that starts no escape stands for itself, as the listing reads it.
+  for (const char* plain : {"50%", "%4", "%zz"}) EXPECT_EQ(UnescapeHostName(plain), std::string(plain)) << plain;
 }
 
 TEST(LogLineFields, TheLineOfAnAliasedEntryCarriesItsHostName) {

@@ -36,13 +36,13 @@ std::vector<std::string> Names(const EntryList& list, int from, int to) {
 
 // Shell's method exactly as its steps read: an element moves past every
 // greater-or-equal key at each comparison.
-template <class Key>
-void ReferenceShell(std::vector<std::string>& lines, std::vector<Key>& keys, int lo, int hi) {
+template <class Lines, class Key>
+void ReferenceShell(Lines& lines, std::vector<Key>& keys, int lo, int hi) {
   int g = hi - lo + 1;
   for (g /= 2; g >= 1; g /= 2) {
     for (int s = lo; s <= lo + g - 1; ++s) {
       for (int i = s; i <= hi - g; i += g) {
-        std::string x = lines[i + g];
+        auto x = lines[i + g];
         Key k = keys[i + g];
         int j = i;
         while (j >= lo && !(keys[j] < k)) {

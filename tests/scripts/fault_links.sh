@@ -3,7 +3,8 @@
 # the write-protected D:, outside every drive, or elsewhere in C:. Through
 # the first two nothing may change there (the tree is compared before and
 # after) and the command must end in a message or the error tone; through
-# the third the command does its work in the directory the link leads to.
+# the third the command does its work in the directory the link leads to,
+# with the log named after that directory.
 # LINKS=bind makes each link a bind mount of the directory instead, and
 # LINKS=robind a read-only bind mount, through which nothing may change
 # even in C: (fault_bind_mounts.sh runs both in a mount namespace of their
@@ -60,16 +61,16 @@ mark_a() { local n=5; [ "$1" == in ] && n=6; printf '{F6}{Home}%s{Space}' "$(rep
 
 # name | keys (a function of the kind) | what must hold through C:'s own link
 cases=(
-  "enter|$enter|[ -f \"\$R/LINK.l@g\" ]"
+  "enter|$enter|[ -f \"\$R/ZREAL.l@g\" ] && [ ! -e \"\$R/LINK.l@g\" ]"
   "copy|@mark_a{F3}C:\\LINK{Enter}xxx|[ -f \"\$R/a.txt\" ] && [ -f \"\$T/c/a.txt\" ]"
   "move|@mark_a{F4}C:\\LINK{Enter}xxx|[ -f \"\$R/a.txt\" ] && [ ! -e \"\$T/c/a.txt\" ]"
   "delete|$enter{Alt-M}{Ctrl-F4}axx|[ ! -e \"\$R/f.txt\" ]"
   "rmdir-below|{Alt-F4}C:\\LINK\\ONLYLOG{Enter}xx|[ ! -e \"\$R/ONLYLOG\" ]"
   "rmdir-link|{Alt-F4}C:\\LOGLINK{Enter}xx|[ -f \"\$R/ONLYLOG/ONLYLOG.l@g\" ]"
   "mkdir|{F2}C:\\LINK\\NEWDIR{Enter}xx|[ -d \"\$R/NEWDIR\" ]"
-  "edit|$enter{F9}abc{Ctrl-Enter}xx|grep -q 'abc' \"\$R/LINK.l@g\""
-  "colours|$enter{F10}xx|[ -f \"\$R/LINK.l@g\" ]"
-  "background|$enter{F11}xx|[ -f \"\$R/LINK.l@g\" ]"
+  "edit|$enter{F9}abc{Ctrl-Enter}xx|grep -q 'abc' \"\$R/ZREAL.l@g\""
+  "colours|$enter{F10}xx|[ -f \"\$R/ZREAL.l@g\" ]"
+  "background|$enter{F11}xx|[ -f \"\$R/ZREAL.l@g\" ]"
 )
 
 for kind in ro out in; do

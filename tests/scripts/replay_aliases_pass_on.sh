@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Journey: files whose names share a stem go by generated aliases, and an
 # alias passes to the next such file when one of them goes. Deleting or
-# moving several of them acts on exactly the files that were marked, and
-# every description stays with its file: the moved ones in the target, the
-# others in the listed directory under the names they go by now.
+# moving several of them acts on exactly the files that were marked, the
+# moved ones arrive under their host names, and every description stays
+# with its file: the moved ones in the target, the others in the listed
+# directory under the names they go by now.
 # Usage: bash replay_aliases_pass_on.sh BUILD_DIR
 set -u
 BUILD=$(cd "${1:?usage: replay_aliases_pass_on.sh BUILD_DIR}" && pwd)
@@ -54,12 +55,11 @@ cases=(
   "delete 1 3|1 3|{Ctrl-F4}a|keep.txt=kept file virtio_xb.h=file b virtio_xd.h=file d virtio_xe.h=file e|"
   "delete 2 4 5|2 4 5|{Ctrl-F4}a|keep.txt=kept file virtio_xa.h=file a virtio_xc.h=file c|"
   "delete 1 2 one by one|1 2|{Ctrl-F4}yy|keep.txt=kept file virtio_xc.h=file c virtio_xd.h=file d virtio_xe.h=file e|"
-  # A file keeps its host name in the target only where it goes by the alias
-  # it was listed with there; the others arrive under the name they were
-  # listed with, and none replaces a file moved before it.
-  "move 1 3|1 3|{F4}C:\\DST{Enter}|keep.txt=kept file virtio_xb.h=file b virtio_xd.h=file d virtio_xe.h=file e|virtio_xa.h=file a virtio~3.h=file c"
-  "move 1 2 3|1 2 3|{F4}C:\\DST{Enter}|keep.txt=kept file virtio_xd.h=file d virtio_xe.h=file e|virtio_xa.h=file a virtio~2.h=file b virtio~3.h=file c"
-  "move 2 5|2 5|{F4}C:\\DST{Enter}|keep.txt=kept file virtio_xa.h=file a virtio_xc.h=file c virtio_xd.h=file d|virtio~2.h=file b virtio~5.h=file e"
+  # Every file arrives under its host name, whatever alias it was listed
+  # with, and none replaces a file moved before it.
+  "move 1 3|1 3|{F4}C:\\DST{Enter}|keep.txt=kept file virtio_xb.h=file b virtio_xd.h=file d virtio_xe.h=file e|virtio_xa.h=file a virtio_xc.h=file c"
+  "move 1 2 3|1 2 3|{F4}C:\\DST{Enter}|keep.txt=kept file virtio_xd.h=file d virtio_xe.h=file e|virtio_xa.h=file a virtio_xb.h=file b virtio_xc.h=file c"
+  "move 2 5|2 5|{F4}C:\\DST{Enter}|keep.txt=kept file virtio_xa.h=file a virtio_xc.h=file c virtio_xd.h=file d|virtio_xb.h=file b virtio_xe.h=file e"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name marked keys left arrived <<<"$c"

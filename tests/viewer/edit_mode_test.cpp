@@ -196,6 +196,23 @@ TEST_F(EditMode, TheSearchFindsNamesInSmallLettersOnly) {
   EXPECT_EQ(Row(25), EditStatus(25, 1));
 }
 
+TEST_F(EditMode, HostNamesOfTheLinesAreNeitherShownNorSearchedAndAreSavedAsTheyWere) {
+  // The field after a line's 78 characters names the file by its host name
+  // (here with an escaped tab and a "%" in it); edit mode changes only the
+  // description before it.
+  std::string aliased = LogEntry("holida~1.jpg");
+  aliased.resize(78, ' ');
+  aliased += "\tHoliday%09in Spain 100%25.jpg";
+  tree.File("test.l@g", "colours\r\n" + aliased + "\r\n" + LogEntry("b.txt") + "\r\n");
+  Edit("{F3}Holiday{Enter}{Snap}x{Home}Beach{Ctrl-Enter}");
+  EXPECT_EQ(SnappedRows(25)[0].substr(0, 39), " NOT FOUND - PRESS ANY KEY TO CONTINUE ");
+  for (int row = 3; row <= 5; ++row) EXPECT_EQ(Row(row).find("Spain"), std::string::npos) << row;
+  std::string typed = LogEntry("holida~1.jpg", "Beach" + kDashes.substr(5));
+  typed.resize(78, ' ');
+  typed += "\tHoliday%09in Spain 100%25.jpg";
+  EXPECT_EQ(Saved(), Expected({typed, LogEntry("b.txt")}));
+}
+
 TEST_F(EditMode, EscLeavesTheLogByteForByte) {
   const std::string log = std::string("odd colour line\x01\r\n") + LogEntry("a.txt", "with\ttab") +
                           "\r\n" + LogEntry("b.txt", "\xe9\xfc high") + "\r\nlast line without end";

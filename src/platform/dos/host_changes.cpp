@@ -192,6 +192,11 @@ bool HostDos::FileMove::TargetFree() const {
   return !dst.exists && dst.validNew && !dst.dosComps.empty() && !HasWildcards(dst.dosComps.back());
 }
 
+std::optional<FileIdentity> HostDos::FileMove::SourceIdentity() const {
+  if (!names_ || !names_->src || !names_->src->exists) return std::nullopt;
+  return names_->src->identity;
+}
+
 HostDos::FileMove HostDos::LocateFileMove(std::string_view fromDos, std::string_view toDos) const {
   FileMove move;
   move.names_ = std::make_unique<FileMove::Names>();
@@ -235,7 +240,7 @@ Result<bool> HostDos::RenameLocated(Located& src, Located& dst) {
   // A directory in use as some drive's current directory or root stays.
   if ((src.attributes & attr::Directory) && InUseByADrive(src.Host())) return Failure{DosError::AccessDenied};
   // A target named with the source's alias keeps the source's host name.
-  if (dst.dosComps.back() == src.dosComps.back() && dst.KeepsHostName(src.comps.back())) {
+  if (!dst.byHostName && dst.dosComps.back() == src.dosComps.back() && dst.KeepsHostName(src.comps.back())) {
     dst.comps.back() = src.comps.back();
   }
   // Both directories are written: each where it really is.
@@ -281,7 +286,8 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
   // read-only refuses the new file itself (EROFS, the same 70), so the
   // mount need not be asked about before every file.
   if (DriveOf(dst->drive)->mapping.readOnly) return {DosError::WriteProtected, 2};
-  if (!dst->exists && dst->dosComps.back() == src->dosComps.back() && dst->KeepsHostName(src->comps.back())) {
+  if (!dst->exists && !dst->byHostName && dst->dosComps.back() == src->dosComps.back() &&
+      dst->KeepsHostName(src->comps.back())) {
     dst->comps.back() = src->comps.back();
   }
   const SeenPlace seen = dst->Seen();

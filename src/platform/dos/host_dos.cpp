@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_entries.h"
 #include "platform/dos/host_located.h"
+#include "platform/dos/host_name_component.h"
 #include "platform/dos/name_cache.h"
 #include "platform/dos/real_place.h"
 
@@ -73,11 +75,16 @@ const HostDos::Drive* HostDos::DriveOf(char letter) const {
 
 void HostDos::StartInWorkingDirectory() {
   std::error_code ec;
-  HostPath cwd = fs::current_path(ec);
+  const HostPath cwd = fs::current_path(ec);
+  StartIn(ec ? HostPath() : cwd);
+}
+
+bool HostDos::StartIn(const HostPath& cwd) {
+  std::error_code ec;
   std::size_t best = 0;
   Drive* chosen = nullptr;
   std::vector<std::string> comps;
-  if (!ec) {
+  if (!cwd.empty()) {
     for (auto& d : drives_) {
       if (!IsReady(d.mapping.letter)) continue;
       HostPath root = fs::canonical(d.mapping.root, ec);
@@ -102,6 +109,7 @@ void HostDos::StartInWorkingDirectory() {
     current_ = drives_.front().mapping.letter;
   }
   FollowCurrentDir();
+  return chosen != nullptr;
 }
 
 bool HostDos::IsMapped(char letter) const { return DriveOf(letter) != nullptr; }
@@ -296,13 +304,20 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
       loc.parentNames = here.Names();
       loc.parentIdentity = here.Identity();
     }
-    std::optional<std::size_t> index = here.Lookup(part);
+    // A last component given as a host name names exactly that name; its
+    // DOS name is then only shown, so the directory's aliases are not made
+    // for it (a command on many files of one directory would make them
+    // again after every change).
+    const std::optional<std::string> byHost = last ? HostNameOfComponent(part) : std::nullopt;
+    if (byHost) loc.byHostName = true;
+    std::optional<std::size_t> index = byHost ? here.IndexOfHostName(*byHost) : here.Lookup(part);
+    auto dosNameOf = [&](std::size_t i) { return byHost ? UpperAscii(here.HostName(i)) : here.Alias(i); };
     if (index && last && look != LastLook::Full) {
       const unsigned char type = here.HostType(*index);
       if ((look == LastLook::DirectoryByType && type == DT_DIR) ||
           (look == LastLook::FileByType && type == DT_REG)) {
         loc.comps.push_back(here.HostName(*index));
-        loc.dosComps.push_back(here.Alias(*index));
+        loc.dosComps.push_back(dosNameOf(*index));
         loc.attributes = type == DT_DIR ? attr::Directory : attr::Archive;
         continue;
       }
@@ -316,9 +331,11 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
         struct stat target {};
         const bool link = S_ISLNK(own.st_mode);
         const bool followed = link && stat(path.c_str(), &target) == 0;
-        loc.dosComps.push_back(here.Alias(*index));
+        loc.dosComps.push_back(dosNameOf(*index));
         loc.attributes = AttributesOf(loc.comps.back(), own, followed ? &target : nullptr);
         loc.symlink = link;
+        loc.identity =
+            FileIdentity{static_cast<std::uint64_t>(own.st_dev), static_cast<std::uint64_t>(own.st_ino)};
         continue;
       }
       // Gone, or not to be looked at: the full look below tells which.
@@ -331,7 +348,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
       continue;
     }
     std::optional<DosEntry> entry;
-    if (index) entry = here.Entry(*index);
+    if (index) entry = here.Entry(*index, !byHost);
     if (index && !entry) {
       // Named, yet not to be looked at: a directory on the way that may
       // not be searched is an access error, not a missing name.
@@ -351,6 +368,14 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
       continue;
     }
     if (!last) return Failure{DosError::PathNotFound};
+    if (byHost) {
+      loc.exists = false;
+      loc.validNew = IsHostNameAllowed(*byHost);
+      loc.attributes = 0;
+      loc.comps.push_back(*byHost);
+      loc.dosComps.push_back(UpperAscii(*byHost));
+      continue;
+    }
     std::optional<std::string> name = NormaliseDosName(part);
     loc.exists = false;
     loc.validNew = name.has_value();
@@ -369,11 +394,6 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
   return loc;
 }
 
-void HostDos::NamesChanged(const std::string& dir) const {
-  names_->Changed(dir);
-  if (held_) held_->way.clear();
-}
-
 std::optional<std::string> HostDos::DosNameOf(const HostPath& hostPath) const {
   auto listing = names_->Listing(hostPath.parent_path(), false);
   if (!listing) return std::nullopt;
@@ -382,16 +402,35 @@ std::optional<std::string> HostDos::DosNameOf(const HostPath& hostPath) const {
   return listing->Alias(*index);
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> HostDos::DosNames(
-    const HostPath& hostDir) const {
-  auto listing = names_->Listing(hostDir, false);
+void HostDos::NamesChanged(const std::string& dir) const {
+  names_->Changed(dir);
+  if (held_) held_->way.clear();
+}
+
+std::optional<FileIdentity> HostDos::IdentityNow(std::string_view dosName) const {
+  // The entry itself is looked at once, here; the walk need not.
+  auto loc = Locate(dosName, nullptr, LastLook::FileByType);
+  if (!loc || !loc->exists) return std::nullopt;
+  struct stat st {};
+  if (lstat(loc->HostText().c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::optional<std::string> HostDos::RealCurrentDirName() const {
+  const HostPath dir = CurrentHostDir();
+  char* resolved = realpath(dir.c_str(), nullptr);
+  if (!resolved) return std::nullopt;
+  // A bind mount leads to its directory as a link does.
+  const HostPath real(places_->UnderMounts(resolved));
+  free(resolved);
+  if (real == dir.lexically_normal() || !real.has_parent_path() || real.filename().empty() ||
+      real == real.root_path())
+    return std::nullopt;
+  auto listing = names_->Listing(real.parent_path(), false);
   if (!listing) return std::nullopt;
-  listing->Names()->MakeAliases();
-  std::vector<std::pair<std::string, std::string>> names;
-  names.reserve(listing->Size());
-  for (std::size_t i = 0; i < listing->Size(); ++i)
-    names.emplace_back(listing->HostName(i), listing->Alias(i));
-  return names;
+  const auto index = listing->IndexOfHostName(real.filename().native());
+  if (!index) return std::nullopt;
+  return listing->Alias(*index);
 }
 
 Result<ResolvedName> HostDos::Resolve(std::string_view dosName) const {
@@ -406,6 +445,11 @@ Result<ResolvedName> HostDos::ResolveLooking(std::string_view dosName, LastLook 
   auto loc = Locate(dosName, nullptr, look);
   if (!loc) return Failure{loc.code()};
   if (!loc->exists && !loc->validNew) return Failure{DosError::BadFileName};
+  // An entry named by its host name is resolved to the DOS name it goes by.
+  if (loc->byHostName && loc->exists && loc->parentNames && !loc->dosComps.empty()) {
+    if (auto index = loc->parentNames->IndexOfHostName(loc->comps.back()))
+      loc->dosComps.back() = loc->parentNames->Alias(*index);
+  }
   ResolvedName r;
   r.drive = loc->drive;
   r.host = loc->Host();

@@ -53,10 +53,20 @@ namespace attr {
 inline constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Directory = 0x10, Archive = 0x20;
 }
 
+// Which file a directory entry is: its device and inode, of the entry
+// itself (a link's own, not its target's). Equal identities are the very
+// same file, whatever it is called now.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // One entry of a host directory as DOS reports it.
 struct DosEntry {
   std::string name;      // 8.3 name or alias, upper case: "README.TXT", "DOCUME~1"
   std::string hostName;  // the host's own name (bytes)
+  FileIdentity identity;
   std::uint8_t attributes = 0;
   std::uint64_t size = 0;
   int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;  // clamped to 1980-2107
@@ -111,6 +121,9 @@ class HostDos {
   // Initial current drive and directory from the process's working
   // directory (the longest drive root containing it; else the root of C:).
   void StartInWorkingDirectory();
+  // The same for the directory `dir` (absolute, links resolved). Returns
+  // false when no ready drive's root holds it: the root of C: then.
+  bool StartIn(const HostPath& dir);
 
   // Drives
   bool IsMapped(char letter) const;
@@ -138,14 +151,10 @@ class HostDos {
   // opens: one the host reports as a directory is not looked at itself, and
   // its `attributes` are then the directory bit alone.
   Result<ResolvedName> ResolveDirectory(std::string_view dosName) const;
-  // The DOS name an existing host entry has in its directory now; nothing
-  // when it is gone. A generated alias passes to another entry when a name
-  // sharing its stem vanishes, so a command that goes through several files
-  // of one directory names each by what it is called at its turn.
-  std::optional<std::string> DosNameOf(const HostPath& hostPath) const;
-  // Every entry of a host directory as its host name and its DOS name now,
-  // from the names alone; nothing when the directory cannot be read.
-  std::optional<std::vector<std::pair<std::string, std::string>>> DosNames(const HostPath& hostDir) const;
+  // Which file a DOS name names now (see FileIdentity); nothing when it
+  // names none. A name may end in a host-name component
+  // (host_name_component.h), as every name given to the services may.
+  std::optional<FileIdentity> IdentityNow(std::string_view dosName) const;
 
   // Entries of the host directory (aliases assigned over the whole
   // directory), in host order, "." and ".." not included.
@@ -260,6 +269,14 @@ class HostDos {
 
   // The host directory of the current directory of the current drive.
   HostPath CurrentHostDir() const;
+  // Where that directory was reached through a link: the DOS name the
+  // directory it really is has in its own parent (links resolved); nothing
+  // when no link leads there, or for the root of a file system.
+  std::optional<std::string> RealCurrentDirName() const;
+  // The DOS name an existing host entry has in its directory now; nothing
+  // when it is gone. For what is shown to the user (an entry to highlight,
+  // the name in a message), never to pick a file to act on.
+  std::optional<std::string> DosNameOf(const HostPath& hostPath) const;
   // Where the drives really are: every file the program writes is written
   // only where this allows (links resolved).
   const WritePlaces& Places() const { return *places_; }
@@ -326,6 +343,9 @@ class HostDos {
     // Both names were located, and no entry had the target's name, which
     // is a plain name without wildcards.
     bool TargetFree() const;
+    // Which file the source was as it was located; nothing when it was
+    // not found.
+    std::optional<FileIdentity> SourceIdentity() const;
 
    private:
     friend class HostDos;

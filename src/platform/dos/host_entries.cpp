@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/dos/dos_names.h"
 #include "platform/dos/helper_thread.h"
 
 namespace tolv::platform {
@@ -158,6 +159,7 @@ HostListing::Facts HostListing::Look(std::size_t i) const {
   struct stat st {};
   if (fstatat(at, path, &st, AT_SYMLINK_NOFOLLOW) != 0) return facts;
   facts.found = true;
+  facts.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   if (S_ISLNK(st.st_mode)) {
     facts.symlink = true;
     struct stat target {};
@@ -176,9 +178,10 @@ HostListing::Facts HostListing::Look(std::size_t i) const {
   return facts;
 }
 
-void HostListing::Describe(std::size_t i, const Facts& facts, DosEntry& e) const {
-  e.name = table_->Alias(i);
+void HostListing::Describe(std::size_t i, const Facts& facts, DosEntry& e, bool named) const {
+  e.name = named ? table_->Alias(i) : UpperAscii(table_->HostName(i));
   e.hostName = table_->HostName(i);
+  e.identity = facts.identity;
   e.symlink = facts.symlink;
   struct stat st {};
   st.st_mode = facts.mode;
@@ -188,11 +191,11 @@ void HostListing::Describe(std::size_t i, const Facts& facts, DosEntry& e) const
   e.hour = facts.hour, e.minute = facts.minute, e.second = facts.second;
 }
 
-std::optional<DosEntry> HostListing::Entry(std::size_t i) const {
+std::optional<DosEntry> HostListing::Entry(std::size_t i, bool named) const {
   const Facts facts = Look(i);
   if (!facts.found) return std::nullopt;
   DosEntry e;
-  Describe(i, facts, e);
+  Describe(i, facts, e, named);
   return e;
 }
 

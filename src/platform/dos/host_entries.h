@@ -39,6 +39,7 @@ class HostListing {
   // of (the target's, for a link whose target exists).
   struct Facts {
     std::uint64_t size = 0;
+    FileIdentity identity;  // of the entry itself, a link's own
     mode_t mode = 0;
     // The DOS date and time, clamped as SetDosTime does.
     std::uint16_t year = 1980;
@@ -83,8 +84,9 @@ class HostListing {
   // The alias a name would get in this directory (its own when present).
   std::string AliasFor(std::string_view hostName) const { return table_->AliasFor(hostName); }
   // The full entry, from the host now; empty when it vanished since the
-  // names were read.
-  std::optional<DosEntry> Entry(std::size_t i) const;
+  // names were read. Without `named`, its DOS name is its host name
+  // upper-cased, and the aliases of the directory are not made for it.
+  std::optional<DosEntry> Entry(std::size_t i, bool named = true) const;
   // The entries `which` (indices, in the order wanted), each looked at
   // once; those that vanished are left out, the others keep their order.
   // A large directory is looked at on a few threads at once.
@@ -120,8 +122,9 @@ class HostListing {
 
   // Only stats and the time's conversion: safe on several threads at once.
   Facts Look(std::size_t i) const;
-  // The DOS entry of what Look found, named by its alias.
-  void Describe(std::size_t i, const Facts& facts, DosEntry& e) const;
+  // The DOS entry of what Look found, named by its alias (or, without
+  // `named`, by its host name upper-cased).
+  void Describe(std::size_t i, const Facts& facts, DosEntry& e, bool named = true) const;
   // The facts of the entries `which`, looked at on a few threads when they
   // are many, while this thread makes the aliases.
   std::vector<Facts> LookAll(const std::vector<std::size_t>& which) const;

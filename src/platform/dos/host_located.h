@@ -70,6 +70,12 @@ struct HostDos::Located {
   bool validNew = true;  // a missing last component can be created
   std::uint8_t attributes = attr::Directory;
   bool symlink = false;  // the last component is a symbolic link
+  // The last component was given as a host name (host_name_component.h):
+  // it names exactly that host name, and its DOS name is only shown.
+  bool byHostName = false;
+  // Which file the last component is, where the walk looked at it itself
+  // (LastLook::Attributes).
+  std::optional<FileIdentity> identity;
   HostPath Host() const { return Join(root, comps); }
   HostPath Parent() const { return Join(root, comps, comps.empty() ? 0 : comps.size() - 1); }
   // The same paths as text, for the lookups that need no path object.

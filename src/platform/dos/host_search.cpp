@@ -5,6 +5,7 @@
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_entries.h"
 #include "platform/dos/host_located.h"
+#include "platform/dos/host_name_component.h"
 #include "platform/dos/name_cache.h"
 #include "platform/dos/own_temporaries.h"
 #include "platform/dos/real_place.h"
@@ -161,7 +162,9 @@ Result<std::size_t> HostDos::SearchEachIn(const std::string& host, bool atRoot, 
     return std::size_t{1};
   }
   // One name needs no listing in host order, a pattern does.
-  const bool oneName = !HasWildcards(pattern) && NormaliseDosName(pattern);
+  // A host-name component names one entry by its host name.
+  const std::optional<std::string> byHost = HostNameOfComponent(pattern);
+  const bool oneName = byHost || (!HasWildcards(pattern) && NormaliseDosName(pattern));
   // The walk has just taken in what the watches reported.
   auto listing = names_->Listing(host, !oneName, false);
   if (!listing) return Failure{listing.code()};
@@ -174,7 +177,7 @@ Result<std::size_t> HostDos::SearchEachIn(const std::string& host, bool atRoot, 
   };
   if (oneName) {
     // At most one entry has it.
-    if (auto i = listing->Lookup(pattern)) consider(*i);
+    if (auto i = byHost ? listing->IndexOfHostName(*byHost) : listing->Lookup(pattern)) consider(*i);
   } else {
     listing->OpenForEntries();
     if (times) *times = listing->Times();

@@ -16,8 +16,7 @@ namespace tolv::platform {
 
 ReadAhead::ReadAhead(std::size_t threads, time_t settleSeconds, std::optional<DirIdentity> skip, bool patient,
                      std::size_t largest)
-    : patient_(patient),
-      largest_(largest), settleSeconds_(settleSeconds), skip_(skip) {
+    : patient_(patient), largest_(largest), settleSeconds_(settleSeconds), skip_(skip) {
   helpers_.reserve(threads);
   try {
     for (std::size_t t = 0; t < threads; ++t) helpers_.push_back(StartHelperThread([this] { Help(); }));
@@ -59,7 +58,8 @@ void ReadAhead::Below(const std::string& dir,
     places_[job.dir] = job.place;
     jobs.push_back(std::move(job));
   }
-  pending_.insert(pending_.begin(), std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+  pending_.insert(pending_.begin(), std::make_move_iterator(jobs.begin()),
+                  std::make_move_iterator(jobs.end()));
   work_.notify_all();
 }
 
@@ -73,8 +73,10 @@ std::optional<ReadAhead::Ready> ReadAhead::Take(const std::string& dir, const st
   places_.erase(p);
   listedPlace_ = place;
   // What comes before it is not wanted any more: room for what comes after.
+  // The helpers hear of it once the lock is let go, below, unless the walk
+  // waits for them here.
   Pass(place, false);
-  work_.notify_all();
+  if (patient_) work_.notify_all();
   // The walk does not wait for a directory not read yet (a helper may be
   // held up by other work on the machine): it reads it itself. Only where
   // it is to be patient does it wait for every directory placed.
@@ -97,6 +99,7 @@ std::optional<ReadAhead::Ready> ReadAhead::Take(const std::string& dir, const st
   }
   Pass(place, true);
   passed_ = place;
+  lock.unlock();
   work_.notify_all();
   return out;
 }

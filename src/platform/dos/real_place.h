@@ -88,6 +88,9 @@ class WritePlaces {
   // `entry`, when open, is the descriptor's own entry in /proc/self/fd
   // (the link the kernel names the directory by), read without looking
   // the entry up again.
+  // Where the absolute path `path` (links resolved) really lies under the
+  // mounts as they are now: a bind mount is a link too.
+  std::string UnderMounts(std::string path) const { return mounts_.RealPlace(std::move(path)); }
   std::string RealPathOf(int fd, const std::string& dir, std::optional<DirIdentity> own = std::nullopt,
                          int entry = -1) const;
 

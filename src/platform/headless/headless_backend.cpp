@@ -40,7 +40,8 @@ void HeadlessBackend::Fill(KeyRequest request, const ScreenModel& screen, std::d
 
   bool waiting = false;
   switch (request) {
-    case KeyRequest::Peek: return;
+    case KeyRequest::Peek:
+    case KeyRequest::Glance: return;
     case KeyRequest::Wait: waiting = true; break;
     case KeyRequest::Read: {
       const std::uint64_t activity = activity_ ? activity_->Count() : 0;

@@ -117,6 +117,11 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
   if (caps.clearScreen.empty()) caps.clearScreen = "\033[H\033[2J";
   caps.eraseChars = Cap("ech");
   caps.repeatGlyph = Cap("rep") == "%p1%c\033[%p2%{1}%-%db";
+  caps.scrollRegion = Cap("csr");
+  caps.scrollForward = Cap("ind");
+  caps.scrollReverse = Cap("ri");
+  caps.insertLine = Cap("il1");
+  caps.deleteLine = Cap("dl1");
   caps.bellText = Cap("bel");
   if (caps.bellText.empty()) caps.bellText.assign(1, '\a');
   caps.acsOn = Cap("smacs");
@@ -128,6 +133,10 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
   if (termType.rfind("linux", 0) != 0) {
     caps.keyReportsOn = "\033[>4;1m\033[>1u";
     caps.keyReportsOff = "\033[<u\033[>4m";
+  }
+  if (!Cap("kmous").empty()) {
+    caps.mouseOn = "\033[?1000h\033[?1002h\033[?1006h";
+    caps.mouseOff = "\033[?1006l\033[?1002l\033[?1000l";
   }
   caps.autoMargins = Flag("am");
   caps.lateWrap = Flag("xenl");

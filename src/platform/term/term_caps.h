@@ -37,11 +37,24 @@ struct TermCaps {
   std::string acsOff;            // rmacs
   std::string acsEnable;         // enacs
   std::string acsChars;          // acsc pairs
+  // Moving rows by one: a scroll region (csr, a template with the first and
+  // last row) with the scroll up and down at its edge (ind, ri), or
+  // inserting and deleting a line (il1, dl1); each empty where the
+  // terminal has none.
+  std::string scrollRegion;   // csr
+  std::string scrollForward;  // ind
+  std::string scrollReverse;  // ri
+  std::string insertLine;     // il1
+  std::string deleteLine;     // dl1
   // Turn on and off the terminal's extended key reports (xterm's
   // modifyOtherKeys and the CSI u form), so that keys such as Ctrl-Enter
   // arrive as keys of their own; empty where the terminal has none.
   std::string keyReportsOn;
   std::string keyReportsOff;
+  // Mouse reports (clicks and the wheel, in the SGR form), where the
+  // terminal's description has a mouse key; empty otherwise.
+  std::string mouseOn;
+  std::string mouseOff;
   bool autoMargins = true;       // am
   bool lateWrap = true;          // xenl: writing the last column does not wrap at once
   bool backColourErase = false;  // bce: erasing fills with the current background

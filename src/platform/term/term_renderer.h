@@ -3,6 +3,7 @@
 // writing only the cells that changed since the last frame, with the
 // shortest attribute switches and cursor motions it knows.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ class TermRenderer {
 
   // The terminal's size; a change redraws everything at the next frame.
   void SetSize(int rows, int columns);
-  // The terminal is large enough to show the screen (else a notice shows).
-  bool Fits() const { return rows_ >= ScreenModel::kRows && columns_ >= ScreenModel::kColumns; }
+  // The terminal is large enough to show a screen (else a notice shows).
+  bool Fits() const { return rows_ >= ScreenModel::kMinRows && columns_ >= ScreenModel::kColumns; }
+  // The height a screen takes on this terminal.
+  int Rows() const { return rows_; }
   // The next frame is drawn in full and nothing is taken as known about
   // the terminal (after a resize, a stop or a hand-over).
   void Invalidate();
@@ -108,6 +111,42 @@ class TermRenderer {
   int EraseRun(int row, int column, const ScreenModel& screen, const std::vector<char>& draw,
                std::string& out);
   void DrawNotice(std::string& out);
+  // Draws the cells of `screen` that differ from the last frame, or from
+  // the erased look of the rows erased in a pen this frame (`erasedIn`, -1
+  // for none); all of them when `full`. The last frame is `screen` then.
+  void DrawCells(const ScreenModel& screen, const std::vector<int>& erasedIn,
+                 bool full, std::string& out);
+  // What is known of the terminal, to try a frame one way and then another.
+  struct DrawState {
+    Position at;
+    int pen;
+    bool acs;
+    ScreenModel drawn;
+  };
+  void Restore(const DrawState& state);
+
+  // Rows top to bottom of the screen that the terminal is asked to move by
+  // one row, up (the row below each comes to it) or down; the row that
+  // comes free shows as erased in `erasePen`.
+  struct RowShift {
+    int top = 0, bottom = 0;
+    bool up = true;
+    int erasePen = 0;
+    int FreedRow() const { return up ? bottom : top; }
+  };
+  // The shift of rows by one that brings the last frame nearest to
+  // `screen`, where it is worth the terminal's scroll; none where the
+  // terminal cannot scroll a part of the screen or nothing moved.
+  std::optional<RowShift> FindShift(const ScreenModel& screen) const;
+  // The pen a row freed by a shift is erased in: where erasing takes the
+  // current background and the row is the terminal's whole row, the pen of
+  // most of its blanks; else the terminal's own.
+  int ErasePenFor(const ScreenModel& screen, int row) const;
+  // The bytes that make the terminal move the rows, the cursor's place
+  // afterwards not known; empty where the terminal has no way to.
+  std::string ShiftText(const RowShift& shift) const;
+  // Moves the rows on the terminal and in the last frame.
+  void ApplyShift(const RowShift& shift, std::string& out);
 };
 
 }  // namespace tolv::platform

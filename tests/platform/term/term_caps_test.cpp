@@ -59,7 +59,8 @@ TEST(TermCaps, TerminalsOfTheMatrix) {
     for (const std::string* cap :
          {&caps.cursorAddress, &caps.enterScreen, &caps.exitScreen, &caps.keypadOn, &caps.keypadOff,
           &caps.hideCursor, &caps.showCursor, &caps.cursorShape, &caps.cursorShapeReset, &caps.clearScreen,
-          &caps.bellText, &caps.acsOn, &caps.acsOff, &caps.acsEnable})
+          &caps.bellText, &caps.acsOn, &caps.acsOff, &caps.acsEnable, &caps.scrollRegion, &caps.scrollForward,
+          &caps.scrollReverse, &caps.insertLine, &caps.deleteLine})
       EXPECT_EQ(cap->find("$<"), std::string::npos) << testing::PrintToString(*cap);
     for (const auto& [sequence, key] : caps.keys) EXPECT_EQ(sequence.find("$<"), std::string::npos);
     EXPECT_EQ(!caps.keyReportsOn.empty(), c.keyReports);
@@ -124,6 +125,29 @@ TEST(TermCaps, ErasingRepeatingAndTheColourCubeAsTheDescriptionsSay) {
     if (described->eraseChars) {
       EXPECT_EQ(platform::ExpandCap(caps.eraseChars, 12), "\033[12X");
     }
+  }
+}
+
+TEST(TermCaps, WaysOfMovingRowsAsTheDescriptionsSay) {
+  struct Case {
+    const char* term;
+    std::string_view forward, reverse;
+    bool lines;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\n", "\033M", true},
+      {"vt220", "\033D", "\033M", true},
+      {"vt100", "\n", "\033M", false},  // its delay after the reverse scroll is not sent
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    TermCaps caps;
+    std::string whyNot;
+    ASSERT_TRUE(platform::LoadTermCaps(c.term, caps, whyNot)) << whyNot;
+    EXPECT_EQ(platform::ExpandCap(caps.scrollRegion, 3, 21), "\033[4;22r");
+    EXPECT_EQ(caps.scrollForward, c.forward);
+    EXPECT_EQ(caps.scrollReverse, c.reverse);
+    EXPECT_EQ(!caps.insertLine.empty() && !caps.deleteLine.empty(), c.lines);
   }
 }
 

@@ -1,6 +1,6 @@
 // The renderer's bytes fed to a small terminal that obeys them (cursor
 // motions, erasing, repeats, attribute switches, line drawing, the right
-// margin):
+// margin, scroll regions and moved lines):
 // after every frame the terminal shows exactly the screen model, whatever
 // shortcuts the bytes took, on terminals of different abilities, and also
 // after something else wrote to the terminal behind the program's back.
@@ -113,10 +113,18 @@ void ApplySgr(std::string_view parameters, Look& pen) {
 class Terminal {
  public:
   Terminal(int rows, int columns, const TermCaps& caps)
-      : rows_(rows), columns_(columns), caps_(caps), cells_(static_cast<std::size_t>(rows * columns)) {}
+      : rows_(rows),
+        columns_(columns),
+        caps_(caps),
+        cells_(static_cast<std::size_t>(rows * columns)),
+        bottom_(rows) {}
 
   const Look& At(int row, int column) const { return cells_[Index(row, column)]; }
+  // The screen scrolled because text ran off its end.
   bool Scrolled() const { return scrolled_; }
+  // How often rows were moved on purpose: a region scrolled, lines
+  // inserted or deleted.
+  int Moves() const { return moves_; }
 
   // Another program writes: text in its own colours, the cursor left
   // anywhere, the pen left set.
@@ -142,6 +150,15 @@ class Terminal {
       } else if (b == 0x1B && i + 2 < bytes.size() && bytes[i + 1] == '(') {
         acs_ = bytes[i + 2] == '0';
         i += 3;
+      } else if (b == 0x1B && i + 1 < bytes.size() && (bytes[i + 1] == 'D' || bytes[i + 1] == 'M')) {
+        if (bytes[i + 1] == 'D')
+          LineFeed();
+        else
+          ReverseLineFeed();
+        i += 2;
+      } else if (b == '\n') {
+        LineFeed();
+        ++i;
       } else if (b < 0x20 || b == 0x7F) {
         FAIL() << "a control byte " << int(b) << " among the text";
       } else {
@@ -160,6 +177,8 @@ class Terminal {
   std::vector<Look> cells_;
   int row_ = 1, column_ = 1;
   bool pending_ = false, acs_ = false, scrolled_ = false;
+  int top_ = 1, bottom_;  // the scroll region
+  int moves_ = 0;
   std::string last_;  // the last glyph's bytes
   Look pen_;
 
@@ -193,13 +212,35 @@ class Terminal {
   }
 
   void NextRow() {
-    if (row_ < rows_) {
-      ++row_;
-      return;
+    if (row_ == bottom_ || row_ == rows_) scrolled_ = true;
+    LineFeed();
+  }
+
+  // Rows first to last move by `by` rows (up when negative); those that
+  // come free are erased.
+  void MoveRows(int first, int last, int by) {
+    ++moves_;
+    auto row = [&](int r) { return cells_.begin() + static_cast<std::ptrdiff_t>(Index(r, 1)); };
+    if (by < 0) {
+      std::copy(row(first - by), row(last + 1), row(first));
+      std::fill(row(last + 1 + by), row(last + 1), Erased());
+    } else {
+      std::copy_backward(row(first), row(last + 1 - by), row(last + 1));
+      std::fill(row(first), row(first + by), Erased());
     }
-    scrolled_ = true;
-    cells_.erase(cells_.begin(), cells_.begin() + columns_);
-    cells_.resize(cells_.size() + static_cast<std::size_t>(columns_), Erased());
+  }
+  // Down a row; at the foot of the scroll region, the region scrolls up.
+  void LineFeed() {
+    if (row_ == bottom_)
+      MoveRows(top_, bottom_, -1);
+    else if (row_ < rows_)
+      ++row_;
+  }
+  void ReverseLineFeed() {
+    if (row_ == top_)
+      MoveRows(top_, bottom_, 1);
+    else if (row_ > 1)
+      --row_;
   }
 
   void Control(std::string_view parameters, char final) {
@@ -239,6 +280,27 @@ class Terminal {
         ASSERT_EQ(last_.size(), 1u) << "a repeat of a glyph of several bytes";
         for (int i = number(0, 1); i > 0; --i) Print(acs_ ? "acs " + last_ : last_);
         break;
+      case 'r':
+        top_ = number(0, 1);
+        bottom_ = std::min(number(1, rows_), rows_);
+        ASSERT_LT(top_, bottom_) << "a scroll region of one row";
+        row_ = column_ = 1;  // setting the region homes the cursor
+        break;
+      case 'L':
+      case 'M':
+        // Lines go in or out at the cursor's row, within the scroll region.
+        if (row_ >= top_ && row_ <= bottom_) {
+          int count = std::min(number(0, 1), bottom_ - row_ + 1);
+          if (count <= bottom_ - row_) {
+            MoveRows(row_, bottom_, final == 'L' ? count : -count);
+          } else {
+            ++moves_;
+            for (int r = row_; r <= bottom_; ++r)
+              std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(Index(r, 1)), columns_, Erased());
+          }
+        }
+        column_ = 1;
+        break;
       case 'm': ApplySgr(parameters, pen_); return;
       case 'q': return;  // the cursor's shape
       default: FAIL() << "unexpected sequence ending in " << final;
@@ -247,8 +309,21 @@ class Terminal {
   }
 };
 
-TermCaps Caps(ColourMode colours, bool bce, bool ech, int colourCount, bool utf8) {
+// The ways of moving rows a terminal can have.
+enum class Moving { None, Region, Lines, Both };
+
+TermCaps Caps(ColourMode colours, bool bce, bool ech, int colourCount, bool utf8,
+              Moving moving = Moving::None) {
   TermCaps caps = XtermCaps(colours, utf8);
+  if (moving == Moving::Region || moving == Moving::Both) {
+    caps.scrollRegion = "\033[%i%p1%d;%p2%dr";
+    caps.scrollForward = "\n";
+    caps.scrollReverse = "\033M";
+  }
+  if (moving == Moving::Lines || moving == Moving::Both) {
+    caps.insertLine = "\033[L";
+    caps.deleteLine = "\033[M";
+  }
   caps.cursorShape = "\033[%p1%d q";
   if (ech) caps.eraseChars = "\033[%p1%dX";
   caps.repeatGlyph = ech;
@@ -277,6 +352,25 @@ void Mutate(ScreenModel& screen, std::mt19937& random) {
   static constexpr unsigned char kChars[] = {' ',  ' ',  ' ',  'x',  'Q',  0xBA,
                                              0xCD, 0xC9, 0xB0, 0xFF, 0x00, 0x82};
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  if (pick(3) == 0) {
+    // The list moves by one entry: its rows shift, a new row comes in.
+    int top = pick(2) == 0 ? 4 : pick(ScreenModel::kRows - 1) + 1;
+    int bottom = pick(2) == 0 && top < 22 ? 22 : top + 1 + pick(ScreenModel::kRows - top);
+    auto row = [&](int r) { return screen.cells.begin() + ScreenModel::Index(r, 1); };
+    bool up = pick(2) == 0;
+    if (up)
+      std::copy(row(top + 1), row(bottom + 1), row(top));
+    else
+      std::copy_backward(row(top), row(bottom), row(bottom + 1));
+    int fresh = up ? bottom : top;
+    unsigned char attr = kAttrs[pick(sizeof kAttrs)];
+    for (int c = 1; c <= ScreenModel::kColumns; ++c) {
+      bool text = c > 2 && c < 2 + pick(40);
+      screen.Set(
+          fresh, c,
+          Cell{text ? static_cast<unsigned char>('a' + pick(26)) : static_cast<unsigned char>(' '), attr});
+    }
+  }
   int row = pick(ScreenModel::kRows) + 1, column = pick(ScreenModel::kColumns) + 1;
   int length = pick(4) == 0 ? 80 : pick(20) + 1;
   unsigned char attr = kAttrs[pick(sizeof kAttrs)];
@@ -335,6 +429,18 @@ TEST(TermOutput, TheTerminalShowsTheModelAfterEveryFrame) {
        80},
       {"a cursor address of another form", otherAddress(Caps(ColourMode::Sixteen, false, false, 16, true)),
        25, 80},
+      {"16 colours, erasing in colour, rows moved",
+       Caps(ColourMode::Sixteen, true, true, 256, true, Moving::Both), 25, 80},
+      {"rows moved in a larger window", Caps(ColourMode::Sixteen, true, true, 256, true, Moving::Both), 30,
+       90},
+      {"exact colours, rows moved, erasing to the default",
+       Caps(ColourMode::TrueColour, false, true, 256, true, Moving::Region), 25, 80},
+      {"8 colours, lines inserted and deleted", Caps(ColourMode::Eight, true, false, 8, false, Moving::Lines),
+       25, 80},
+      {"lines inserted and deleted in a taller window",
+       Caps(ColourMode::Sixteen, true, true, 256, true, Moving::Lines), 27, 80},
+      {"monochrome, a scroll region only, wraps at once",
+       withMargins(Caps(ColourMode::Monochrome, false, false, 0, true, Moving::Region), true, false), 25, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -372,6 +478,9 @@ TEST(TermOutput, TheTerminalShowsTheModelAfterEveryFrame) {
       renderer.Render(screen, out);
       terminal.Feed(out);
       ASSERT_FALSE(terminal.Scrolled()) << "frame " << frame;
+      if (c.caps.scrollRegion.empty() && c.caps.insertLine.empty()) {
+        ASSERT_EQ(terminal.Moves(), 0);
+      }
       bool wrapsAtOnce = c.caps.autoMargins && !c.caps.lateWrap;
       for (int row = 1; row <= c.rows; ++row)
         for (int column = 1; column <= c.columns; ++column) {
@@ -391,6 +500,10 @@ TEST(TermOutput, TheTerminalShowsTheModelAfterEveryFrame) {
               << terminal.At(row, column).glyph << "' bg '" << terminal.At(row, column).bg << "' fg '"
               << terminal.At(row, column).fg << "'";
         }
+    }
+    // Where the terminal can move rows, the shifted lists were drawn so.
+    if (!c.caps.scrollRegion.empty() || !c.caps.insertLine.empty()) {
+      EXPECT_GT(terminal.Moves(), 10);
     }
   }
 }

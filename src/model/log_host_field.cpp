@@ -1,0 +1,89 @@
+#include "model/log_host_field.h"
+
+namespace tolv {
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string EscapeLogHostName(std::string_view hostName) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(hostName.size());
+  for (char ch : hostName) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == 127 || c == '%') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string UnescapeLogHostName(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '%' && i + 2 < field.size()) {
+      const int high = HexValue(field[i + 1]), low = HexValue(field[i + 2]);
+      if (high >= 0 && low >= 0) {
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+        continue;
+      }
+    }
+    out += field[i];
+  }
+  return out;
+}
+
+std::optional<std::string_view> LogHostField(std::string_view line) {
+  if (line.size() <= kLogHostFieldTab || line[kLogHostFieldTab] != '\t') return std::nullopt;
+  return line.substr(kLogHostFieldTab + 1);
+}
+
+std::string_view LogLineText(std::string_view line) {
+  if (!LogHostField(line)) return line;
+  return line.substr(0, kLogHostFieldTab);
+}
+
+void AppendEscapedLogHostField(std::string& line, std::string_view escaped) {
+  line.resize(kLogHostFieldTab, ' ');
+  line += '\t';
+  line += escaped;
+}
+
+void AppendLogHostField(std::string& line, std::string_view hostName) {
+  AppendEscapedLogHostField(line, EscapeLogHostName(hostName));
+}
+
+void AppendLogLine(const EntryList& list, std::size_t i, std::string& out) {
+  const std::string& entry = list[i];
+  if (!list.HasAlias(i)) {
+    out.append(entry, 0, logLineLimit);
+    return;
+  }
+  const std::size_t from = out.size();
+  out.append(entry, 0, logLineLimit);
+  out.resize(from + kLogHostFieldTab, ' ');
+  out += '\t';
+  out += EscapeLogHostName(list.HostName(i));
+}
+
+std::string LogLineOf(const EntryList& list, std::size_t i) {
+  std::string line;
+  AppendLogLine(list, i, line);
+  return line;
+}
+
+}  // namespace tolv
