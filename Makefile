@@ -69,9 +69,6 @@ test: test-release test-asan test-clang test-fuzz
 	@$(MAKE) --no-print-directory lint
 # TEMPORARY until the whole-tree clang-format: remove the next line.
 test: export TOLV_LINT_FORMAT := warn
-# TEMPORARY until the branches rewriting these files are merged and their
-# clang-tidy findings fixed: remove the next line.
-test: export TOLV_LINT_TIDY_PENDING := console/screen_model.cpp filemgr/list_window.cpp filemgr/marking.cpp model/directory_log.cpp model/format.cpp platform/dos/text_source.cpp platform/term/terminal_backend.cpp viewer/line_store.cpp viewer/text_search.cpp
 
 # The layout of every C++ file against .clang-format and clang-tidy over
 # src/ (headers included) with the release tree's compile commands; a tool
