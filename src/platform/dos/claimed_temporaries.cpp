@@ -105,6 +105,9 @@ void ClaimedFileOpened(const std::string& path, int fd) {
   if (!s) return;
   std::optional<FileMark> mark = MarkOf(fd);
   if (!mark) return;
+  // The file written again (a search writes one per level over and over):
+  // its record already says so.
+  if (s->known && s->mark == *mark) return;
   s->known = 0;
   Fence();
   s->mark = *mark;

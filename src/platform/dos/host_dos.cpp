@@ -452,7 +452,11 @@ Result<ResolvedName> HostDos::ResolveLooking(std::string_view dosName, LastLook 
   r.attributes = loc->exists ? loc->attributes : 0;
   // A directory a mount is made on (a bind mount) is a link too.
   r.symlink =
-      loc->exists && (loc->symlink || ((r.attributes & attr::Directory) && IsMountPoint(r.host.native())));
+      loc->exists &&
+      (loc->symlink || ((r.attributes & attr::Directory) && IsMountPoint(r.host.native(), &r.dirIdentity)));
+  if (r.symlink) r.dirIdentity.reset();
+  r.parentIdentity = loc->parentIdentity;
+  r.rootIdentity = loc->rootIdentity;
   return r;
 }
 

@@ -93,6 +93,12 @@ struct ResolvedName {
   std::string dosPath;          // normalised absolute DOS form, upper case: "C:\DOS\README.TXT"
   std::uint8_t attributes = 0;  // of the existing entry (0 when it does not exist)
   bool symlink = false;         // the existing entry is a symbolic link, or a directory mounted on
+  // Where the resolve looked at them: the existing directory itself (not a
+  // link), the directory that holds the last component, and the drive
+  // root the walk started from.
+  std::optional<DirIdentity> dirIdentity;
+  std::optional<DirIdentity> parentIdentity;
+  std::optional<DirIdentity> rootIdentity;
   bool IsDirectory() const { return exists && (attributes & attr::Directory); }
 };
 

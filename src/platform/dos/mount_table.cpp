@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,16 +96,23 @@ std::string PlaceUnderMounts(const std::vector<MountEntry>& mounts, std::string 
   return path;
 }
 
-bool IsMountPoint(const std::string& path) {
+bool IsMountPoint(const std::string& path, std::optional<DirIdentity>* identity) {
+  if (identity) identity->reset();
   struct statx st {};
-  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &st) == 0 &&
-      (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO, &st) ==
+          0 &&
+      (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
+    if (identity && (st.stx_mask & (STATX_TYPE | STATX_INO)) == (STATX_TYPE | STATX_INO) &&
+        S_ISDIR(st.stx_mode))
+      *identity = DirIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
     return (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  }
   // Without the kernel's word: a mount of another file system.
   struct stat own {
   }, parent{};
-  return lstat(path.c_str(), &own) == 0 && stat((path + "/..").c_str(), &parent) == 0 &&
-         own.st_dev != parent.st_dev;
+  if (lstat(path.c_str(), &own) != 0) return false;
+  if (identity && S_ISDIR(own.st_mode)) *identity = IdentityOf(own);
+  return stat((path + "/..").c_str(), &parent) == 0 && own.st_dev != parent.st_dev;
 }
 
 MountTable::~MountTable() {
