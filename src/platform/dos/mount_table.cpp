@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/dos/real_place.h"
@@ -115,13 +117,30 @@ bool IsMountPoint(const std::string& path, std::optional<DirIdentity>* identity)
   return stat((path + "/..").c_str(), &parent) == 0 && own.st_dev != parent.st_dev;
 }
 
+namespace {
+
+// How many times a process made by fork has run this code since it was
+// started: each child counts one more than its parent did, so an open
+// table tells whether it was opened in this very process without asking
+// the kernel for the process's id at every look. Where the count cannot be
+// kept, the id tells.
+std::atomic<unsigned long> gForks{0};
+void CountFork() { gForks.fetch_add(1, std::memory_order_relaxed); }
+
+unsigned long ProcessForks() {
+  static const bool counted = pthread_atfork(nullptr, nullptr, CountFork) == 0;
+  return counted ? gForks.load(std::memory_order_relaxed) : static_cast<unsigned long>(getpid());
+}
+
+}  // namespace
+
 MountTable::~MountTable() {
   if (fd_ >= 0 && pid_ == getpid()) close(fd_);
 }
 
 void MountTable::Refresh() const {
-  const pid_t pid = getpid();
-  if (opened_ && pid_ != pid) {
+  const unsigned long forks = ProcessForks();
+  if (opened_ && forks_ != forks) {
     // A child made by fork shares the parent's open table: it opens its own.
     opened_ = false;
     fd_ = -1;
@@ -129,7 +148,8 @@ void MountTable::Refresh() const {
   bool read = false;
   if (!opened_) {
     opened_ = true;
-    pid_ = pid;
+    pid_ = getpid();
+    forks_ = forks;
     fd_ = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
     read = fd_ >= 0;
   } else if (fd_ >= 0) {

@@ -65,7 +65,8 @@ class MountTable {
   mutable int fd_ = -1;
   mutable bool opened_ = false;
   mutable bool anyBind_ = false;
-  mutable pid_t pid_ = 0;  // the process the table was opened in (a child opens its own)
+  mutable pid_t pid_ = 0;            // the process the table was opened in (a child opens its own)
+  mutable unsigned long forks_ = 0;  // ProcessForks() then
   mutable unsigned generation_ = 0;
   mutable std::vector<MountEntry> mounts_;
 };
