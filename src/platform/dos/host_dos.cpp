@@ -435,6 +435,10 @@ Result<ResolvedName> HostDos::ResolveDirectory(std::string_view dosName) const {
   return ResolveLooking(dosName, LastLook::DirectoryByType);
 }
 
+Result<ResolvedName> HostDos::ResolveFile(std::string_view dosName) const {
+  return ResolveLooking(dosName, LastLook::FileByType);
+}
+
 Result<ResolvedName> HostDos::ResolveLooking(std::string_view dosName, LastLook look) const {
   auto loc = Locate(dosName, nullptr, look);
   if (!loc) return Failure{loc.code()};

@@ -154,6 +154,11 @@ class HostDos {
   // opens: one the host reports as a directory is not looked at itself, and
   // its `attributes` are then the directory bit alone.
   Result<ResolvedName> ResolveDirectory(std::string_view dosName) const;
+  // As Resolve, for a name that is to be a regular file which the caller
+  // then opens and looks at through the open file: one the host reports as
+  // a regular file is not looked at itself, and its `attributes` are then
+  // the archive bit alone.
+  Result<ResolvedName> ResolveFile(std::string_view dosName) const;
   // Which file a DOS name names now (see FileIdentity); nothing when it
   // names none. A name may end in a host-name component
   // (host_name_component.h), as every name given to the services may.

@@ -124,7 +124,7 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
     const Redirection& redirection = *split.redirection;
     // The target is looked up once, for the choice of how to write it and
     // for opening it.
-    const Result<ResolvedName> target = dos_.Resolve(redirection.target);
+    const Result<ResolvedName> target = dos_.ResolveFile(redirection.target);
     trimAfterWriting = isDir && DirMayTrimAfterWriting(*request, redirection, target);
     Result<UniqueFd> opened = OpenRedirection(dos_, redirection, target, trimAfterWriting, found);
     // A name made just now may change how the directory DIR lists is named.
