@@ -67,6 +67,9 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
   {
     // The walk asks the same drive facts in every directory.
     const platform::HostDos::DriveFactsHold hold(state.dos.Host());
+    // Every directory's listing is written in the same directory: it stays
+    // open for the walk, its real place checked anew at every write.
+    const platform::HostDos::PlacesHold placesHold(state.dos.Host());
     SearchFiles(state, startDir, depth, prepared.pattern, prepared.nameWild, prepared.extWild, resultRow,
                 foundCount, &page);
   }

@@ -83,16 +83,22 @@ int DosServices::CountFiles(std::string_view spec) {
   std::string lines;
   std::vector<ListedFile> files;
   HostNameStore names;
+  // The room for the lines is taken when the first entry comes, not when
+  // their number is told: the directory's names and aliases are made in
+  // between, and what that needs on the way is given back by then.
+  std::size_t expected = 0;
   auto found = host_.FindEach(
       spec, kFileMask,
       [&](const platform::DosEntry& e) {
+        if (expected != 0) {
+          lines.reserve(expected * kFileLineWidth);
+          files.reserve(expected);
+          expected = 0;
+        }
         AppendFileLine(e, lines);
         files.push_back(ListFile(e, names));
       },
-      [&](std::size_t most) {
-        lines.reserve(most * kFileLineWidth);
-        files.reserve(most);
-      });
+      [&](std::size_t most) { expected = most; });
   if (!found) {
     if (found.code() != DosError::FileNotFound) Fail(found.code());
     return 0;

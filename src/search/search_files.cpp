@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fs/command_interpreter.h"
 #include "search/search_screen.h"
@@ -120,15 +121,25 @@ bool IsRunnableDirCommand(std::string_view startDir, std::string_view commandLin
   return true;
 }
 
-void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
+namespace {
+
+// The listing file claimed for each level of one walk, by depth: every
+// directory of a level writes the same file of the program's own, so the
+// name is claimed once per level, not once per directory.
+using LevelFiles = std::vector<std::optional<OwnTemporaries::Claimed>>;
+
+void SearchLevel(ProgramState& state, const std::string& startDir, int depth,
                  const std::string& searchPattern, int nameWild, int extWild, int& resultRow, int& foundCount,
-                 HitPage* page) {
+                 HitPage* page, LevelFiles& levels) {
   Console& console = state.console;
   ShowSearchHeading(console, startDir);
 
   // The level's listing file: "T@L@" and the level, or another free number
   // where a file of the user's holds that name.
-  const std::optional<OwnTemporaries::Claimed> claimed = ClaimSearchTempName(state, depth);
+  const std::size_t level = static_cast<std::size_t>(depth);
+  if (levels.size() <= level) levels.resize(level + 1);
+  if (!levels[level]) levels[level] = ClaimSearchTempName(state, depth);
+  const std::optional<OwnTemporaries::Claimed> claimed = levels[level];
   if (!claimed) {
     state.ErrorTrap(DosError::AccessDenied);
     return;
@@ -176,8 +187,8 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
         if (HitChosen(page)) break;
       }
     } else if (entryKind == EntryKind::Directory) {
-      SearchFiles(state, startDir + name + "\\", depth + 1, searchPattern, nameWild, extWild, resultRow,
-                  foundCount, page);
+      SearchLevel(state, startDir + name + "\\", depth + 1, searchPattern, nameWild, extWild, resultRow,
+                  foundCount, page, levels);
       // An error below, or a hit chosen there, ends every level at once.
       if (state.errorCode != 0 || HitChosen(page)) break;
       ShowSearchHeading(console, startDir);
@@ -186,6 +197,15 @@ void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
     if (entryKind == EntryKind::None || console.KeyWaitingInWalk() == key::Esc) break;
   }
   CloseFile(state, listing);
+}
+
+}  // namespace
+
+void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
+                 const std::string& searchPattern, int nameWild, int extWild, int& resultRow, int& foundCount,
+                 HitPage* page) {
+  LevelFiles levels;
+  SearchLevel(state, startDir, depth, searchPattern, nameWild, extWild, resultRow, foundCount, page, levels);
 }
 
 }  // namespace tolv

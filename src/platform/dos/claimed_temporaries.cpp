@@ -30,6 +30,7 @@ struct Slot {
   FileMark mark{};
   volatile sig_atomic_t known = 0;
   volatile sig_atomic_t used = 0;
+  bool recorded = false;  // the record holds `mark`
 };
 // A search claims one file per level of the tree it walks.
 constexpr int kSlots = 64;
@@ -46,11 +47,12 @@ Slot* Find(const std::string& path) {
 }
 
 // The record's text: the name, then the identity where it is known.
-void WriteRecord(const Slot& s, const std::string& name) {
+// Whether the record holds it now.
+bool WriteRecord(const Slot& s, const std::string& name) {
   std::string text = name + "\n";
   if (s.known) text += MarkText(s.mark) + "\n";
-  if (pwrite(s.recordFd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) [[maybe_unused]]
-    int ignored = ftruncate(s.recordFd, static_cast<off_t>(text.size()));
+  return pwrite(s.recordFd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+         ftruncate(s.recordFd, static_cast<off_t>(text.size())) == 0;
 }
 
 std::string NameOf(const std::string& path) {
@@ -90,6 +92,7 @@ void ClaimTemporary(const WritePlaces& places, const std::string& path) {
   std::memcpy(free->record, record.c_str(), record.size() + 1);
   free->recordFd = fd;
   free->known = 0;
+  free->recorded = false;
   WriteRecord(*free, name);
   Fence();
   free->used = 1;
@@ -105,12 +108,15 @@ void ClaimedFileOpened(const std::string& path, int fd) {
   if (!s) return;
   std::optional<FileMark> mark = MarkOf(fd);
   if (!mark) return;
+  // The file written again (a search writes one per level over and over):
+  // its record already says so.
+  if (s->known && s->mark == *mark && s->recorded) return;
   s->known = 0;
   Fence();
   s->mark = *mark;
   Fence();
   s->known = 1;
-  WriteRecord(*s, NameOf(path));
+  s->recorded = WriteRecord(*s, NameOf(path));
 }
 
 void ReleaseTemporary(const std::string& path) {

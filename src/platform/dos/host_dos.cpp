@@ -441,6 +441,10 @@ Result<ResolvedName> HostDos::ResolveDirectory(std::string_view dosName) const {
   return ResolveLooking(dosName, LastLook::DirectoryByType);
 }
 
+Result<ResolvedName> HostDos::ResolveFile(std::string_view dosName) const {
+  return ResolveLooking(dosName, LastLook::FileByType);
+}
+
 Result<ResolvedName> HostDos::ResolveLooking(std::string_view dosName, LastLook look) const {
   auto loc = Locate(dosName, nullptr, look);
   if (!loc) return Failure{loc.code()};
@@ -458,7 +462,11 @@ Result<ResolvedName> HostDos::ResolveLooking(std::string_view dosName, LastLook 
   r.attributes = loc->exists ? loc->attributes : 0;
   // A directory a mount is made on (a bind mount) is a link too.
   r.symlink =
-      loc->exists && (loc->symlink || ((r.attributes & attr::Directory) && IsMountPoint(r.host.native())));
+      loc->exists &&
+      (loc->symlink || ((r.attributes & attr::Directory) && IsMountPoint(r.host.native(), &r.dirIdentity)));
+  if (r.symlink) r.dirIdentity.reset();
+  r.parentIdentity = loc->parentIdentity;
+  r.rootIdentity = loc->rootIdentity;
   return r;
 }
 

@@ -93,6 +93,12 @@ struct ResolvedName {
   std::string dosPath;          // normalised absolute DOS form, upper case: "C:\DOS\README.TXT"
   std::uint8_t attributes = 0;  // of the existing entry (0 when it does not exist)
   bool symlink = false;         // the existing entry is a symbolic link, or a directory mounted on
+  // Where the resolve looked at them: the existing directory itself (not a
+  // link), the directory that holds the last component, and the drive
+  // root the walk started from.
+  std::optional<DirIdentity> dirIdentity;
+  std::optional<DirIdentity> parentIdentity;
+  std::optional<DirIdentity> rootIdentity;
   bool IsDirectory() const { return exists && (attributes & attr::Directory); }
 };
 
@@ -151,6 +157,11 @@ class HostDos {
   // opens: one the host reports as a directory is not looked at itself, and
   // its `attributes` are then the directory bit alone.
   Result<ResolvedName> ResolveDirectory(std::string_view dosName) const;
+  // As Resolve, for a name that is to be a regular file which the caller
+  // then opens and looks at through the open file: one the host reports as
+  // a regular file is not looked at itself, and its `attributes` are then
+  // the archive bit alone.
+  Result<ResolvedName> ResolveFile(std::string_view dosName) const;
   // Which file a DOS name names now (see FileIdentity); nothing when it
   // names none. A name may end in a host-name component
   // (host_name_component.h), as every name given to the services may.

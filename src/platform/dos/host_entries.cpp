@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 #include <thread>
 
@@ -16,9 +17,45 @@
 
 namespace tolv::platform {
 
+namespace {
+
+// The local time of one second, converted once: the files of a directory
+// mostly share their times of change, and a listing converts each.
+struct LocalSecond {
+  std::time_t when = 0;
+  long zoneOffset = 0;
+  const char* zoneName = nullptr;
+  const char* summerName = nullptr;
+  int summer = 0;
+  bool valid = false;
+  bool converted = false;
+  std::tm tm{};
+};
+
+bool LocalTimeOf(std::time_t when, std::tm& tm) {
+  static thread_local LocalSecond last;
+  // The zone as the last tzset() left it: a change of zone converts anew.
+  if (last.valid && last.when == when && last.zoneOffset == timezone && last.zoneName == tzname[0] &&
+      last.summerName == tzname[1] && last.summer == daylight) {
+    tm = last.tm;
+    return last.converted;
+  }
+  last.converted = localtime_r(&when, &last.tm) != nullptr;
+  last.when = when;
+  last.zoneOffset = timezone;
+  last.zoneName = tzname[0];
+  last.summerName = tzname[1];
+  last.summer = daylight;
+  last.valid = true;
+  tm = last.tm;
+  return last.converted;
+}
+
+}  // namespace
+
 void SetDosTime(DosEntry& entry, std::time_t when) {
   std::tm tm{};
-  bool converted = localtime_r(&when, &tm) != nullptr;
+  bool converted = LocalTimeOf(when, tm);
   int year = converted ? tm.tm_year + 1900 : (when < 0 ? 1979 : 2108);
   if (year < 1980) {
     entry.year = 1980, entry.month = 1, entry.day = 1;

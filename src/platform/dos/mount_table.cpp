@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/dos/real_place.h"
@@ -95,25 +98,49 @@ std::string PlaceUnderMounts(const std::vector<MountEntry>& mounts, std::string 
   return path;
 }
 
-bool IsMountPoint(const std::string& path) {
+bool IsMountPoint(const std::string& path, std::optional<DirIdentity>* identity) {
+  if (identity) identity->reset();
   struct statx st {};
-  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &st) == 0 &&
-      (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO, &st) ==
+          0 &&
+      (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
+    if (identity && (st.stx_mask & (STATX_TYPE | STATX_INO)) == (STATX_TYPE | STATX_INO) &&
+        S_ISDIR(st.stx_mode))
+      *identity = DirIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
     return (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  }
   // Without the kernel's word: a mount of another file system.
   struct stat own {
   }, parent{};
-  return lstat(path.c_str(), &own) == 0 && stat((path + "/..").c_str(), &parent) == 0 &&
-         own.st_dev != parent.st_dev;
+  if (lstat(path.c_str(), &own) != 0) return false;
+  if (identity && S_ISDIR(own.st_mode)) *identity = IdentityOf(own);
+  return stat((path + "/..").c_str(), &parent) == 0 && own.st_dev != parent.st_dev;
 }
+
+namespace {
+
+// How many times a process made by fork has run this code since it was
+// started: each child counts one more than its parent did, so an open
+// table tells whether it was opened in this very process without asking
+// the kernel for the process's id at every look. Where the count cannot be
+// kept, the id tells.
+std::atomic<unsigned long> gForks{0};
+void CountFork() { gForks.fetch_add(1, std::memory_order_relaxed); }
+
+unsigned long ProcessForks() {
+  static const bool counted = pthread_atfork(nullptr, nullptr, CountFork) == 0;
+  return counted ? gForks.load(std::memory_order_relaxed) : static_cast<unsigned long>(getpid());
+}
+
+}  // namespace
 
 MountTable::~MountTable() {
   if (fd_ >= 0 && pid_ == getpid()) close(fd_);
 }
 
 void MountTable::Refresh() const {
-  const pid_t pid = getpid();
-  if (opened_ && pid_ != pid) {
+  const unsigned long forks = ProcessForks();
+  if (opened_ && forks_ != forks) {
     // A child made by fork shares the parent's open table: it opens its own.
     opened_ = false;
     fd_ = -1;
@@ -121,7 +148,8 @@ void MountTable::Refresh() const {
   bool read = false;
   if (!opened_) {
     opened_ = true;
-    pid_ = pid;
+    pid_ = getpid();
+    forks_ = forks;
     fd_ = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
     read = fd_ >= 0;
   } else if (fd_ >= 0) {

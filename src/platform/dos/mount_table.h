@@ -13,9 +13,12 @@
 // changed.
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/dos/dir_identity.h"
 
 namespace tolv::platform {
 
@@ -38,7 +41,9 @@ std::string PlaceUnderMounts(const std::vector<MountEntry>& mounts, std::string 
 
 // Whether the directory `path` (its last name not followed) is the root of
 // a mount: a bind mount's mount point is a link to the mounted directory.
-bool IsMountPoint(const std::string& path);
+// `identity`, when given, gets the device and inode of what `path` names
+// where that is a directory and the look told them.
+bool IsMountPoint(const std::string& path, std::optional<DirIdentity>* identity = nullptr);
 
 class MountTable {
  public:
@@ -60,7 +65,8 @@ class MountTable {
   mutable int fd_ = -1;
   mutable bool opened_ = false;
   mutable bool anyBind_ = false;
-  mutable pid_t pid_ = 0;  // the process the table was opened in (a child opens its own)
+  mutable pid_t pid_ = 0;            // the process the table was opened in (a child opens its own)
+  mutable unsigned long forks_ = 0;  // ProcessForks() then
   mutable unsigned generation_ = 0;
   mutable std::vector<MountEntry> mounts_;
 };

@@ -80,10 +80,15 @@ void Interpreter::ShowOnTerminal(std::string_view cp437, const std::function<voi
 
 namespace {
 
-bool SameDirectory(const HostPath& a, const HostPath& b) {
+// Whether the directory DIR lists holds the redirection's target. Where
+// the lookups of both told which directories they found, those decide;
+// else both paths are looked at now. (Unknown counts as the same.)
+bool SameDirectory(const DirRequest& request, const ResolvedName& target) {
+  if (request.dir.dirIdentity && target.parentIdentity)
+    return *request.dir.dirIdentity == *target.parentIdentity;
   struct stat sa {};
   struct stat sb {};
-  return stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0 ||
+  return stat(request.dir.host.c_str(), &sa) != 0 || stat(target.host.parent_path().c_str(), &sb) != 0 ||
          (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
 }
 
@@ -94,9 +99,8 @@ bool SameDirectory(const HostPath& a, const HostPath& b) {
 bool DirMayTrimAfterWriting(const DirRequest& request, const Redirection& redirection,
                             const Result<ResolvedName>& target) {
   if (redirection.append) return false;
-  std::optional<HostPath> listed = DirListedDirectory(request);
-  if (!listed) return false;
-  return target && !SameDirectory(*listed, target->host.parent_path());
+  if (!DirListedDirectory(request)) return false;
+  return target && !SameDirectory(request, *target);
 }
 
 }  // namespace
@@ -120,7 +124,7 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
     const Redirection& redirection = *split.redirection;
     // The target is looked up once, for the choice of how to write it and
     // for opening it.
-    const Result<ResolvedName> target = dos_.Resolve(redirection.target);
+    const Result<ResolvedName> target = dos_.ResolveFile(redirection.target);
     trimAfterWriting = isDir && DirMayTrimAfterWriting(*request, redirection, target);
     Result<UniqueFd> opened = OpenRedirection(dos_, redirection, target, trimAfterWriting, found);
     // A name made just now may change how the directory DIR lists is named.

@@ -56,7 +56,13 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   if (!name) return Failure{name.code()};
   if (dos.IsWriteProtected(name->drive)) return Failure{DosError::WriteProtected};
   // Written only where its directory really may be, and relative to it.
-  auto dir = dos.Places().OpenForWriting(name->host.parent_path());
+  // What the lookup found on the way lets a directory kept open by a walk
+  // that writes there again and again be checked without opening it anew.
+  const DriveMapping* mapping = dos.Mapping(name->drive);
+  const SeenPlace seen{name->parentIdentity,
+                       mapping ? std::string_view(mapping->root.native()) : std::string_view(),
+                       name->rootIdentity};
+  auto dir = dos.Places().OpenForWriting(name->host.parent_path(), ErrorContext::FileService, &seen);
   if (!dir) return Failure{dir.code()};
   const std::string fileName = name->host.filename().string();
 

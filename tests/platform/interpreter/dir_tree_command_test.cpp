@@ -66,9 +66,9 @@ TEST_F(DirCommandTest, RootListingParsesBackAsTheSearchReadsIt) {
   std::vector<ParsedEntry> parsed = ParseDirOutput(text);
   // Hidden file, FIFO (system) and the link to a directory are left out;
   // the redirection's own file exists by the time DIR reads the directory.
-  std::set<std::pair<std::string, int>> expected = {
-      {"README.TXT", 1}, {"MAKEFILE", 1}, {"SUB", 2},          {"EMPTY", 2},
-      {"HIDONLY", 2},    {"LINKFILE.TXT", 1}, {"T@L@1", 1}};
+  std::set<std::pair<std::string, int>> expected = {{"README.TXT", 1}, {"MAKEFILE", 1}, {"SUB", 2},
+                                                    {"EMPTY", 2},      {"HIDONLY", 2},  {"LINKFILE.TXT", 1},
+                                                    {"T@L@1", 1}};
   EXPECT_EQ(Names(parsed), expected);
   for (const ParsedEntry& e : parsed) {
     if (e.kind == 1) {
@@ -170,17 +170,30 @@ TEST(RedirectionTest, AnExistingFileIsReplacedWholeAndShowsEmptyInItsOwnListing)
     EXPECT_EQ(withoutFreeSpace("OUT.TXT"), withoutFreeSpace("FRESH.TXT"));
   }
 
-  f.tree.File("OUT.TXT", old);
-  ASSERT_EQ(f.Run("DIR C:\\*.* > OUT.TXT").exitStatus, 0);
-  const std::string text = f.tree.Read("OUT.TXT");
-  EXPECT_EQ(text.find('z'), std::string::npos);
-  std::string size;
-  for (const std::string& line : TextLines(text)) {
-    std::istringstream words(line);
-    std::string name, ext;
-    if (words >> name >> ext && name == "OUT" && ext == "TXT") words >> size;
+  // The file's own directory, however DIR and the redirection name it
+  // (directly, or one of them through a link to it).
+  fs::create_directory_symlink(f.tree.Path("SUB"), f.tree.Path("LINK"));
+  const struct {
+    const char* line;
+    const char* file;
+  } ownDirectory[] = {{"DIR C:\\*.* > OUT.TXT", "OUT.TXT"},
+                      {"DIR C:\\SUB > SUB\\OUT.TXT", "SUB/OUT.TXT"},
+                      {"DIR C:\\LINK > SUB\\OUT.TXT", "SUB/OUT.TXT"},
+                      {"DIR C:\\SUB > LINK\\OUT.TXT", "SUB/OUT.TXT"}};
+  for (const auto& c : ownDirectory) {
+    SCOPED_TRACE(c.line);
+    f.tree.File(c.file, old);
+    ASSERT_EQ(f.Run(c.line).exitStatus, 0);
+    const std::string text = f.tree.Read(c.file);
+    EXPECT_EQ(text.find('z'), std::string::npos);
+    std::string size;
+    for (const std::string& line : TextLines(text)) {
+      std::istringstream words(line);
+      std::string name, ext;
+      if (words >> name >> ext && name == "OUT" && ext == "TXT") words >> size;
+    }
+    EXPECT_EQ(size, "0");
   }
-  EXPECT_EQ(size, "0");
 }
 
 // NUL swallows the output of every listing, whatever DIR would do with a
@@ -188,8 +201,8 @@ TEST(RedirectionTest, AnExistingFileIsReplacedWholeAndShowsEmptyInItsOwnListing)
 TEST(RedirectionTest, NulTakesEveryListingAndTheCommandSucceeds) {
   InterpreterFixture f;
   f.tree.File("SUB/INNER.C", "int x;");
-  for (const char* line : {"DIR > NUL", "DIR C:\\SUB > NUL", "DIR C:\\*.* > nul", "DIR C:\\SUB >> NUL",
-                           "tree C: > NUL"}) {
+  for (const char* line :
+       {"DIR > NUL", "DIR C:\\SUB > NUL", "DIR C:\\*.* > nul", "DIR C:\\SUB >> NUL", "tree C: > NUL"}) {
     SCOPED_TRACE(line);
     platform::InterpreterRun run = f.Run(line);
     EXPECT_TRUE(run.started);
