@@ -74,9 +74,9 @@ LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
     return LoadResult::Refused;
   }
 
-  // Edit mode: the colour line is read and dropped.
+  // Edit mode: the colour line is read and kept apart.
   const bool edit = viewer.EditMode();
-  LineSplitter splitter(edit ? 1 : 0, kMaxTextLines);
+  LineSplitter splitter(0, kMaxTextLines + (edit ? 1 : 0));
   std::int64_t total = 0;
   std::string chunk;
   bool refused = false;
@@ -98,6 +98,11 @@ LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
   if (refused || splitter.TooManyLines()) return LoadResult::Refused;
   viewer.textLines = std::move(splitter.Lines());
   viewer.logHostFields.clear();
+  viewer.loadedColourLine.clear();
+  if (edit && !viewer.textLines.empty()) {
+    viewer.loadedColourLine = std::move(viewer.textLines.front());
+    viewer.textLines.erase(viewer.textLines.begin());
+  }
   if (edit) {
     // The host names of a log's lines are the log's own: edit mode shows,
     // searches and changes only the rest.
@@ -112,6 +117,7 @@ LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
   }
   if (!edit) DecodeUtf8Lines(viewer.textLines);
   for (std::string& line : viewer.textLines) MaskControls(line);
+  if (edit) viewer.loadedLines = viewer.textLines;
   return LoadResult::Loaded;
 }
 

@@ -32,6 +32,11 @@ struct Viewer {
   // model/log_host_field.h; empty for a line without one), by line. Never
   // shown, searched or changed; the save writes it back.
   std::vector<std::string> logHostFields;
+  // Edit mode: the log's colour line and its entry lines as they were read
+  // (without their fields), so that the save can tell the user's changes
+  // from another program's.
+  std::string loadedColourLine;
+  std::vector<std::string> loadedLines;
 
   // Window state.
   int firstLine = 1;
