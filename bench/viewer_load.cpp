@@ -1,12 +1,12 @@
-// The text viewer: loading the largest file it accepts (1500 lines that
-// fill the memory for text), in ASCII and in UTF-8 (decoded to code page
+// The text viewer: loading a file of 1500 long lines (8 MB), in ASCII and in UTF-8 (decoded to code page
 // 437 on loading), and one PgDn through a file of long lines:
 // the time of the move and redraw, the screen cells it changes, and the
-// bytes the terminal front end writes to show it (xterm-256color, 16
+// bytes the terminal front end writes to show it, at 25 and at 60 rows (xterm-256color, 16
 // colours, UTF-8).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +39,9 @@ fs::path gRoot;
 std::map<std::string, double> gSeconds;  // best run of each measurement
 long gCellsPerPageDown = 0;
 long gBytesPerPageDown = 0;
-constexpr int kPageDowns = 70;  // 1500 lines are 71 windows
+constexpr int kLines = 1500;
+constexpr std::size_t kTextBytes = 8 * 1024 * 1024 - 3000;  // the files of the former size limit
+constexpr int kPageDowns = 70;                               // 1500 lines are 71 windows
 
 void Record(const std::string& name, double seconds) {
   auto it = gSeconds.find(name);
@@ -87,14 +89,16 @@ double LoadOnce(const std::string& name) {
   const auto t0 = std::chrono::steady_clock::now();
   const tolv::LoadResult result = tolv::LoadTextLines(p.state, viewer);
   const auto t1 = std::chrono::steady_clock::now();
-  if (result != tolv::LoadResult::Loaded || viewer.LineCount() != tolv::kMaxTextLines)
+  if (result != tolv::LoadResult::Loaded || viewer.LineCount() != kLines)
     std::fprintf(stderr, "viewer_load: %s not loaded (error %d)\n", name.c_str(), p.state.errorCode);
   return std::chrono::duration<double>(t1 - t0).count();
 }
 
-// PgDn from the first window to the last; the time and cells of one.
-double PageDownOnce(const std::string& name) {
+// PgDn from the first window to the last at a height; the time and cells
+// of one.
+double PageDownAt(const std::string& name, int rows) {
   Platform p;
+  p.backend.SetRows(rows);
   tolv::Viewer viewer;
   viewer.fileName = name;
   tolv::LoadTextLines(p.state, viewer);
@@ -109,12 +113,15 @@ double PageDownOnce(const std::string& name) {
   caps.colours = tolv::platform::ColourMode::Sixteen;
   caps.utf8 = true;
   tolv::platform::TermRenderer renderer(caps);
+  renderer.SetSize(rows, 80);
   std::string frame;
   renderer.Render(p.console.Screen(), frame);
   long cells = 0;
   long bytes = 0;
   double seconds = 0;
-  for (int i = 0; i < kPageDowns; ++i) {
+  // Every PgDn that moves a whole window.
+  const int pages = std::min(kPageDowns, kLines / viewer.WindowRows() - 1);
+  for (int i = 0; i < pages; ++i) {
     const tolv::ScreenModel before = p.console.Screen();
     const auto t0 = std::chrono::steady_clock::now();
     tolv::PageDown(p.console, viewer);
@@ -126,10 +133,12 @@ double PageDownOnce(const std::string& name) {
     renderer.Render(after, frame);
     bytes += static_cast<long>(frame.size());
   }
-  gCellsPerPageDown = cells / kPageDowns;
-  gBytesPerPageDown = bytes / kPageDowns;
-  return seconds / kPageDowns;
+  gCellsPerPageDown = cells / pages;
+  gBytesPerPageDown = bytes / pages;
+  return seconds / pages;
 }
+
+double PageDownOnce(const std::string& name) { return PageDownAt(name, 25); }
 
 void Measure(benchmark::State& st, const std::string& key, double (*run)(const std::string&),
              const std::string& file) {
@@ -145,12 +154,10 @@ void Measure(benchmark::State& st, const std::string& key, double (*run)(const s
 int main(int argc, char** argv) {
   std::string tmpl = (fs::temp_directory_path() / "tolv-bench-viewer-XXXXXX").string();
   gRoot = mkdtemp(tmpl.data());
-  // The largest file accepted: 1500 lines of CR LF in the memory for text
-  // less the reserve.
-  const auto room = static_cast<std::size_t>(tolv::kTextMemory - tolv::kTextReserve);
-  MakeFile("LARGEST.TXT", tolv::kMaxTextLines, room / tolv::kMaxTextLines - 2);
-  MakeFile("UTF8.TXT", tolv::kMaxTextLines, room / tolv::kMaxTextLines - 2, true);
-  MakeFile("PAGES.TXT", tolv::kMaxTextLines, 120);
+  // 1500 lines of CR LF, 8 MB in all.
+  MakeFile("LARGEST.TXT", kLines, kTextBytes / kLines - 2);
+  MakeFile("UTF8.TXT", kLines, kTextBytes / kLines - 2, true);
+  MakeFile("PAGES.TXT", kLines, 120);
 
   benchmark::RegisterBenchmark("viewer_load/1500_long_lines", Measure, "load", LoadOnce, "LARGEST.TXT")
       ->UseManualTime()
@@ -175,6 +182,14 @@ int main(int argc, char** argv) {
   std::printf("bench: viewer_pgdn_time value %.1f us\n", gSeconds["pgdn"] * 1e6);
   std::printf("bench: viewer_pgdn_cells_changed value %ld cells\n", gCellsPerPageDown);
   std::printf("bench: viewer_pgdn_terminal_bytes value %ld bytes\n", gBytesPerPageDown);
+  // The same at 60 rows: at most 60/25 of the bytes at 25.
+  const long bytesAt25 = gBytesPerPageDown;
+  PageDownAt("PAGES.TXT", 60);
+  std::printf("bench: viewer_pgdn_terminal_bytes_60_rows value %ld bytes (60/25 of 25 rows: %ld)\n",
+              gBytesPerPageDown, bytesAt25 * 60 / 25);
+  // Per row of the window (21 at 25 rows, 56 at 60), where every cell changes.
+  std::printf("bench: viewer_pgdn_bytes_per_window_row value %.1f bytes (60 rows) vs %.1f (25 rows)\n",
+              static_cast<double>(gBytesPerPageDown) / 56, static_cast<double>(bytesAt25) / 21);
 
   std::error_code ec;
   fs::remove_all(gRoot, ec);

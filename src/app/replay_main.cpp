@@ -21,11 +21,13 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: tolv-replay [--attrs] [--trace] KEYS";
+constexpr std::string_view kUsage = "usage: tolv-replay [--attrs] [--trace] [--rows N] KEYS";
+constexpr int kMostRows = 500;
 
 struct Options {
   bool attrs = false;
   bool trace = false;
+  int rows = tolv::ScreenModel::kRows;
   std::string keys;
 };
 
@@ -46,6 +48,19 @@ int main(int argc, char** argv) {
       options.attrs = true;
     } else if (!optionsEnded && arg == "--trace") {
       options.trace = true;
+    } else if (!optionsEnded && arg == "--rows") {
+      if (i + 1 >= argc) return UsageError("--rows needs a number");
+      const std::string value = argv[++i];
+      std::size_t used = 0;
+      int rows = 0;
+      try {
+        rows = std::stoi(value, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != value.size() || rows < tolv::ScreenModel::kMinRows || rows > kMostRows)
+        return UsageError("--rows takes a number from 20 to 500");
+      options.rows = rows;
     } else if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && arg.size() > 2 && arg.substr(0, 2) == "--") {
@@ -75,6 +90,7 @@ int main(int argc, char** argv) {
   tolv::OutputActivity activity;
   tolv::HeadlessBackend backend(std::move(script.items), std::cout, std::cerr, options.attrs, options.trace);
   backend.WatchOutput(activity);
+  backend.SetRows(options.rows);
   tolv::Console console(backend);
   tolv::platform::HostDos host(tolv::platform::DrivesFromEnvironment());
   host.StartInWorkingDirectory();

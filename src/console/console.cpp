@@ -25,7 +25,7 @@ void Console::WriteRun(int row, int column, std::string_view text, Attribute att
     skip = static_cast<std::size_t>(before);
     column = 1;
   }
-  constexpr long long kCells = ScreenModel::kRows * ScreenModel::kColumns;
+  const auto kCells = static_cast<long long>(screen_.cells.size());
   long long index = (static_cast<long long>(row) - 1) * ScreenModel::kColumns + (column - 1);
   for (std::size_t i = skip; i < text.size(); ++i, ++index) {
     if (index >= kCells) break;
@@ -53,9 +53,9 @@ void Console::PrintAt(std::string_view text, int row, int column, Attribute attr
 void Console::PrintLines(std::span<const std::string> elements, int rowCount, int startPosition, int width,
                          Attribute attr) {
   if (rowCount < 1 || width < 1) return;
-  rowCount = std::min(rowCount, ScreenModel::kRows);
+  rowCount = std::min(rowCount, screen_.rows);
   // A row wider than the screen cannot show more than the screen holds.
-  width = std::min(width, ScreenModel::kRows * ScreenModel::kColumns);
+  width = std::min(width, screen_.rows * ScreenModel::kColumns);
   std::size_t start = startPosition < 1 ? 0 : static_cast<std::size_t>(startPosition) - 1;
   int row = row_, column = column_;
   if (column > ScreenModel::kColumns) {
@@ -78,7 +78,7 @@ void Console::PrintLines(std::span<const std::string> elements, int rowCount, in
 void Console::ClearBox(int top, int left, int bottom, int right, Attribute attr) {
   top = std::max(top, 1);
   left = std::max(left, 1);
-  bottom = std::min(bottom, ScreenModel::kRows);
+  bottom = std::min(bottom, screen_.rows);
   right = std::min(right, ScreenModel::kColumns);
   for (int row = top; row <= bottom; ++row)
     for (int column = left; column <= right; ++column) {
@@ -90,7 +90,7 @@ void Console::ClearBox(int top, int left, int bottom, int right, Attribute attr)
 void Console::PaintBox(int top, int left, int bottom, int right, Attribute attr) {
   top = std::max(top, 1);
   left = std::max(left, 1);
-  bottom = std::min(bottom, ScreenModel::kRows);
+  bottom = std::min(bottom, screen_.rows);
   right = std::min(right, ScreenModel::kColumns);
   for (int row = top; row <= bottom; ++row)
     for (int column = left; column <= right; ++column)

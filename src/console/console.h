@@ -1,7 +1,7 @@
 #pragma once
 // The text screen, keyboard, tone and display detection. Every other part of
-// the program draws and reads keys only through this class. Rows 1-25 and
-// columns 1-80 in every call.
+// the program draws and reads keys only through this class. Rows 1 to Rows()
+// (25, or the terminal's height from 20 up) and columns 1-80 in every call.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -85,6 +85,24 @@ class Console {
   void Suspend();
   void Resume();
 
+  // --- height
+  int Rows() const { return screen_.rows; }
+  // Takes the height the front end shows now, at the start of a screen: a
+  // new height blanks the screen and resets the stream console. Returns
+  // whether it changed.
+  bool AdoptHeight();
+  // While on, screen events reach the program as keys: scan::Resize when
+  // the terminal takes another height (the list and the viewer redraw at
+  // it), scan::Click and scan::DoubleClick for the mouse (LastClick says
+  // where), and the wheel as three Up or Down keys. Otherwise they are
+  // dropped (the height waits for the next screen), so that no question is
+  // ever answered by them.
+  void AcceptScreenEvents(bool on) { acceptEvents_ = on; }
+  // Where the last click reached the program: row and column from 1.
+  MouseReport LastClick() const { return lastClick_; }
+  // Puts a key first in the type-ahead buffer.
+  void PushKey(const KeyText& key) { keys_.push_front(key); }
+
   const ScreenModel& Screen() const { return screen_; }
   ConsoleBackend& Backend() { return backend_; }
 
@@ -100,6 +118,8 @@ class Console {
   int viewTop_ = 1, viewBottom_ = 24;
   int displayFlags_ = 0;
   bool displayKnown_ = false;
+  bool acceptEvents_ = false;
+  MouseReport lastClick_;
 
   void Fail();
   // KeyWaiting with the backend asked in the way given.
@@ -115,6 +135,7 @@ class Console {
   void ScrollViewport();
   void FillRows(int top, int bottom, unsigned char attr);
   void FillKeys(KeyRequest request);
+  void BackendFill(KeyRequest request);
   unsigned char StreamAttribute() const;
 };
 

@@ -38,6 +38,9 @@ class ConsoleBackend {
   // Hand the terminal to a child program and take it back afterwards.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // The screen height the front end shows now (from kMinRows up). When it
+  // changes, Fill may hand over the key ResizeKey() once.
+  virtual int Rows() const { return ScreenModel::kRows; }
 };
 
 }  // namespace tolv

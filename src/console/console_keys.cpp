@@ -1,10 +1,44 @@
 // Keys, tone, time, display detection and handing the terminal over.
 #include "console/console.h"
 
+#include <algorithm>
+
 namespace tolv {
 
+void Console::BackendFill(KeyRequest request) {
+  std::deque<KeyText> fresh;
+  backend_.Fill(request, screen_, fresh);
+  for (KeyText& key : fresh) {
+    const bool event = key == ExtendedKey(scan::Resize) || IsMouseText(key);
+    if (event && !acceptEvents_) continue;
+    if (IsMouseText(key)) {
+      const MouseReport mouse = MouseOf(key);
+      if (mouse.kind == MouseKind::WheelUp || mouse.kind == MouseKind::WheelDown) {
+        for (int i = 0; i < 3; ++i)
+          keys_.push_back(ExtendedKey(mouse.kind == MouseKind::WheelUp ? scan::Up : scan::Down));
+        continue;
+      }
+      lastClick_ = mouse;
+      key = ExtendedKey(mouse.kind == MouseKind::DoubleClick ? scan::DoubleClick : scan::Click);
+    }
+    keys_.push_back(std::move(key));
+  }
+}
+
 void Console::FillKeys(KeyRequest request) {
-  if (keys_.empty()) backend_.Fill(request, screen_, keys_);
+  if (keys_.empty()) BackendFill(request);
+}
+
+bool Console::AdoptHeight() {
+  const int rows = std::max(backend_.Rows(), ScreenModel::kMinRows);
+  if (rows == screen_.rows) return false;
+  screen_.Resize(rows);
+  viewTop_ = 1;
+  viewBottom_ = rows - 1;
+  row_ = 1;
+  column_ = 1;
+  SyncCursor();
+  return true;
 }
 
 KeyText Console::ReadKey() {
@@ -26,7 +60,7 @@ int Console::WaitKey() {
     pendingScan_ = -1;
     return scanCode;
   }
-  while (keys_.empty()) backend_.Fill(KeyRequest::Wait, screen_, keys_);
+  while (keys_.empty()) BackendFill(KeyRequest::Wait);
   KeyText key = std::move(keys_.front());
   keys_.pop_front();
   if (IsExtended(key)) {
@@ -69,7 +103,7 @@ void Console::FlushKeys() {
   pendingScan_ = -1;
   for (;;) {
     keys_.clear();
-    backend_.Fill(KeyRequest::Peek, screen_, keys_);
+    BackendFill(KeyRequest::Peek);
     if (keys_.empty()) break;
   }
 }

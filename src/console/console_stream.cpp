@@ -7,7 +7,6 @@
 namespace tolv {
 namespace {
 
-constexpr int kLastRow = ScreenModel::kRows;
 constexpr int kLastColumn = ScreenModel::kColumns;
 constexpr int kPendingWrap = kLastColumn + 1;
 // The console bell of control code 7.
@@ -29,7 +28,7 @@ void Console::SetTextMode() {
 void Console::MoveCursor(const CursorArgs& args) {
   int row = args.row.value_or(row_);
   int column = args.column.value_or(std::min(column_, kLastColumn));
-  bool rowOk = (row >= viewTop_ && row <= viewBottom_) || row == kLastRow;
+  bool rowOk = (row >= viewTop_ && row <= viewBottom_) || row == screen_.rows;
   bool columnOk = column >= 1 && column <= kLastColumn;
   auto lineOk = [](const std::optional<int>& line) { return !line || (*line >= 0 && *line <= 31); };
   if ((args.row && !rowOk) || (args.column && !columnOk) || !lineOk(args.startLine) ||
@@ -167,14 +166,14 @@ void Console::PrintNumber(std::int64_t number, bool lineEnd) {
 void Console::ClearScreen() {
   unsigned char attr = StreamAttribute();
   FillRows(viewTop_, viewBottom_, attr);
-  FillRows(kLastRow, kLastRow, attr);
+  FillRows(screen_.rows, screen_.rows, attr);
   row_ = viewTop_;
   column_ = 1;
   SyncCursor();
 }
 
 void Console::SetViewport(int top, int bottom) {
-  if (top < 1 || bottom > kLastRow || top > bottom) {
+  if (top < 1 || bottom > screen_.rows || top > bottom) {
     Fail();
     return;
   }

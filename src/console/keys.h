@@ -17,6 +17,10 @@ inline constexpr int ShiftF1 = 84, ShiftF4 = 87, ShiftF5 = 88, CtrlF1 = 94, Ctrl
 inline constexpr int ShiftF11 = 135, ShiftF12 = 136, CtrlF11 = 137, CtrlF12 = 138, AltF11 = 139, AltF12 = 140;
 inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
                      Ins = 82, Del = 83;
+inline constexpr int CtrlHome = 119, CtrlEnd = 117;
+// Not keys of the keyboard: the terminal has taken another height; a mouse
+// click on a cell (Console::LastClick), the second one a double click.
+inline constexpr int Resize = 255, Click = 254, DoubleClick = 253;
 inline constexpr int AltC = 46, AltM = 50, AltD = 32, AltX = 45, AltL = 38, AltR = 19;
 inline constexpr int ShiftTab = 15;
 }  // namespace scan
@@ -29,6 +33,26 @@ inline KeyText ExtendedKey(int scanCode) {
   return KeyText{'\0', static_cast<char>(static_cast<unsigned char>(scanCode))};
 }
 inline bool IsExtended(std::string_view k) { return k.size() == 2 && k[0] == '\0'; }
+
+// A mouse report as a front end hands it over: NUL, the mark 0xFD, the kind,
+// then the row and the column as two bytes each. The console makes keys of
+// it (see Console::AcceptScreenEvents).
+enum class MouseKind : char { Click = 'c', DoubleClick = 'C', WheelUp = 'u', WheelDown = 'd' };
+struct MouseReport {
+  MouseKind kind = MouseKind::Click;
+  int row = 0, column = 0;
+};
+inline KeyText MouseText(MouseReport m) {
+  const auto byte = [](int v) { return static_cast<char>(static_cast<unsigned char>(v & 0xFF)); };
+  return KeyText{
+      '\0',          '\xFD', static_cast<char>(m.kind), byte(m.row >> 8), byte(m.row), byte(m.column >> 8),
+      byte(m.column)};
+}
+inline bool IsMouseText(std::string_view k) { return k.size() == 7 && k[0] == '\0' && k[1] == '\xFD'; }
+inline MouseReport MouseOf(std::string_view k) {
+  const auto at = [k](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(k[i])); };
+  return MouseReport{static_cast<MouseKind>(k[2]), at(3) << 8 | at(4), at(5) << 8 | at(6)};
+}
 inline int ScanCodeOf(std::string_view k) { return IsExtended(k) ? static_cast<unsigned char>(k[1]) : 0; }
 
 // One key: a character (code 0-255) or an extended key with its scan code.

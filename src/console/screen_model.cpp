@@ -10,9 +10,15 @@ void ScreenModel::Set(int row, int column, Cell cell) {
   ++version;
 }
 
+void ScreenModel::Resize(int newRows) {
+  rows = newRows;
+  cells.assign(static_cast<std::size_t>(rows * kColumns), Cell{});
+  ++version;
+}
+
 std::string ScreenModel::RowText(int row) const {
   std::string text;
-  if (row < 1 || row > kRows) return text;
+  if (row < 1 || row > rows) return text;
   text.reserve(kColumns);
   for (int column = 1; column <= kColumns; ++column) text.push_back(static_cast<char>(At(row, column).ch));
   return text;
@@ -21,13 +27,13 @@ std::string ScreenModel::RowText(int row) const {
 std::string DumpScreen(const ScreenModel& screen, bool attrs) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out = "--- screen ---\n";
-  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+  for (int row = 1; row <= screen.rows; ++row) {
     for (int column = 1; column <= ScreenModel::kColumns; ++column)
       out += GlyphUtf8(screen.At(row, column).ch);
     out += '\n';
   }
   if (attrs) {
-    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    for (int row = 1; row <= screen.rows; ++row) {
       for (int column = 1; column <= ScreenModel::kColumns; ++column) {
         unsigned char a = screen.At(row, column).attr;
         out += kHex[a >> 4];

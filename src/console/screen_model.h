@@ -1,11 +1,13 @@
 #pragma once
-// The 80x25 text screen as the program sees it: cells of a code page 437
+// The text screen as the program sees it: 80 columns and 25 rows, or as
+// many rows as the terminal has from 20 up; cells of a code page 437
 // character and an attribute byte, the cursor and the palette. This model is
 // the truth; a front end only draws it.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolv {
 
@@ -16,10 +18,13 @@ struct Cell {
 };
 
 struct ScreenModel {
+  // The standard height, and the least the program runs at.
   static constexpr int kRows = 25;
+  static constexpr int kMinRows = 20;
   static constexpr int kColumns = 80;
 
-  std::array<Cell, kRows * kColumns> cells{};
+  int rows = kRows;
+  std::vector<Cell> cells = std::vector<Cell>(static_cast<std::size_t>(kRows * kColumns));
   // Cursor as shown (rows and columns from 1). Moving it is not a change of
   // the screen's content and does not bump `version`.
   int cursorRow = 1;
@@ -32,9 +37,11 @@ struct ScreenModel {
   // Bumped whenever a cell or the palette changes.
   std::uint64_t version = 0;
 
-  static constexpr bool OnScreen(int row, int column) {
-    return row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
+  bool OnScreen(int row, int column) const {
+    return row >= 1 && row <= rows && column >= 1 && column <= kColumns;
   }
+  // Another height: every cell blank (light grey on black).
+  void Resize(int newRows);
   static constexpr int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   const Cell& At(int row, int column) const { return cells[Index(row, column)]; }
   // Sets one cell; off-screen positions are ignored.
@@ -51,9 +58,9 @@ int Cp437FromUnicode(char32_t codePoint);
 // glyphs' UTF-8 forms; 0-127, the control codes among them, stay as they are.
 std::string Utf8FromCp437(std::string_view cp437);
 
-// The screen in the replay format: a line "--- screen ---", 25 lines of
-// exactly 80 characters (UTF-8), and with `attrs` 25 lines of 80 two-digit
-// hex attributes.
+// The screen in the replay format: a line "--- screen ---", a line of
+// exactly 80 characters (UTF-8) per row, and with `attrs` as many lines of
+// 80 two-digit hex attributes.
 std::string DumpScreen(const ScreenModel& screen, bool attrs);
 
 }  // namespace tolv

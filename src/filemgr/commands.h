@@ -27,6 +27,8 @@ Next StepColours(ProgramState& state, FileManagerState& fm, bool foreground);  /
 // Shared steps of the list screen.
 // Title frame, row 24 with the free bytes, the banner.
 void ShowHeader(ProgramState& state, FileManagerState& fm);
+// The same with the free bytes it showed last (a redraw at a new height).
+void ShowHeaderAgain(ProgramState& state, FileManagerState& fm);
 // Tone and the reload step (the writing command is refused).
 Next Refuse(ProgramState& state, FileManagerState& fm);
 // The function box (drawn when `shown` is non-zero).

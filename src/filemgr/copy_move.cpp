@@ -58,6 +58,8 @@ class TargetLog {
   // or a write failed (the error trap has run and set errorCode); the line
   // is then not in the log.
   bool Carry(const std::string& line) {
+    // No log is written inside a version-control directory.
+    if (state_.dos.InVersionControl(path_)) return true;
     const int earlier = state_.errorCode;
     state_.errorCode = 0;
     if (!log_.IsOpen()) {
@@ -221,7 +223,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
       if (state.errorCode != 0) return Next::Leave;
     }
     state.ShowBanner();
-    state.console.ClearBox(3, 1, 23, 80, state.colours.listColour);
+    state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
   }
 
   state.ShowBanner();

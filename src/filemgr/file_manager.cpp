@@ -19,12 +19,17 @@ namespace tolv {
 
 namespace {
 
-constexpr int kInfoRow = 24;
 constexpr int kMarkedAreaColumn = 30;
 
-// Entered at the start and after every command that left the list screen.
+// The row above the status line (24 at 25 rows).
+int InfoRow(const ProgramState& state) { return state.statusRow - 1; }
+
+// Entered at the start and after every command that left the list screen:
+// the screen takes the terminal's height, the status line its last row.
 void RebuildScreen(ProgramState& state) {
   Console& console = state.console;
+  console.AdoptHeight();
+  state.statusRow = console.Rows();
   console.SetTextMode();
   if (state.videoKind != 1) console.SetPalette(7, 63);
   console.SetColour(state.screenFg, state.screenBg);
@@ -45,9 +50,10 @@ void ShowMarkedSize(ProgramState& state, FileManagerState& fm) {
   if (fm.markedSize != 0) {
     std::string field = FormatByteCount(fm.markedSize);
     field.resize(12, ' ');
-    console.PrintAt("MARKED FILE SIZE = " + field, kInfoRow, kMarkedAreaColumn, state.colours.markedColour);
+    console.PrintAt("MARKED FILE SIZE = " + field, InfoRow(state), kMarkedAreaColumn,
+                    state.colours.markedColour);
   } else {
-    console.PrintAt(std::string(32, ' '), kInfoRow, kMarkedAreaColumn, state.colours.infoColour);
+    console.PrintAt(std::string(32, ' '), InfoRow(state), kMarkedAreaColumn, state.colours.infoColour);
     state.ShowBanner();
   }
   fm.refreshMarked = false;
@@ -87,7 +93,7 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
     fm.fileCount = 0;
     LoadDirectory(state, fm.lastDrive, fm.currentPath, fm.dirCount, fm.fileCount);
     if (state.errorCode != 0 && state.diskWritable) return Next::Leave;
-    state.console.ClearBox(3, 1, 23, 80, state.colours.listColour);
+    state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
     ShowHeader(state, fm);
     fm.reloadList = false;
   }
@@ -107,8 +113,31 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
     if (fm.listMode == Redraw::Full) fm.refreshMarked = true;
     state.console.MoveCursor({.row = ProgramState::listTop, .column = ProgramState::listLeft});
     state.listShown = true;
+    // A resize while the list waits for a key draws the screen again at
+    // the new height.
+    state.console.AcceptScreenEvents(true);
     fm.key = ListWindow(state, fm.listWindow, state.entryList, fm.currentEntry, FileManagerState::listWidth,
                         state.statusRow - 2, fm.listMode.value_or(Redraw::Full));
+    state.console.AcceptScreenEvents(false);
+    if (fm.key == Key::Scan(scan::Resize)) {
+      // The same list drawn again, without reading the directory again.
+      RebuildScreen(state);
+      state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
+      ShowHeaderAgain(state, fm);
+      fm.listMode = Redraw::Full;
+      continue;
+    }
+    if (fm.key == Key::Scan(scan::Click) || fm.key == Key::Scan(scan::DoubleClick)) {
+      // A click highlights the entry on its row; a double click is ENTER on
+      // it, typed as the next key.
+      if (const std::optional<int> entry =
+              EntryAtRow(fm.listWindow, state.entryList, state.console.LastClick().row)) {
+        fm.currentEntry = *entry;
+        if (fm.key == Key::Scan(scan::DoubleClick)) state.console.PushKey(Key::Enter().Text());
+      }
+      fm.listMode = Redraw::Rows;
+      continue;
+    }
     const bool f1 = fm.key && !fm.key->IsChar() && fm.key->Scan() == scan::F1;
     fm.functionBoxAgain = f1 && fm.previousKeyWasF1;
     fm.previousKeyWasF1 = f1;
@@ -135,7 +164,7 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
 void FileManager(ProgramState& state) {
   FileManagerState fm;
   state.entryList.assign(2, std::string());
-  state.statusRow = 25;
+  state.statusRow = state.console.Rows();
   state.diskWritable = true;
   Next next = Next::Rebuild;
   while (next != Next::Leave) {

@@ -23,6 +23,9 @@ struct FileManagerState {
   std::optional<Redraw> listMode = Redraw::Full;
   ListWindowState listWindow;
   bool reloadList = false;
+  // The free bytes the header shows, from its last drawing: a redraw at
+  // another height shows the same.
+  std::int64_t shownFree = 0;
   SortKey sortRequest = SortKey::None;
   SortKey lastSort = SortKey::None;
   std::int64_t markedSize = 0;

@@ -28,6 +28,8 @@ unsigned char FirstChar(const EntryLine& line) {
   return line.empty() ? 0 : static_cast<unsigned char>(line[0]);
 }
 
+int ListedEntries(const EntryList& list) { return EntryCount(list); }
+
 class Window {
  public:
   Window(ProgramState& state, ListWindowState& windowState, EntryList& list, int& currentEntry)
@@ -42,8 +44,10 @@ class Window {
 
   // A full redraw: frame, entry rows, blank rows, highlight.
   void DrawAll(int width, int rows) {
-    if (rows == 0) rows = 24;
-    rows = MinInt(rows, 24);
+    // The rows above the status line: 24 at 25 rows.
+    const int mostRows = console_.Rows() - 1;
+    if (rows == 0) rows = mostRows;
+    rows = MinInt(rows, mostRows);
     w_.width = width;
     w_.rows = rows;
     w_.top = console_.GetCursorRow() + 1;
@@ -252,6 +256,13 @@ std::optional<Key> TakeKey(Console& console, bool wait) {
 }
 
 }  // namespace
+
+std::optional<int> EntryAtRow(const ListWindowState& window, const EntryList& list, int row) {
+  if (window.top == 0 || row < window.top || row >= window.top + window.page) return std::nullopt;
+  const int entry = window.offset + (row - window.top) + 1;
+  if (entry < 1 || entry > ListedEntries(list) || FirstChar(list[entry]) == kSeparator) return std::nullopt;
+  return entry;
+}
 
 std::optional<Key> ListWindow(ProgramState& state, ListWindowState& windowState, EntryList& list,
                               int& currentEntry, int width, int rows, Redraw redraw) {

@@ -35,6 +35,9 @@ enum class Redraw {
 std::optional<Key> ListWindow(ProgramState& state, ListWindowState& window, EntryList& list,
                               int& currentEntry, int width, int rows, Redraw redraw);
 
+// The entry shown on a screen row of the window (a click there), if any.
+std::optional<int> EntryAtRow(const ListWindowState& window, const EntryList& list, int row);
+
 // ENTER and ESC end the list window.
 inline bool ClosesList(const std::optional<Key>& key) { return key == Key::Enter() || key == Key::Esc(); }
 

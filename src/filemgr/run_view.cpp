@@ -66,7 +66,7 @@ Next RunOrView(ProgramState& state, FileManagerState& fm) {
 
 Next EditLog(ProgramState& state, FileManagerState& fm) {
   fm.listWindow.functionBoxShown = false;
-  if (!state.diskWritable) return Refuse(state, fm);
+  if (!state.diskWritable || state.dos.InVersionControl(state.logName)) return Refuse(state, fm);
   std::string logName = state.logName;  // the viewer upper-cases its argument
   ViewFile(state, logName, fm.currentPath, 0);
   return AfterViewer(state);

@@ -14,7 +14,6 @@
 namespace tolv {
 namespace {
 
-constexpr int kLastTreeRow = 22;
 constexpr int kTreeColumn = 2;
 constexpr std::size_t kRowWidth = 78;
 constexpr std::size_t kLineWidth = kRowWidth - 2;  // after the two leading blanks
@@ -73,6 +72,8 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   state.RunCommand("tree " + drive + " > " + treeFile);
 
   int outputRow = ProgramState::listTop;
+  // A page ends three rows above the status line: row 22 of 25.
+  const int lastTreeRow = state.statusRow - 3;
   // The captured tree is never read through a symbolic link.
   ProgramFile tree = OpenFile(state, treeFile, FileMode::Input, /*followLink=*/false);
   if (!tree.IsOpen()) {
@@ -93,7 +94,7 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
     ShowTreeRow(state, TreeRow(line), outputRow);
     lowestWritten = std::max(lowestWritten, outputRow);
     if (line == kNoSubdirectories) break;
-    if (outputRow == kLastTreeRow) {
+    if (outputRow == lastTreeRow) {
       outputRow = ProgramState::listTop;
       PauseTree(state);
     }
@@ -106,7 +107,7 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   // The rest of the last page is blanked down to the list's last row, and
   // further where an earlier page wrote, so no line of it stays.
   const int blankTo = std::max(state.lastListRow, lowestWritten);
-  for (int row = outputRow + 1; outputRow < kLastTreeRow && row <= blankTo; ++row)
+  for (int row = outputRow + 1; outputRow < lastTreeRow && row <= blankTo; ++row)
     ShowTreeRow(state, std::string(kRowWidth, ' '), row);
 
   CloseFile(state, tree);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/dos/host_name_component.h"
+#include "util/text.h"
 
 namespace tolv {
 
@@ -104,6 +105,16 @@ int DosServices::DriveReady(std::string_view drive) {
     return 0;
   }
   return -1;
+}
+
+bool DosServices::InVersionControl(std::string_view dosName) const {
+  auto resolved = host_.Resolve(dosName);
+  if (!resolved) return false;
+  for (const auto& part : resolved->host.parent_path()) {
+    const std::string name = UpperCase(part.string());
+    if (name == ".GIT" || name == ".HG" || name == ".SVN") return true;
+  }
+  return false;
 }
 
 std::int64_t DosServices::DiskFree(std::string_view drive) {

@@ -42,7 +42,10 @@ class DosServices {
   int LastDrive();                                // character code
   int DriveReady(std::string_view drive);         // -1 ready, 0 not
   std::int64_t DiskFree(std::string_view drive);  // free bytes, 0 on failure
-  int WriteTest(std::string_view drive);          // -1 writable, 0 not
+  // A file of that name would lie in a version-control directory (.git,
+  // .hg, .svn) or below one: no log is written there. Sets no error.
+  bool InVersionControl(std::string_view dosName) const;
+  int WriteTest(std::string_view drive);  // -1 writable, 0 not
   bool DosFailed() const { return failureCode_ != DosError::None; }
   DosError DosErrorCode() const { return failureCode_; }
 

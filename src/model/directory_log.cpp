@@ -354,7 +354,19 @@ void ReadColourLine(std::string_view line, ColourScheme& colours) {
   }
 }
 
+namespace {
+
+// The free bytes a log may take: none inside a version-control directory,
+// which is listed as on a drive without room for a log.
+std::int64_t LogRoom(ProgramState& state, std::string_view driveText) {
+  if (state.dos.InVersionControl(state.logName)) return 0;
+  return state.dos.DiskFree(driveText);
+}
+
+}  // namespace
+
 void SaveColours(ProgramState& state) {
+  if (state.dos.InVersionControl(state.logName)) return;  // the colours hold for this listing only
   const std::string colourLine = ColourLine(state.colours);
   std::string remainder;
   if (state.dos.FileExists(state.logName) != 0) {
@@ -388,7 +400,7 @@ bool LogCreationStep(ProgramState& state, LogLoad& load) {
   load.created = false;
   if (!load.fullListing || !state.diskWritable) return true;
   if (LogPresent(state)) return true;
-  const std::int64_t free = state.dos.DiskFree(load.driveText);
+  const std::int64_t free = LogRoom(state, load.driveText);
   if (free <= static_cast<std::int64_t>(state.logName.size()) + 8) return true;
   bool skipped = false;
   ProgramFile out = OpenForRewrite(state, skipped);
@@ -413,7 +425,7 @@ void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, Entry
 
   if (load.fullListing && load.created) {
     // Fresh log: every entry with the default description.
-    if (room < state.dos.DiskFree(load.driveText)) WriteWholeLog(state, entries);
+    if (room < LogRoom(state, load.driveText)) WriteWholeLog(state, entries);
     return;
   }
 
@@ -440,7 +452,7 @@ void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, Entry
   if (!Close(state, in)) return;
 
   if (!load.fullListing || !load.listingComplete || !writable) return;
-  if (room < state.dos.DiskFree(load.driveText)) WriteWholeLog(state, entries);
+  if (room < LogRoom(state, load.driveText)) WriteWholeLog(state, entries);
 }
 
 }  // namespace tolv

@@ -37,25 +37,46 @@ std::string WithDescription(std::string_view theirs, std::string_view mine) {
 std::vector<std::string> MergeLogEdits(const std::vector<std::string>& loaded,
                                        const std::vector<std::string>& edited,
                                        const std::vector<std::string>& current) {
-  if (current.empty()) return edited;
+  // No other writer (or none left a trace): the edited lines as they are.
+  if (current.empty() || current == loaded) return edited;
   std::vector<std::string> out = current;
   if (!edited.empty() && (loaded.empty() || edited[0] != loaded[0])) out[0] = edited[0];
 
-  // The current entry lines of each key, in their order.
-  std::map<std::string, std::vector<std::size_t>> currentByKey;
-  for (std::size_t j = 1; j < current.size(); ++j) currentByKey[KeyOf(current[j])].push_back(j);
-  std::map<std::string, std::size_t> seen;  // loaded lines of each key so far
-
+  // The user's changed entry lines, by their keys.
+  struct Change {
+    std::size_t line;
+    std::size_t rank = 0;  // loaded lines of its key before it
+  };
+  std::vector<Change> changes;
+  std::map<std::string, std::size_t> keys;  // a changed line's key: loaded lines of it so far
   for (std::size_t i = 1; i < edited.size(); ++i) {
-    const bool wasLoaded = i < loaded.size();
+    if (i < loaded.size() && edited[i] == loaded[i]) continue;
+    changes.push_back(Change{i});
+    if (i < loaded.size()) keys.emplace(KeyOf(loaded[i]), 0);
+  }
+  if (changes.empty()) return out;
+  std::size_t next = 0;
+  for (std::size_t i = 1; i < loaded.size(); ++i) {
+    const auto key = keys.find(KeyOf(loaded[i]));
+    if (key == keys.end()) continue;
+    while (next < changes.size() && changes[next].line < i) ++next;
+    if (next < changes.size() && changes[next].line == i) changes[next].rank = key->second;
+    ++key->second;
+  }
+  // The current lines of those keys, in their order.
+  std::map<std::string, std::vector<std::size_t>> currentByKey;
+  for (std::size_t j = 1; j < current.size(); ++j) {
+    std::string key = KeyOf(current[j]);
+    if (keys.contains(key)) currentByKey[std::move(key)].push_back(j);
+  }
+
+  for (const Change& change : changes) {
+    const std::size_t i = change.line;
     std::optional<std::size_t> at;
-    if (wasLoaded) {
-      const std::string key = KeyOf(loaded[i]);
-      const std::size_t rank = seen[key]++;
-      const auto found = currentByKey.find(key);
-      if (found != currentByKey.end() && rank < found->second.size()) at = found->second[rank];
+    if (i < loaded.size()) {
+      const auto found = currentByKey.find(KeyOf(loaded[i]));
+      if (found != currentByKey.end() && change.rank < found->second.size()) at = found->second[change.rank];
     }
-    if (wasLoaded && edited[i] == loaded[i]) continue;  // not the user's change
     if (!at) {
       out.push_back(edited[i]);
     } else if (current[*at] == loaded[i]) {

@@ -90,6 +90,25 @@ ProgramFile OpenOwnFileToRead(ProgramState& state, const std::string& hostPath) 
   return file;
 }
 
+std::optional<platform::TextSource> OpenTextSource(ProgramState& state, std::string_view dosName) {
+  auto& host = state.dos.Host();
+  DosError failure = DosError::BadFileName;
+  if (!dosName.empty()) {
+    auto resolved = host.Resolve(dosName);
+    if (!resolved) {
+      failure = StatementErrorFor(resolved.code());
+    } else if (!host.IsReady(resolved->drive)) {
+      failure = DosError::DriveNotReady;
+    } else {
+      auto opened = platform::TextSource::Open(resolved->host);
+      if (opened) return std::move(*opened);
+      failure = opened.code();
+    }
+  }
+  state.ErrorTrap(failure);
+  return std::nullopt;
+}
+
 ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink) {
   Result<ProgramFile> opened = TryOpenFile(state.dos, dosName, mode, followLink);
   if (!opened) {

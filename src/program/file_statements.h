@@ -16,6 +16,7 @@
 
 #include "platform/dos/host_dos.h"
 #include "platform/dos/host_file.h"
+#include "platform/dos/text_source.h"
 #include "program/program_state.h"
 #include "util/result.h"
 
@@ -71,6 +72,9 @@ class ProgramFile {
 // `followLink` false an input file that is a symbolic link is refused (the
 // program's own temporary files are read that way).
 ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink = true);
+// Opens a file by its DOS name for the viewer, without waiting for a pipe
+// or a device (see TextSource); on failure the error trap runs.
+std::optional<platform::TextSource> OpenTextSource(ProgramState& state, std::string_view dosName);
 // Opens a file the program made itself for reading, by the host path its
 // name stood for when it was claimed (see OwnTemporaries), never through a
 // symbolic link; on failure the error trap runs, as for OpenFile.

@@ -67,7 +67,8 @@ void ShowMatch(ProgramState& state, const std::string& startDir, const std::stri
   if (page) page->Add({resultRow, startDir, name, std::nullopt});
   ++resultRow;
   ++foundCount;
-  if (resultRow > 23) {
+  // The page's last result row is two above the screen's last: 23 of 25.
+  if (resultRow > state.console.Rows() - 2) {
     resultRow = 3;
     if (PausePage(state, page)) return;
     ShowSearchHeading(state.console, startDir);

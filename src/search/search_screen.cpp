@@ -32,7 +32,7 @@ void ShowResultLine(Console& console, std::string_view line, int row) {
 
 bool PausePage(ProgramState& state, HitPage* page) {
   Console& console = state.console;
-  console.MoveCursor({.row = 25, .column = 2});
+  console.MoveCursor({.row = console.Rows(), .column = 2});
   console.PrintText("PRESS ANY KEY TO CONTINUE");
   if (page) {
     if (page->Wait(state, state.colours.barColour)) return true;

@@ -20,8 +20,8 @@ void ShortBeep(Console& console) { console.Tone(500, 1); }
 void CursorDown(Console& console, Viewer& viewer) {
   if (viewer.currentLine >= viewer.LineCount()) return;
   ++viewer.cursorRow;
-  if (viewer.cursorRow > kWindowBottom) {
-    viewer.cursorRow = kWindowBottom;
+  if (viewer.cursorRow > viewer.windowBottom) {
+    viewer.cursorRow = viewer.windowBottom;
     ++viewer.firstLine;
     RedrawWindow(console, viewer);
   }
@@ -131,6 +131,15 @@ KeyOutcome EditKey(ProgramState& state, Viewer& viewer, Key key) {
     case scan::Up: CursorUp(console, viewer); break;
     case scan::PgUp: PageUp(console, viewer); break;
     case scan::PgDn: PageDown(console, viewer); break;
+    case scan::CtrlHome:
+    case scan::CtrlEnd:
+      if (std::string* line = viewer.Line(viewer.currentLine)) *line = TrimTrailingBlanks(*line);
+      if (scanCode == scan::CtrlHome) {
+        GoToFirstLine(console, viewer);
+      } else {
+        GoToLastLine(console, viewer);
+      }
+      break;
     case scan::Home:
       viewer.cursorColumn = kDescriptionLeft;
       RedrawWindow(console, viewer);

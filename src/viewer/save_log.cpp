@@ -12,8 +12,7 @@
 #include "model/log_merge.h"
 #include "program/file_statements.h"
 #include "viewer/edit_keys.h"
-#include "viewer/text_loader.h"
-#include "viewer/view_file.h"
+#include "viewer/line_store.h"
 
 namespace tolv {
 
@@ -22,47 +21,37 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 
 // The colour line, then every entry line with its host-name field, as the
-// save writes them.
-std::vector<std::string> AsSaved(const std::string& colourLine, const std::vector<std::string>& lines,
-                                 const std::vector<std::string>& hostFields) {
+// save writes them: the lines as shown, or (`loaded`) as they were read.
+std::vector<std::string> AsSaved(const LineStore& lines, std::string colourLine, bool loaded) {
   std::vector<std::string> out;
-  out.reserve(lines.size() + 1);
-  out.push_back(colourLine);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    out.push_back(lines[i]);
-    if (i < hostFields.size() && !hostFields[i].empty()) AppendEscapedLogHostField(out.back(), hostFields[i]);
+  out.reserve(static_cast<std::size_t>(lines.Count()) + 1);
+  out.push_back(std::move(colourLine));
+  for (int n = 1; n <= lines.Count(); ++n) {
+    out.push_back(loaded ? lines.LoadedText(n) : lines.Text(n));
+    const std::string field = lines.HostField(n);
+    if (!field.empty()) AppendEscapedLogHostField(out.back(), field);
   }
   return out;
 }
 
-// The log as it is now, in the form the editor gives its lines (their
-// control characters masked as the editor shows them); nothing when there
-// is no log, no value when it could not be read (the error trap has run).
+// The log as it is now, in the form the editor gives its lines (control
+// codes masked as shown); no lines when there is no log, no value when it
+// could not be read (the error trap has run).
 std::optional<std::vector<std::string>> LogNow(ProgramState& state, std::string_view name) {
   Result<ProgramFile> opened = TryOpenFile(state.dos, name, FileMode::Input);
   if (!opened) return std::vector<std::string>();
   ProgramFile& file = *opened;
   const int errorsBefore = state.errorCode;
-  LineSplitter splitter(0, static_cast<std::size_t>(-1));
-  std::string chunk;
+  std::string bytes;
   while (!file.AtEnd()) {
-    chunk.clear();
-    if (!ReadBytes(state, file, chunk, kChunk) || state.errorCode != errorsBefore) break;
-    if (!splitter.Feed(chunk)) break;
+    if (!ReadBytes(state, file, bytes, kChunk) || state.errorCode != errorsBefore) break;
   }
   if (state.errorCode != errorsBefore) return std::nullopt;
-  splitter.Finish();
   CloseFile(state, file);
-  std::vector<std::string>& lines = splitter.Lines();
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::string& line = lines[i];
-    const std::optional<std::string_view> field = LogHostField(line);
-    const std::string escaped = field ? std::string(*field) : std::string();
-    if (field) line.resize(kLogHostFieldTab);
-    MaskControls(line);
-    if (!escaped.empty()) AppendEscapedLogHostField(line, escaped);
-  }
-  return std::move(lines);
+  if (bytes.empty()) return std::vector<std::string>();
+  const LineStore now = LineStore::FromBytes(bytes, /*log=*/true);
+  bytes = std::string();
+  return AsSaved(now, now.ColourLine(), /*loaded=*/true);
 }
 
 }  // namespace
@@ -72,8 +61,8 @@ void SaveLog(ProgramState& state, Viewer& viewer) {
   const std::optional<std::vector<std::string>> now = LogNow(state, name);
   if (!now) return;
   const std::vector<std::string> lines =
-      MergeLogEdits(AsSaved(viewer.loadedColourLine, viewer.loadedLines, viewer.logHostFields),
-                    AsSaved(ColourLine(state.colours), viewer.textLines, viewer.logHostFields), *now);
+      MergeLogEdits(AsSaved(viewer.lines, viewer.lines.ColourLine(), /*loaded=*/true),
+                    AsSaved(viewer.lines, ColourLine(state.colours), /*loaded=*/false), *now);
   ProgramFile file = OpenFile(state, name, FileMode::Output);
   if (!file.IsOpen()) return;
   for (const std::string& line : lines) WriteText(state, file, line);

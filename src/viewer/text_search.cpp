@@ -22,16 +22,15 @@ std::optional<SearchHit> FindInLine(const std::string& line, std::string_view te
 
 }  // namespace
 
-std::optional<SearchHit> FindText(const std::vector<std::string>& lines, std::string_view text, int fromLine,
-                                  int offset) {
-  const int count = static_cast<int>(lines.size());
+std::optional<SearchHit> FindText(const LineStore& lines, std::string_view text, int fromLine, int offset) {
+  const int count = lines.Count();
   for (int n = std::max(fromLine, 1); n <= count; ++n) {
-    if (auto hit = FindInLine(lines[static_cast<std::size_t>(n - 1)], text, n, offset)) return hit;
+    if (auto hit = FindInLine(lines.Text(n), text, n, offset)) return hit;
     offset = 0;
   }
   if (fromLine != 1) {
     for (int n = 1; n <= std::min(fromLine, count); ++n) {
-      if (auto hit = FindInLine(lines[static_cast<std::size_t>(n - 1)], text, n, 0)) return hit;
+      if (auto hit = FindInLine(lines.Text(n), text, n, 0)) return hit;
     }
   }
   return std::nullopt;
@@ -44,7 +43,7 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
   ClearStatusRow(console);
   std::string answer = viewer.searchText;
   int escaped = 0;
-  EditLine(console, promptColour, 25, 2, "SEARCH FOR: ", kSearchLength, answer, escaped);
+  EditLine(console, promptColour, console.Rows(), 2, "SEARCH FOR: ", kSearchLength, answer, escaped);
   ClearStatusRow(console);
   if (escaped != 0 || answer.empty()) {
     viewer.searchOffset = 0;
@@ -57,13 +56,14 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
     viewer.searchOffset = 0;
   }
 
-  const auto hit = FindText(viewer.textLines, viewer.searchText, viewer.currentLine, viewer.searchOffset);
+  const auto hit = FindText(viewer.lines, viewer.searchText, viewer.currentLine, viewer.searchOffset);
   if (!hit) {
     ClearStatusRow(console);
     console.Tone(500, 1);
     viewer.searchOffset = 0;
     std::string none;
-    EditLine(console, promptColour, 25, 2, "NOT FOUND - PRESS ANY KEY TO CONTINUE ", 0, none, escaped);
+    EditLine(console, promptColour, console.Rows(), 2, "NOT FOUND - PRESS ANY KEY TO CONTINUE ", 0, none,
+             escaped);
     ClearStatusRow(console);
     return;
   }

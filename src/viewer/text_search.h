@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "program/program_state.h"
+#include "viewer/line_store.h"
 #include "viewer/viewer.h"
 
 namespace tolv {
@@ -19,8 +19,7 @@ struct SearchHit {
 // first `offset` characters of that line only; when nothing is found and
 // the search did not start at line 1, lines 1 to `fromLine` are searched
 // again from their starts.
-std::optional<SearchHit> FindText(const std::vector<std::string>& lines, std::string_view text, int fromLine,
-                                  int offset);
+std::optional<SearchHit> FindText(const LineStore& lines, std::string_view text, int fromLine, int offset);
 
 // Asks "SEARCH FOR: " and shows the next match, or says "NOT FOUND - ".
 void SearchCommand(ProgramState& state, Viewer& viewer);

@@ -36,6 +36,7 @@ void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, 
       return;
     case LoadResult::Loaded: break;
   }
+  if (viewer.cut) ShowCutNotice(console, viewer);
 
   RedrawWindow(console, viewer);
   for (;;) {
@@ -47,7 +48,19 @@ void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, 
     } else {
       console.MoveCursor(CursorArgs{viewer.cursorRow, viewer.cursorColumn, false, {}, {}});
     }
+    console.AcceptScreenEvents(true);
     const Key key = console.NextKey();
+    console.AcceptScreenEvents(false);
+    if (key == Key::Scan(scan::Resize)) {
+      // The screen again at the terminal's new height, the same lines from
+      // the top.
+      SetUpScreen(state, viewer);
+      if (viewer.cut) ShowCutNotice(console, viewer);
+      viewer.cursorRow = std::min(viewer.cursorRow, viewer.windowBottom);
+      viewer.UpdateCurrentLine();
+      RedrawWindow(console, viewer);
+      continue;
+    }
     const KeyOutcome outcome = viewer.EditMode() ? EditKey(state, viewer, key) : ViewKey(state, viewer, key);
     if (outcome == KeyOutcome::Save) {
       SaveLog(state, viewer);

@@ -11,18 +11,32 @@ namespace tolv {
 
 void PageUp(Console& console, Viewer& viewer) {
   if (viewer.firstLine == 1) viewer.cursorRow = kWindowTop;
-  viewer.firstLine = std::max(viewer.firstLine - kWindowRows, 1);
+  viewer.firstLine = std::max(viewer.firstLine - viewer.WindowRows(), 1);
   RedrawWindow(console, viewer);
 }
 
 void PageDown(Console& console, Viewer& viewer) {
   const int count = viewer.LineCount();
-  if (viewer.firstLine + kWindowRows - 1 >= count) {
+  if (viewer.firstLine + viewer.WindowRows() - 1 >= count) {
     viewer.cursorRow = kWindowTop + count - viewer.firstLine;
   } else {
-    viewer.firstLine += kWindowRows;
-    if (viewer.firstLine + kWindowRows - 1 > count) viewer.cursorRow = kWindowTop + count - viewer.firstLine;
+    viewer.firstLine += viewer.WindowRows();
+    if (viewer.firstLine + viewer.WindowRows() - 1 > count)
+      viewer.cursorRow = kWindowTop + count - viewer.firstLine;
   }
+  RedrawWindow(console, viewer);
+}
+
+void GoToFirstLine(Console& console, Viewer& viewer) {
+  viewer.firstLine = 1;
+  viewer.cursorRow = kWindowTop;
+  RedrawWindow(console, viewer);
+}
+
+void GoToLastLine(Console& console, Viewer& viewer) {
+  const int count = std::max(viewer.LineCount(), 1);
+  viewer.firstLine = std::max(count - viewer.WindowRows() + 1, 1);
+  viewer.cursorRow = kWindowTop + count - viewer.firstLine;
   RedrawWindow(console, viewer);
 }
 
@@ -32,7 +46,7 @@ namespace {
 void ScrollDown(Console& console, Viewer& viewer) {
   if (viewer.currentLine >= viewer.LineCount()) return;
   ++viewer.firstLine;
-  viewer.cursorRow = kWindowBottom;
+  viewer.cursorRow = viewer.windowBottom;
   RedrawWindow(console, viewer);
 }
 
@@ -46,6 +60,8 @@ bool IsWindowKey(int scanCode) {
     case scan::PgDn:
     case scan::Home:
     case scan::End:
+    case scan::CtrlHome:
+    case scan::CtrlEnd:
     case scan::Left:
     case scan::Right:
     case scan::F7: return true;
@@ -79,6 +95,8 @@ KeyOutcome ViewKey(ProgramState& state, Viewer& viewer, Key key) {
       break;
     case scan::PgUp: PageUp(console, viewer); break;
     case scan::PgDn: PageDown(console, viewer); break;
+    case scan::CtrlHome: GoToFirstLine(console, viewer); break;
+    case scan::CtrlEnd: GoToLastLine(console, viewer); break;
     case scan::Home:
     case scan::End:
       viewer.firstColumn = 1;

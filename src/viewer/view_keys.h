@@ -21,5 +21,9 @@ bool IsWindowKey(int scanCode);
 // ends).
 void PageUp(Console& console, Viewer& viewer);
 void PageDown(Console& console, Viewer& viewer);
+// Ctrl-Home and Ctrl-End of both modes: the first line at the top row; the
+// last window, the cursor on the last line.
+void GoToFirstLine(Console& console, Viewer& viewer);
+void GoToLastLine(Console& console, Viewer& viewer);
 
 }  // namespace tolv

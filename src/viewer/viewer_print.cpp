@@ -68,20 +68,21 @@ void PrintTextLines(ProgramState& state, Viewer& viewer) {
   ClearStatusRow(console);
   std::string answer;
   int escaped = 0;
-  EditLine(console, state.colours.statusColour, 25, 2,
+  EditLine(console, state.colours.statusColour, console.Rows(), 2,
            std::string("PRESS ANY KEY TO PRINT THE ") + (viewer.EditMode() ? "LOG " : "FILE "), 0, answer,
            escaped);
   if (escaped != 0) return;
 
   ClearStatusRow(console);
-  console.PrintAt("PRINTING ...", 25, 2, kViewerBarColour);
+  console.PrintAt("PRINTING ...", console.Rows(), 2, kViewerBarColour);
 
   PrintJob job(state);
   if (viewer.EditMode()) job.Send("  DIRECTORY: " + viewer.dirText + "\r\n");
   const std::string_view margin = viewer.EditMode() ? "  " : "";
   // A line longer than the printer's 80 columns is sent whole; the printer
   // continues it on the next printed line.
-  for (const std::string& line : viewer.textLines) {
+  for (int n = 1; n <= viewer.LineCount(); ++n) {
+    const std::string line = viewer.Text(n);
     std::string printed;
     printed.reserve(margin.size() + line.size() + 2);
     printed.append(margin).append(line).append("\r\n");

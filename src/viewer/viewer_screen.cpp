@@ -33,7 +33,9 @@ int ViewPercentage(int currentLine, int lineCount) {
   return static_cast<int>(quotient);
 }
 
-void ClearStatusRow(Console& console) { console.ClearBox(25, 1, 25, 80, kViewerBarColour); }
+void ClearStatusRow(Console& console) {
+  console.ClearBox(console.Rows(), 1, console.Rows(), 80, kViewerBarColour);
+}
 
 void HideViewerCursor(Console& console) { console.MoveCursor(CursorArgs{1, 1, false, 6, 7}); }
 
@@ -42,21 +44,27 @@ void SetUpScreen(ProgramState& state, Viewer& viewer) {
   viewer.textColour = MakeAttribute(state.screenFg, state.screenBg);
   viewer.frameColour = MakeAttribute(15, state.screenBg);
 
-  console.SetViewport(1, 25);
+  // The screen takes the terminal's height; the window ends two rows above
+  // the status row, the last.
+  console.AdoptHeight();
+  const int statusRow = console.Rows();
+  viewer.windowBottom = statusRow - 2;
+  console.SetViewport(1, statusRow);
   console.SetColour(15, state.screenBg);
   console.ClearScreen();
 
   console.PrintAt(Repeat(' ', 80), 1, 1, kViewerBarColour);
   console.PrintAt(viewer.EditMode() ? "TOLV - EDIT FILE DESCRIPTIONS" : "TOLV - VIEW TEXT FILE CONTENTS", 1,
                   2, kViewerBarColour);
-  console.PrintAt(Repeat(' ', 80), 25, 1, kViewerBarColour);
+  console.PrintAt(Repeat(' ', 80), statusRow, 1, kViewerBarColour);
 
   const std::string side = frame::kSingleVertical + Repeat(' ', 78) + frame::kSingleVertical;
-  for (int row = kWindowTop; row <= kWindowBottom; ++row) console.PrintAt(side, row, 1, viewer.frameColour);
+  for (int row = kWindowTop; row <= viewer.windowBottom; ++row)
+    console.PrintAt(side, row, 1, viewer.frameColour);
   console.PrintAt(frame::kSingleTopLeft + Repeat(frame::kSingleHorizontal, 78) + frame::kSingleTopRight, 2, 1,
                   viewer.frameColour);
   console.PrintAt(frame::kSingleBottomLeft + Repeat(frame::kSingleHorizontal, 78) + frame::kSingleBottomRight,
-                  24, 1, viewer.frameColour);
+                  statusRow - 1, 1, viewer.frameColour);
 
   // The name ends in column 79; a name too long for the row keeps its end.
   std::string_view name = viewer.fileName;
@@ -64,15 +72,26 @@ void SetUpScreen(ProgramState& state, Viewer& viewer) {
   console.PrintAt(name, 1, 80 - static_cast<int>(name.size()), kViewerBarColour);
 }
 
+void ShowCutNotice(Console& console, const Viewer& viewer) {
+  const std::int64_t mb = viewer.shownBytes >> 20;
+  const std::string notice =
+      " - FIRST " + (mb >= 1024 ? std::to_string(mb >> 10) + " GB" : std::to_string(mb) + " MB") + " SHOWN";
+  constexpr int kAt = 32;  // just after the title
+  console.PrintAt(notice, 1, kAt, kViewerBarColour);
+  // The name keeps its end, after the notice.
+  const int room = 79 - (kAt + static_cast<int>(notice.size()));
+  std::string_view name = viewer.fileName;
+  if (static_cast<int>(name.size()) > room)
+    name.remove_prefix(name.size() - static_cast<std::size_t>(std::max(room, 0)));
+  console.PrintAt(name, 1, 80 - static_cast<int>(name.size()), kViewerBarColour);
+}
+
 void ShowLine(Console& console, const Viewer& viewer, int row, int lineNumber) {
   const int width = 80 - viewer.TextColumn();  // text columns up to 79
   std::string shown;
-  const std::string* line = lineNumber >= 1 && lineNumber <= viewer.LineCount()
-                                ? &viewer.textLines[static_cast<std::size_t>(lineNumber - 1)]
-                                : nullptr;
-  if (line != nullptr && viewer.firstColumn >= 1 &&
-      static_cast<std::size_t>(viewer.firstColumn - 1) < line->size()) {
-    shown = line->substr(static_cast<std::size_t>(viewer.firstColumn - 1), static_cast<std::size_t>(width));
+  const std::string line = viewer.Text(lineNumber);
+  if (viewer.firstColumn >= 1 && static_cast<std::size_t>(viewer.firstColumn - 1) < line.size()) {
+    shown = line.substr(static_cast<std::size_t>(viewer.firstColumn - 1), static_cast<std::size_t>(width));
     std::replace(shown.begin(), shown.end(), kTab, kShownBlank);
   }
   shown.resize(static_cast<std::size_t>(width), ' ');
@@ -85,23 +104,24 @@ void RedrawWindow(Console& console, Viewer& viewer) {
   const int last = viewer.LastLineShown();
   int row = kWindowTop;
   for (int n = viewer.firstLine; n <= last; ++n) ShowLine(console, viewer, row++, n);
-  for (; row <= kWindowBottom; ++row) ShowLine(console, viewer, row, 0);
+  for (; row <= viewer.windowBottom; ++row) ShowLine(console, viewer, row, 0);
 }
 
 void ShowStatusRow(Console& console, const Viewer& viewer) {
+  const int row = viewer.StatusRow();
   if (viewer.EditMode()) {
     console.PrintAt(
         " LINE:" + NumberText(viewer.currentLine) + "COL:" + NumberText(viewer.cursorColumn - 40) + "      ",
-        25, 1, kViewerBarColour);
-    console.PrintAt("F3=SEARCH    F7=PRINT", 25, 23, kViewerBarColour);
-    console.PrintAt("CTRL-ENTER=DONE    ESCAPE=CANCEL ", 25, 48, kViewerBarColour);
+        row, 1, kViewerBarColour);
+    console.PrintAt("F3=SEARCH    F7=PRINT", row, 23, kViewerBarColour);
+    console.PrintAt("CTRL-ENTER=DONE    ESCAPE=CANCEL ", row, 48, kViewerBarColour);
   } else {
-    console.PrintAt(" PAGE/ARROW UP/DN    F3=SEARCH    F7=PRINT", 25, 1, kViewerBarColour);
+    console.PrintAt(" PAGE/ARROW UP/DN    F3=SEARCH    F7=PRINT", row, 1, kViewerBarColour);
     // " 100" and "%  ": the number's own trailing blank is not shown.
     std::string percent = NumberText(ViewPercentage(viewer.currentLine, viewer.LineCount()));
     percent.pop_back();
-    console.PrintAt(percent + "%  ", 25, 50, kViewerBarColour);
-    console.PrintAt("         ESCAPE=DONE ", 25, 60, kViewerBarColour);
+    console.PrintAt(percent + "%  ", row, 50, kViewerBarColour);
+    console.PrintAt("         ESCAPE=DONE ", row, 60, kViewerBarColour);
   }
 }
 

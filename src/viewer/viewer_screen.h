@@ -15,6 +15,9 @@ void SetUpScreen(ProgramState& state, Viewer& viewer);
 // Writes the lines from firstLine into rows 3 to 23 and blanks the rest.
 void RedrawWindow(Console& console, Viewer& viewer);
 // Writes one line (lineNumber from 1, past the end: blanks) into a row.
+// The title row of a file longer than the viewer reads: how much of it is
+// shown.
+void ShowCutNotice(Console& console, const Viewer& viewer);
 void ShowLine(Console& console, const Viewer& viewer, int row, int lineNumber);
 // The status row of the mode (row 25), written over what is there.
 void ShowStatusRow(Console& console, const Viewer& viewer);

@@ -15,7 +15,8 @@ for page in "$DOC"/*.1; do
   warnings=$(LC_ALL=C.UTF-8 groff -ww -man -z "$page" 2>&1)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
-for text in TOLV_DRIVES TOLV_PRINTER COMSPEC NO_COLOR "NAME.l@g" "EXIT STATUS"; do
+for text in TOLV_DRIVES TOLV_PRINTER COMSPEC NO_COLOR NO_MOUSE TOLV_MOUSE "NAME.l@g" "EXIT STATUS" \
+  "choose\-dir" "Ctrl-Home" "20 rows"; do
   grep -qF -- "$text" "$DOC/tolv.1" || fail "tolv.1 does not mention $text"
 done
 

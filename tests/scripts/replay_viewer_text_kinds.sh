@@ -141,8 +141,7 @@ expect_eq "three lines" "$(window '')" "$(row 6)"
 
 # Long single lines, within the time limit: one of 3.9 million characters
 # (7.8 MB of UTF-8, under the memory limit) is shown, scrolled, searched to
-# its end and printed; a 10 MB line is too long for the memory and is refused
-# with the error tone.
+# its end and printed; a 10 MB line is shown as well.
 new_tree long
 { printf 'start '; head -c 3900000 /dev/zero | tr '\0' 'x' | sed 's/x/é/g'; printf ' END'; } > "$T/c/x.txt"
 timed_run 'x{Enter}{Right}{Right}{Right}{Right}{Right}{Right}'
@@ -157,9 +156,8 @@ timed_run 'x{Enter}{F7}x'
 cmp -s "$T/want" "$T/lpt.prn" || fail "long line: printed"
 head -c $((10 * 1024 * 1024)) /dev/zero | tr '\0' 'y' > "$T/c/x.txt"
 timed_run 'x{Enter}'
-expect_eq "10 MB line: refused" 1 "$(tones)"
-expect_eq "10 MB line: back in the list" "replay: waiting for a key" "$(tail -n 1 "$T/err")"
-case "$(row 2)" in *"DIRECTORY:  C:\\*.*"*) ;; *) fail "10 MB line: list not rebuilt" ;; esac
+expect_eq "10 MB line: no error tone" 0 "$(tones)"
+expect_eq "10 MB line: shown" "$(window "$(rep y 78)")" "$(row 3)"
 
 [ "$failures" == 0 ] || { echo "$failures failures"; exit 1; }
 echo "all viewer text kinds passed"

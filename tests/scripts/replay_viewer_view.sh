@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The text viewer through the whole program, as a user types it: ENTER on a
 # text file, the window moves, masked controls, the search with its
-# highlight and its not-found message, and a file too long to load.
+# highlight and its not-found message, and Ctrl-End / Ctrl-Home on a file of
+# more than 1500 lines.
 set -euo pipefail
 BUILD=${1:?usage: $0 BUILD_DIR}
 REPLAY="$BUILD/tolv-replay"
@@ -129,11 +130,17 @@ run "$keys"
 expect_exact "$keys" 3 "$(window 'xabcyabcz')"
 expect_exact "$keys" 25 "$(status 33)"
 
-# 1501 lines: the error tone, no message, and the list is rebuilt.
-keys='o{Enter}'
+# 1501 lines: shown whole; Ctrl-End goes to the last window with the cursor
+# on the last line, Ctrl-Home back to the first.
+keys='o{Enter}{Ctrl-End}'
 run "$keys"
-expect_err "$keys" "tone 500 3"
-expect_row "$keys" 2 "║ DIRECTORY:  C:\\*.*                                                           ║"
-tail -n1 "$T/err" | grep -qx 'replay: waiting for a key' || { echo "FAIL: $keys not waiting"; fail=1; }
+expect_exact "$keys" 3 "$(window 1481)"
+expect_exact "$keys" 23 "$(window 1501)"
+expect_exact "$keys" 25 "$(status 100)"
+if grep -q "tone 500 3" "$T/err"; then echo "FAIL: $keys beeped"; fail=1; fi
+keys='o{Enter}{Ctrl-End}{Ctrl-Home}'
+run "$keys"
+expect_exact "$keys" 3 "$(window 1)"
+expect_exact "$keys" 25 "$(status 0)"
 
 exit $fail

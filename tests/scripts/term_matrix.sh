@@ -57,10 +57,11 @@ TOLV_DRIVES='C=$WORK/c;D:ro=$WORK/d' TOLV_PRINTER=$WORK/lpt.prn $TOLV" Enter
   row2=$(screen | sed -n 2p)
   [ "${row1:0:2}" = "$top" ] && [ "${row1:79:1}" = "$corner" ] || fail "$what: the top of the frame is '$row1'"
   [ "${row2:79:1}" = "$right" ] || fail "$what: column 80 of row 2 is '${row2:79:1}'"
-  screen | sed -n 25p | grep -qF "+ TOLV <1.3> +" || fail "$what: row 25 is '$(screen | sed -n 25p)'"
+  # The screen is as tall as the pane: the status line on its last row.
+  screen | sed -n 30p | grep -qF "+ TOLV <1.3> +" || fail "$what: row 30 is '$(screen | sed -n 30p)'"
 
-  # Colours of the title (row 2) and the status line (row 25).
-  styled=$(T capture-pane -e -p -t tolv | sed -n '2p;25p')
+  # Colours of the title (row 2) and the status line (row 30).
+  styled=$(T capture-pane -e -p -t tolv | sed -n '2p;30p')
   case "$colours" in
     colour) grep -qE $'\e\\[(9[0-7]|10[0-7]|3[0-7]|4[0-7])m' <<<"$styled" || fail "$what: no colours" ;;
     truecolor) grep -qF "38;2;" <<<"$styled" || fail "$what: no exact colours" ;;

@@ -131,9 +131,9 @@ expect_key 18 "CHR 130" "é typed as code page 437"
 T send-keys -t probe Enter
 expect_key 19 "CHR 13" "Enter"
 
-# A window smaller than 80x25 shows a notice; the screen returns afterwards.
+# A window smaller than 80x20 shows a notice; the screen returns afterwards.
 T resize-window -t probe -x 60 -y 20
-expect_screen "TOLV needs a terminal of 80x25" "small window"
+expect_screen "TOLV needs a terminal of at least 80x20" "small window"
 T resize-window -t probe -x 100 -y 30
 expect_screen "PROBE: TOLV TERMINAL PROBE" "screen after the resize"
 

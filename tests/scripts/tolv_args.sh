@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The command line of tolv: --help and --version, refused arguments, and no
-# terminal.
+# The command line of tolv: --help and --version, refused arguments, a start
+# directory that is not one or lies outside every drive, and no terminal.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
 TOLV="$BUILD/tolv"
@@ -16,7 +16,8 @@ run --help
 expect_eq "--help: exit code" 0 "$(cat "$WORK/rc")"
 grep -q "tolv" "$WORK/out" || fail "--help says nothing on stdout"
 expect_eq "--help: nothing on stderr" "" "$(cat "$WORK/err")"
-for text in "F1 " "Ctrl-F4" "Alt-X" "ESC" TOLV_DRIVES TOLV_PRINTER COMSPEC NO_COLOR ".l@g" "man tolv"; do
+for text in "F1 " "Ctrl-F4" "Alt-X" "ESC" TOLV_DRIVES TOLV_PRINTER COMSPEC NO_COLOR ".l@g" "man tolv" \
+  "tolv DIR" "--choose-dir FILE" "Ctrl-Home" "TOLV_MOUSE" "80x20"; do
   grep -qF -- "$text" "$WORK/out" || fail "--help does not mention $text"
 done
 long=$(awk 'length($0) > 80' "$WORK/out")
@@ -26,7 +27,7 @@ run --version
 expect_eq "--version: exit code" 0 "$(cat "$WORK/rc")"
 grep -q "1\.3" "$WORK/out" || fail "--version does not show 1.3"
 
-for arg in --colour -x somefile ""; do
+for arg in --colour -x "" --choose-dir --choose-dir=; do
   run "$arg"
   expect_eq "argument [$arg]: exit code" 2 "$(cat "$WORK/rc")"
   grep -q "^usage: tolv" "$WORK/err" || fail "argument [$arg]: no usage line on stderr"
@@ -34,9 +35,21 @@ for arg in --colour -x somefile ""; do
 done
 run --help --version
 expect_eq "two arguments: exit code" 2 "$(cat "$WORK/rc")"
+run "$WORK" "$WORK"
+expect_eq "two directories: exit code" 2 "$(cat "$WORK/rc")"
+
+# A start directory that is none, or lies on no drive: a message naming it,
+# status 2, before any terminal is asked for; --choose-dir writes nothing.
+touch "$WORK/plain"
+mkdir -p "$WORK/c" "$WORK/outside"
+for dir in "$WORK/missing" "$WORK/plain" "$WORK/outside"; do
+  TOLV_DRIVES="C=$WORK/c" "$TOLV" --choose-dir "$WORK/chosen" "$dir" </dev/null >"$WORK/out" 2>"$WORK/err"
+  expect_eq "start in [$dir]: exit code" 2 "$?"
+  grep -qF "$dir" "$WORK/err" || fail "start in [$dir]: the message does not name it"
+  [ -e "$WORK/chosen" ] && fail "start in [$dir]: --choose-dir wrote its file"
+done
 
 # Without a terminal TOLV says so and leaves every drive alone.
-mkdir "$WORK/c"
 (cd "$WORK/c" && TOLV_DRIVES="C=$WORK/c" TERM=xterm "$TOLV" </dev/null >"$WORK/out" 2>"$WORK/err"; echo $? >"$WORK/rc")
 expect_eq "no terminal: exit code" 1 "$(cat "$WORK/rc")"
 [ -s "$WORK/err" ] || fail "no terminal: no message on stderr"

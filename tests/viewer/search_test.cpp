@@ -7,7 +7,7 @@ namespace tolv::test {
 namespace {
 
 TEST(FindText, ResumesInsideTheLineThenWraps) {
-  const std::vector<std::string> lines = {"xabcyabcz", "nothing", "abc at start"};
+  const LineStore lines = LineStore::FromBytes("xabcyabcz\r\nnothing\r\nabc at start\r\n", false);
   struct Case {
     const char* text;
     int fromLine, offset;
@@ -25,7 +25,8 @@ TEST(FindText, ResumesInsideTheLineThenWraps) {
            Case{"zzz", 2, 0, 0, 0},
        }) {
     const auto hit = FindText(lines, c.text, c.fromLine, c.offset);
-    SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.fromLine) + "/" + std::to_string(c.offset));
+    SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.fromLine) + "/" +
+                 std::to_string(c.offset));
     if (c.line == 0) {
       EXPECT_FALSE(hit.has_value());
     } else {

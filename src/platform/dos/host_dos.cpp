@@ -75,11 +75,16 @@ const HostDos::Drive* HostDos::DriveOf(char letter) const {
 
 void HostDos::StartInWorkingDirectory() {
   std::error_code ec;
-  HostPath cwd = fs::current_path(ec);
+  const HostPath cwd = fs::current_path(ec);
+  StartIn(ec ? HostPath() : cwd);
+}
+
+bool HostDos::StartIn(const HostPath& cwd) {
+  std::error_code ec;
   std::size_t best = 0;
   Drive* chosen = nullptr;
   std::vector<std::string> comps;
-  if (!ec) {
+  if (!cwd.empty()) {
     for (auto& d : drives_) {
       if (!IsReady(d.mapping.letter)) continue;
       HostPath root = fs::canonical(d.mapping.root, ec);
@@ -104,6 +109,7 @@ void HostDos::StartInWorkingDirectory() {
     current_ = drives_.front().mapping.letter;
   }
   FollowCurrentDir();
+  return chosen != nullptr;
 }
 
 bool HostDos::IsMapped(char letter) const { return DriveOf(letter) != nullptr; }

@@ -121,6 +121,9 @@ class HostDos {
   // Initial current drive and directory from the process's working
   // directory (the longest drive root containing it; else the root of C:).
   void StartInWorkingDirectory();
+  // The same for the directory `dir` (absolute, links resolved). Returns
+  // false when no ready drive's root holds it: the root of C: then.
+  bool StartIn(const HostPath& dir);
 
   // Drives
   bool IsMapped(char letter) const;

@@ -58,6 +58,9 @@ class HeadlessBackend : public ConsoleBackend {
   void Resume() override {}
 
   void SetDisplayFlags(int flags) { displayFlags_ = flags; }
+  // The height the program takes at its next screen.
+  void SetRows(int rows) { rows_ = rows; }
+  int Rows() const override { return rows_; }
   // The output count the typing rule watches (without one, only the screen
   // tells that the program is busy).
   void WatchOutput(const OutputActivity& activity) { activity_ = &activity; }
@@ -70,6 +73,7 @@ class HeadlessBackend : public ConsoleBackend {
  private:
   std::vector<ScriptItem> script_;
   std::size_t next_ = 0;
+  int rows_ = ScreenModel::kRows;
   std::ostream& screens_;
   std::ostream& log_;
   bool attrs_;

@@ -36,6 +36,8 @@ std::map<std::string, KeyText> BuildNames() {
       {"pgdn", ExtendedKey(scan::PgDn)},
       {"home", ExtendedKey(scan::Home)},
       {"end", ExtendedKey(scan::End)},
+      {"ctrl-home", ExtendedKey(scan::CtrlHome)},
+      {"ctrl-end", ExtendedKey(scan::CtrlEnd)},
       {"ins", ExtendedKey(scan::Ins)},
       {"del", ExtendedKey(scan::Del)},
       {"shift-tab", ExtendedKey(scan::ShiftTab)},

@@ -1,5 +1,7 @@
 #include "platform/term/key_decoder.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <optional>
 
@@ -141,8 +143,37 @@ std::optional<KeyText> LetterKey(char final, int mods) {
   }
 }
 
+// An SGR mouse report (CSI < b ; x ; y M, or m on a release): a press of
+// the first button, or a wheel step; moves, releases and other buttons give
+// nothing.
+std::optional<KeyText> MouseKey(std::string_view params, char final) {
+  int numbers[3] = {0, 0, 0};
+  int at = 0;
+  for (char c : params.substr(1)) {
+    if (c == ';') {
+      if (++at > 2) return std::nullopt;
+    } else if (c >= '0' && c <= '9') {
+      numbers[at] = std::min(numbers[at] * 10 + (c - '0'), 100000);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (at != 2 || final != 'M') return std::nullopt;
+  const int button = numbers[0] & ~(4 | 8 | 16);  // without Shift, Meta, Ctrl
+  MouseReport report{MouseKind::Click, numbers[2], numbers[1]};
+  if (button == 64) {
+    report.kind = MouseKind::WheelUp;
+  } else if (button == 65) {
+    report.kind = MouseKind::WheelDown;
+  } else if (button != 0) {
+    return std::nullopt;  // another button, or a move with a button held
+  }
+  return MouseText(report);
+}
+
 // The key of a complete CSI sequence (parameters and final byte), if known.
 std::optional<KeyText> CsiKey(std::string_view params, char final) {
+  if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm')) return MouseKey(params, final);
   if (!params.empty() && (params[0] == '<' || params[0] == '=' || params[0] == '>' || params[0] == '?'))
     return std::nullopt;
   std::vector<int> numbers;

@@ -133,6 +133,10 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
     caps.keyReportsOn = "\033[>4;1m\033[>1u";
     caps.keyReportsOff = "\033[<u\033[>4m";
   }
+  if (!Cap("kmous").empty()) {
+    caps.mouseOn = "\033[?1000h\033[?1002h\033[?1006h";
+    caps.mouseOff = "\033[?1006l\033[?1002l\033[?1000l";
+  }
   caps.autoMargins = Flag("am");
   caps.lateWrap = Flag("xenl");
   caps.backColourErase = Flag("bce");

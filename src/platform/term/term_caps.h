@@ -51,6 +51,10 @@ struct TermCaps {
   // arrive as keys of their own; empty where the terminal has none.
   std::string keyReportsOn;
   std::string keyReportsOff;
+  // Mouse reports (clicks and the wheel, in the SGR form), where the
+  // terminal's description has a mouse key; empty otherwise.
+  std::string mouseOn;
+  std::string mouseOff;
   bool autoMargins = true;       // am
   bool lateWrap = true;          // xenl: writing the last column does not wrap at once
   bool backColourErase = false;  // bce: erasing fills with the current background

@@ -9,7 +9,6 @@
 namespace tolv::platform {
 namespace {
 
-constexpr int kRows = ScreenModel::kRows;
 constexpr int kColumns = ScreenModel::kColumns;
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey, then
 // the bright forms) to the terminal's ANSI order (black, red, green, yellow,
@@ -230,7 +229,7 @@ int TermRenderer::ClearPenFor(const ScreenModel& screen) const {
   // Where erasing fills with the current background, the screen is cleared
   // in the pen of the most blanks, which then need not be written. Only
   // when the screen is the whole terminal: the rest keeps its own colours.
-  if (!caps_.backColourErase || caps_.colours == ColourMode::Monochrome || rows_ != kRows ||
+  if (!caps_.backColourErase || caps_.colours == ColourMode::Monochrome || rows_ != screen.rows ||
       columns_ != kColumns)
     return 0;
   std::vector<int> blanks(pens_.size());
@@ -387,10 +386,15 @@ int TermRenderer::EraseRun(int row, int column, const ScreenModel& screen, const
 }
 
 void TermRenderer::DrawNotice(std::string& out) {
-  std::string notice =
-      "TOLV needs a terminal of 80x25 (now " + std::to_string(columns_) + "x" + std::to_string(rows_) + ")";
-  if (columns_ > 0 && static_cast<int>(notice.size()) > columns_)
-    notice.resize(static_cast<std::size_t>(columns_));
+  // Two lines, each cut to the width: the size wanted, and how to leave.
+  const auto cut = [this](std::string text) {
+    if (columns_ > 0 && static_cast<int>(text.size()) > columns_)
+      text.resize(static_cast<std::size_t>(columns_));
+    return text;
+  };
+  const std::string notice = cut("TOLV needs a terminal of at least 80x20 (now " + std::to_string(columns_) +
+                                 "x" + std::to_string(rows_) + ")") +
+                             "\r\n" + cut("ESC quits");
   if (acsActive_) out += caps_.acsOff;
   acsActive_ = false;
   out += "\033[0m";
@@ -410,6 +414,13 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
     return;
   }
   PreparePens(screen.palette);  // a new palette: the same attribute may look different now
+  if (drawn_.rows != screen.rows) {
+    // Another height: drawn afresh. A screen taller than the terminal (a
+    // resize during a command) shows its top rows until the next screen.
+    drawn_.Resize(screen.rows);
+    valid_ = false;
+  }
+  const int shownRows = std::min(screen.rows, rows_);
   bool full = !valid_ || screen.palette != drawn_.palette;
   int clearPen = -1;  // the pen the screen was cleared in, this frame
   if (!valid_) {
@@ -428,8 +439,7 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
   }
   std::size_t before = out.size();
   // The pen each row was erased in this frame (-1: it shows the last frame).
-  std::array<int, kRows + 1> erasedIn;
-  erasedIn.fill(clearPen);
+  std::vector<int> erasedIn(static_cast<std::size_t>(shownRows) + 1, clearPen);
   std::optional<RowShift> shift;
   if (!full) shift = FindShift(screen);
   if (shift) {
@@ -438,7 +448,7 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
     const DrawState unmoved{at_, currentPen_, acsActive_, drawn_};
     std::string moved;
     ApplyShift(*shift, moved);
-    std::array<int, kRows + 1> movedErased = erasedIn;
+    std::vector<int> movedErased = erasedIn;
     movedErased[static_cast<std::size_t>(shift->FreedRow())] = shift->erasePen;
     DrawCells(screen, movedErased, full, moved);
     const DrawState afterMoved{at_, currentPen_, acsActive_, drawn_};
@@ -467,7 +477,7 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
     acsActive_ = false;
   }
   bool show = screen.cursorVisible;
-  int row = std::clamp(screen.cursorRow, 1, kRows), column = std::clamp(screen.cursorColumn, 1, kColumns);
+  int row = std::clamp(screen.cursorRow, 1, shownRows), column = std::clamp(screen.cursorColumn, 1, kColumns);
   if (show) {
     int shape = screen.cursorStartLine <= 3 ? 2 : 4;  // a block or an underline
     if (shape != cursorShape_ && !caps_.cursorShape.empty()) {
@@ -487,12 +497,15 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
   drawn_.cursorColumn = column;
 }
 
-void TermRenderer::DrawCells(const ScreenModel& screen, const std::array<int, kRows + 1>& erasedIn, bool full,
+void TermRenderer::DrawCells(const ScreenModel& screen, const std::vector<int>& erasedIn, bool full,
                              std::string& out) {
+  // The rows of the screen the terminal shows (`erasedIn` has one pen for
+  // each, from row 1).
+  const int shownRows = static_cast<int>(erasedIn.size()) - 1;
   std::vector<char>& draw = toDraw_;
   draw.assign(screen.cells.size(), 0);
-  std::array<bool, kRows + 1> rowChanged{};
-  for (int row = 1; row <= kRows; ++row) {
+  std::vector<bool> rowChanged(static_cast<std::size_t>(shownRows) + 1);
+  for (int row = 1; row <= shownRows; ++row) {
     const std::size_t first = static_cast<std::size_t>(ScreenModel::Index(row, 1));
     const int erasePen = erasedIn[static_cast<std::size_t>(row)];
     if (erasePen < 0 && !full &&
@@ -505,7 +518,7 @@ void TermRenderer::DrawCells(const ScreenModel& screen, const std::array<int, kR
       rowChanged[static_cast<std::size_t>(row)] = rowChanged[static_cast<std::size_t>(row)] || draw[i];
     }
   }
-  for (int row = 1; row <= kRows; ++row)
+  for (int row = 1; row <= shownRows; ++row)
     for (int column = 1; column <= kColumns && rowChanged[static_cast<std::size_t>(row)]; ++column) {
       if (!draw[static_cast<std::size_t>(ScreenModel::Index(row, column))]) continue;
       const Cell& cell = screen.At(row, column);

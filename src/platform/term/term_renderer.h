@@ -23,8 +23,10 @@ class TermRenderer {
 
   // The terminal's size; a change redraws everything at the next frame.
   void SetSize(int rows, int columns);
-  // The terminal is large enough to show the screen (else a notice shows).
-  bool Fits() const { return rows_ >= ScreenModel::kRows && columns_ >= ScreenModel::kColumns; }
+  // The terminal is large enough to show a screen (else a notice shows).
+  bool Fits() const { return rows_ >= ScreenModel::kMinRows && columns_ >= ScreenModel::kColumns; }
+  // The height a screen takes on this terminal.
+  int Rows() const { return rows_; }
   // The next frame is drawn in full and nothing is taken as known about
   // the terminal (after a resize, a stop or a hand-over).
   void Invalidate();
@@ -112,7 +114,7 @@ class TermRenderer {
   // Draws the cells of `screen` that differ from the last frame, or from
   // the erased look of the rows erased in a pen this frame (`erasedIn`, -1
   // for none); all of them when `full`. The last frame is `screen` then.
-  void DrawCells(const ScreenModel& screen, const std::array<int, ScreenModel::kRows + 1>& erasedIn,
+  void DrawCells(const ScreenModel& screen, const std::vector<int>& erasedIn,
                  bool full, std::string& out);
   // What is known of the terminal, to try a frame one way and then another.
   struct DrawState {

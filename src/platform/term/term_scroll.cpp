@@ -11,7 +11,6 @@
 namespace tolv::platform {
 namespace {
 
-constexpr int kRows = ScreenModel::kRows;
 constexpr int kColumns = ScreenModel::kColumns;
 
 // About what drawing the cells of row `row` of `screen` for which `draw`
@@ -65,10 +64,12 @@ std::optional<TermRenderer::RowShift> TermRenderer::FindShift(const ScreenModel&
   if (!canUp && !canDown) return std::nullopt;
   // On a terminal that wraps at once the last cell of its last row is
   // never written: that row does not move.
-  const int lastRow = caps_.autoMargins && !caps_.lateWrap && rows_ == kRows ? kRows - 1 : kRows;
+  const int rows = std::min(screen.rows, rows_);
+  const int lastRow = caps_.autoMargins && !caps_.lateWrap && rows_ == rows ? rows - 1 : rows;
   // What each row costs to draw: against the same row of the last
   // frame, the row below, the row above, and as an erased row.
-  std::array<int, kRows + 2> same{}, below{}, above{}, erased{};
+  const std::size_t slots = static_cast<std::size_t>(rows) + 2;
+  std::vector<int> same(slots), below(slots), above(slots), erased(slots);
   int changedRows = 0;
   for (int row = 1; row <= lastRow; ++row) {
     same[static_cast<std::size_t>(row)] = RowDifference(screen, row, drawn_, row);

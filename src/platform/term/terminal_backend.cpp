@@ -4,9 +4,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "platform/term/terminal_guard.h"
@@ -39,6 +41,12 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& whyNot) {
   const char* term = std::getenv("TERM");
   TermCaps caps;
   if (!LoadTermCaps(term ? term : "", caps, whyNot)) return nullptr;
+  // NO_MOUSE (any value) or TOLV_MOUSE=0 leaves the mouse alone.
+  const char* tolvMouse = std::getenv("TOLV_MOUSE");
+  if (std::getenv("NO_MOUSE") != nullptr || (tolvMouse != nullptr && std::string_view(tolvMouse) == "0")) {
+    caps.mouseOn.clear();
+    caps.mouseOff.clear();
+  }
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) {
     whyNot = "cannot read the terminal's settings";
@@ -65,13 +73,13 @@ TerminalBackend::~TerminalBackend() { ReleaseTerminal(); }
 
 std::string TerminalBackend::EnterText() const {
   // The key reports after the alternate screen, which may keep its own.
-  return caps_.enterScreen + caps_.acsEnable + caps_.keypadOn + caps_.keyReportsOn + caps_.hideCursor +
-         caps_.clearScreen;
+  return caps_.enterScreen + caps_.acsEnable + caps_.keypadOn + caps_.keyReportsOn + caps_.mouseOn +
+         caps_.hideCursor + caps_.clearScreen;
 }
 
 std::string TerminalBackend::RestoreText() const {
-  return caps_.keyReportsOff + "\033[0m" + caps_.acsOff + caps_.cursorShapeReset + caps_.showCursor +
-         caps_.keypadOff + caps_.exitScreen;
+  return caps_.mouseOff + caps_.keyReportsOff + "\033[0m" + caps_.acsOff + caps_.cursorShapeReset +
+         caps_.showCursor + caps_.keypadOff + caps_.exitScreen;
 }
 
 void TerminalBackend::UpdateSize() {
@@ -84,6 +92,7 @@ void TerminalBackend::HandleSignals() {
   bool resized = TakeResized();
   bool continued = TakeContinued();
   if (resized || continued) {
+    resized_ = resized_ || resized;
     DrainWakeups();
     UpdateSize();
     renderer_.Invalidate();
@@ -111,6 +120,7 @@ void TerminalBackend::Present(const ScreenModel& screen) {
   if (suspended_) return;
   HandleSignals();
   output_.clear();
+  presentedRows_ = screen.rows;
   renderer_.Render(screen, output_);
   if (!output_.empty()) Write(output_);
 }
@@ -154,9 +164,17 @@ void TerminalBackend::Collect(std::deque<KeyText>& buffer) {
   }
   HandleSignals();
   if (!renderer_.Fits()) {
-    // The screen cannot be seen: nothing typed now may act unseen.
+    // The screen cannot be seen: nothing typed now may act unseen, but ESC
+    // leaves, as the notice says.
+    for (const KeyText& key : keys)
+      if (key == KeyText(1, key::Esc)) throw LeaveRequested();
     if (!keys.empty()) Write(caps_.bellText);
     return;
+  }
+  MarkDoubleClicks(keys);
+  if (resized_) {
+    resized_ = false;
+    if (renderer_.Rows() != presentedRows_) keys.push_back(ExtendedKey(scan::Resize));
   }
   buffer.insert(buffer.end(), keys.begin(), keys.end());
 }
@@ -191,7 +209,12 @@ void TerminalBackend::Fill(KeyRequest request, const ScreenModel& screen, std::d
     }
     case KeyRequest::Wait:
       while (buffer.empty()) {
-        if (ReadInput(1000)) Collect(buffer);
+        if (ReadInput(1000)) {
+          Collect(buffer);
+        } else {
+          HandleSignals();
+          if (resized_) Collect(buffer);  // a new height: the resize key
+        }
         Present(screen);  // after a resize or a stop, draw again
       }
       lastReadWasEmpty_ = false;
@@ -206,6 +229,29 @@ void TerminalBackend::Tone(int, int) {
 void TerminalBackend::WaitTicks(int ticks) {
   if (ticks > 0) std::this_thread::sleep_for(kTick * ticks);
 }
+
+void TerminalBackend::MarkDoubleClicks(std::deque<KeyText>& keys) {
+  // A second click on the same cell soon after the first is a double click.
+  constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
+  for (KeyText& key : keys) {
+    if (!IsMouseText(key)) continue;
+    MouseReport mouse = MouseOf(key);
+    if (mouse.kind != MouseKind::Click) continue;
+    const auto now = std::chrono::steady_clock::now();
+    const bool second = lastClick_ && lastClick_->row == mouse.row && lastClick_->column == mouse.column &&
+                        now - lastClickTime_ <= kDoubleClickTime;
+    if (second) {
+      mouse.kind = MouseKind::DoubleClick;
+      key = MouseText(mouse);
+      lastClick_.reset();  // a third click starts again
+    } else {
+      lastClick_ = mouse;
+      lastClickTime_ = now;
+    }
+  }
+}
+
+int TerminalBackend::Rows() const { return std::max(renderer_.Rows(), ScreenModel::kMinRows); }
 
 int TerminalBackend::DisplayFlags() { return caps_.colours == ColourMode::Monochrome ? 0 : 32; }
 

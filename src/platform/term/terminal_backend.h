@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "console/console_backend.h"
@@ -19,6 +21,13 @@ class OutputActivity;
 }  // namespace tolv
 
 namespace tolv::platform {
+
+// ESC at the notice of a terminal too small for the screen: the program
+// ends (the exception unwinds it; tolv ends with status 0).
+class LeaveRequested : public std::runtime_error {
+ public:
+  LeaveRequested() : std::runtime_error("left at the notice of a terminal too small") {}
+};
 
 class TerminalBackend : public ConsoleBackend {
  public:
@@ -35,6 +44,7 @@ class TerminalBackend : public ConsoleBackend {
   void Tone(int frequency, int ticks) override;
   void WaitTicks(int ticks) override;
   int DisplayFlags() override;
+  int Rows() const override;
   void Suspend() override;
   void Resume() override;
   // The output count that tells an idle program from a busy one between
@@ -51,6 +61,10 @@ class TerminalBackend : public ConsoleBackend {
   termios saved_{};
   termios raw_{};
   bool suspended_ = false;
+  bool resized_ = false;
+  std::optional<MouseReport> lastClick_;                 // a click that may become a double click
+  std::chrono::steady_clock::time_point lastClickTime_;  // the size changed since the last key collection
+  int presentedRows_ = ScreenModel::kRows;               // the height of the screen drawn last
   std::string output_;
   // idle detection between two empty key polls
   bool lastReadWasEmpty_ = false;
@@ -70,6 +84,7 @@ class TerminalBackend : public ConsoleBackend {
   // gets a short time to finish. While the terminal is too small for the
   // screen the keys are dropped with a bell, never acted on unseen.
   void Collect(std::deque<KeyText>& buffer);
+  void MarkDoubleClicks(std::deque<KeyText>& keys);
   std::string EnterText() const;
   std::string RestoreText() const;
 };

@@ -14,7 +14,9 @@ using platform::ColourMode;
 using platform::TermCaps;
 using platform::TermRenderer;
 
-TermCaps Xterm(ColourMode colours = ColourMode::Sixteen, bool utf8 = true) { return XtermCaps(colours, utf8); }
+TermCaps Xterm(ColourMode colours = ColourMode::Sixteen, bool utf8 = true) {
+  return XtermCaps(colours, utf8);
+}
 
 std::string Frame(TermRenderer& renderer, const ScreenModel& screen) {
   std::string out;
@@ -41,7 +43,8 @@ TEST(TermRenderer, EveryByteDrawsAsAGlyphAndNoneRaw) {
   for (bool utf8 : {true, false}) {
     TermRenderer renderer(Xterm(ColourMode::Sixteen, utf8));
     ScreenModel screen;
-    for (int code = 0; code < 256; ++code) screen.cells[static_cast<std::size_t>(code)] = Cell{static_cast<unsigned char>(code), 7};
+    for (int code = 0; code < 256; ++code)
+      screen.cells[static_cast<std::size_t>(code)] = Cell{static_cast<unsigned char>(code), 7};
     std::string out = Frame(renderer, screen);
     // Outside escape sequences there is no control byte, and without UTF-8
     // no byte from 128 up.
@@ -80,16 +83,16 @@ TEST(TermRenderer, ColoursInEachMode) {
     std::string_view sgr;
   };
   const Case cases[] = {
-      {ColourMode::Sixteen, 116, "\033[0;31;47m"},        // red on light grey
-      {ColourMode::Sixteen, 0x9E, "\033[0;93;44;5m"},     // yellow on blue, blinking
-      {ColourMode::Sixteen, 0x06, "\033[0;33;40m"},       // brown
-      {ColourMode::Eight, 0x1F, "\033[0;1;37;44m"},       // bright as bold
+      {ColourMode::Sixteen, 116, "\033[0;31;47m"},     // red on light grey
+      {ColourMode::Sixteen, 0x9E, "\033[0;93;44;5m"},  // yellow on blue, blinking
+      {ColourMode::Sixteen, 0x06, "\033[0;33;40m"},    // brown
+      {ColourMode::Eight, 0x1F, "\033[0;1;37;44m"},    // bright as bold
       {ColourMode::TrueColour, 0x16, "\033[0;38;2;170;85;0;48;2;0;0;170m"},
       {ColourMode::TrueColour, 0x0F, "\033[0;38;2;255;255;255;48;2;0;0;0m"},
-      {ColourMode::Monochrome, 0x70, "\033[0;7m"},        // light background: reverse
-      {ColourMode::Monochrome, 0x0F, "\033[0;1m"},        // bright: bold
-      {ColourMode::Monochrome, 0x01, "\033[0;4m"},        // foreground 1: underline
-      {ColourMode::Monochrome, 0x1F, "\033[0;1m"},        // a dark background stays plain
+      {ColourMode::Monochrome, 0x70, "\033[0;7m"},  // light background: reverse
+      {ColourMode::Monochrome, 0x0F, "\033[0;1m"},  // bright: bold
+      {ColourMode::Monochrome, 0x01, "\033[0;4m"},  // foreground 1: underline
+      {ColourMode::Monochrome, 0x1F, "\033[0;1m"},  // a dark background stays plain
       {ColourMode::Monochrome, 0xF4, "\033[0;7;5m"},
   };
   for (const Case& c : cases)
@@ -103,8 +106,8 @@ TEST(TermRenderer, ColoursInEachMode) {
       {ColourMode::Sixteen, 0x07, "\033[0;97;40m"},
       {ColourMode::Sixteen, 116, "\033[0;31;107m"},
       {ColourMode::Sixteen, 0x70, "\033[0;30;107m"},
-      {ColourMode::Sixteen, 0x1F, "\033[0;97;44m"},      // other colours as before
-      {ColourMode::Eight, 116, "\033[0;31;47m"},         // 8 colours: no bright background
+      {ColourMode::Sixteen, 0x1F, "\033[0;97;44m"},  // other colours as before
+      {ColourMode::Eight, 116, "\033[0;31;47m"},     // 8 colours: no bright background
       {ColourMode::TrueColour, 0x07, "\033[0;38;2;255;255;255;48;2;0;0;0m"},
       {ColourMode::TrueColour, 116, "\033[0;38;2;170;0;0;48;2;255;255;255m"},
   };
@@ -123,12 +126,13 @@ TEST(TermRenderer, ExactColoursTakeTheShorterCubeNumberOnlyWhereTheTerminalHasTh
       {256, 0x0F, "\033[0;38;5;231;48;5;16m"},             // white on black
       {256, 0x1C, "\033[0;38;2;255;85;85;48;2;0;0;170m"},  // no corner of the cube
       {256, 0x9E, "\033[0;38;2;255;255;85;48;2;0;0;170;5m"},
-      {8, 0x0F, "\033[0;38;2;255;255;255;48;2;0;0;0m"},    // no cube: RGB
+      {8, 0x0F, "\033[0;38;2;255;255;255;48;2;0;0;0m"},  // no cube: RGB
   };
   for (const Case& c : cases) {
     TermCaps caps = Xterm(ColourMode::TrueColour);
     caps.colourCount = c.colourCount;
-    EXPECT_EQ(TermRenderer(caps).AttributeText(c.attr, standard), c.sgr) << c.colourCount << " " << int(c.attr);
+    EXPECT_EQ(TermRenderer(caps).AttributeText(c.attr, standard), c.sgr)
+        << c.colourCount << " " << int(c.attr);
   }
 }
 
@@ -165,7 +169,10 @@ TEST(TermRenderer, SmallWindowShowsANoticeUntilResized) {
   ScreenModel screen;
   renderer.SetSize(20, 60);
   std::string notice = Frame(renderer, screen);
-  EXPECT_NE(notice.find("TOLV needs a terminal of 80x25 (now 60x20)"), std::string::npos);
+  EXPECT_NE(notice.find("TOLV needs a terminal of at least 80x20 (now 60x20)\r\nESC quits"),
+            std::string::npos);
+  renderer.SetSize(19, 80);
+  EXPECT_NE(Frame(renderer, screen).find("(now 80x19)"), std::string::npos);
   screen.Set(1, 1, Cell{'z', 7});
   EXPECT_EQ(Frame(renderer, screen), "");  // the notice stays
   renderer.SetSize(30, 100);
