@@ -12,8 +12,10 @@ NAME=term_two_editors
 LOG="$WORK/c/C.l@g"
 SHELL_CMD="env -i PATH=/usr/bin:/bin HOME=$WORK TERM=xterm-256color bash --norc --noprofile -i"
 
-# Screens and keys of the program in session $1 ("tolv" or "two").
-screen_of() { T capture-pane -p -t "$1"; }
+# Screens and keys of the program in session $1 ("tolv" or "two"). The
+# target names the session ("tolv:"): a bare name is first taken for a
+# window, and a window running tolv may be named "tolv" in either session.
+screen_of() { T capture-pane -p -t "$1:"; }
 expect_on() {
   local session=$1 wanted=$2
   wait_until 'screen_of "$session" | grep -qF -- "$wanted"' && return 0
@@ -24,14 +26,15 @@ expect_on() {
 keys() {
   local session=$1
   shift
-  T send-keys -t "$session" "$@"
+  T send-keys -t "$session:" "$@"
 }
-# Starts a second tolv in session "two", in the same directory.
+# Starts a second tolv in session "two", in the same directory; each file
+# it copies waits 1.5 s before its line goes into the target's log.
 start_second() {
   T new-session -d -x 80 -y 25 -s two "$SHELL_CMD"
-  T set-option -t two remain-on-exit on >/dev/null
+  T set-option -t two: remain-on-exit on >/dev/null
   keys two "unset HISTFILE; PS1='$ '" Enter
-  keys two "clear; cd $WORK/c && env TERM=xterm-256color LANG=C.UTF-8 \
+  keys two "clear; cd $WORK/c && env TERM=xterm-256color LANG=C.UTF-8 TOLV_TEST_TRANSFER_PAUSE_US=1500000 \
 TOLV_DRIVES='C=$WORK/c;D:ro=$WORK/d' $TOLV; echo ENDED-TWO" Enter
 }
 # The number of Down presses from the editor's first line to NAME's line.
@@ -64,6 +67,10 @@ start_pane 80 25
 echo one >"$WORK/c/one.txt"
 echo two >"$WORK/c/two.txt"
 echo three >"$WORK/d/three.txt"
+mkdir "$WORK/c/src"
+echo a >"$WORK/c/src/a.txt"
+echo b >"$WORK/c/src/b.txt"
+printf '%s\r\n%-38s%s\r\n%-38s%s\r\n' colours a.txt "carried a" b.txt "carried b" >"$WORK/c/src/SRC.l@g"
 
 # 1. Both in the editor; the first saves one.txt, then the second saves
 # two.txt from the lines it read before the first save.
@@ -118,5 +125,29 @@ has_description one.txt "first again" || fail "the later save did not win one.tx
 has_description two.txt "second program's words" || fail "two.txt lost its words: $(cat -A "$LOG")"
 grep -qa "^three.txt " "$LOG" || fail "the copied file's line is gone: $(cat -A "$LOG")"
 [ "$(head -n 1 "$LOG")" = "$coloured" ] || fail "the colours of F10 are gone: $(head -n 1 "$LOG")"
+
+# 3. The second copies C:\SRC\A.TXT and B.TXT, with their descriptions,
+# into C:\; between the two the first saves a description, which replaces
+# C's log: the line of the second file goes into the new log.
+keys two F2
+keys two -l 'C:\SRC'
+keys two Enter
+expect_on two "carried b" "the second listing C:\SRC"
+# Alt-M marks every file but the log.
+keys two M-m
+expect_on two "MARKED FILE SIZE = 4" "two files marked"
+keys tolv F9
+expect_on tolv "CTRL-ENTER=DONE" "the first editor a third time"
+first_downs=$(downs_to two.txt)
+keys two F3
+expect_on two "COPY TO:" "the copy prompt for two files"
+keys two -l 'C:\'
+keys two Enter
+# The files go in the order they are listed, which is the directory's.
+wait_until 'grep -qa "^[ab].txt .*carried [ab]" "$LOG"' || fail "the first copied file's line is not in the log: $(cat -A "$LOG")"
+type_description tolv two.txt "during the copy" "$first_downs"
+wait_until 'grep -qa "^a.txt .*carried a" "$LOG" && grep -qa "^b.txt .*carried b" "$LOG"' ||
+  fail "a copied file's line is lost: $(cat -A "$LOG")"
+has_description two.txt "during the copy" || fail "the save during the copy is lost: $(cat -A "$LOG")"
 end_both
 finish
