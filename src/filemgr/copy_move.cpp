@@ -64,6 +64,7 @@ class TargetLog {
     if (state_.dos.InVersionControl(path_)) return true;
     const int earlier = state_.errorCode;
     state_.errorCode = 0;
+    const auto lock = LockDirectoryOf(state_.dos, path_);
     // A new log is made whole at once (its colour line), then appended to
     // like an old one: lines written into a new file would only appear
     // when it is closed.

@@ -58,6 +58,7 @@ std::optional<std::vector<std::string>> LogNow(ProgramState& state, std::string_
 
 void SaveLog(ProgramState& state, Viewer& viewer) {
   const std::string& name = viewer.openName.empty() ? viewer.fileName : viewer.openName;
+  const auto lock = LockDirectoryOf(state.dos, name);
   const std::optional<std::vector<std::string>> now = LogNow(state, name);
   if (!now) return;
   const std::vector<std::string> lines =
