@@ -41,7 +41,7 @@ define configure
 	fi
 endef
 
-.PHONY: all build run test test-release test-asan test-clang test-fuzz fuzz bench \
+.PHONY: all build run test test-release test-asan test-clang test-fuzz fuzz bench lint \
         install uninstall package clean deps-run deps-test deps-bench deps-fuzz deps-package
 
 all: build
@@ -63,8 +63,19 @@ run-build: deps-run
 	cmake --build $(BUILD) -j $(JOBS) --target tolv
 
 # Every test in a g++ release build, a g++ sanitizer build and a clang build,
-# warnings as errors in all three; then each fuzz target briefly.
+# warnings as errors in all three; then each fuzz target briefly; then,
+# after all of them, lint.
 test: test-release test-asan test-clang test-fuzz
+	@$(MAKE) --no-print-directory lint
+# TEMPORARY until the whole-tree clang-format: remove the next line.
+test: export TOLV_LINT_FORMAT := warn
+
+# The layout of every C++ file against .clang-format and clang-tidy over
+# src/ (headers included) with the release tree's compile commands; a tool
+# that is not installed is skipped with a note.
+lint:
+	$(call configure,$(BUILD),$(RELEASE_OPTIONS))
+	@JOBS=$(JOBS) .ci/lint $(BUILD)
 
 # A tree configured before GoogleTest was installed looks for it again
 # (CMake searches anew for what it did not find); nothing is recompiled.

@@ -8,11 +8,6 @@
 
 namespace tolv {
 
-// PC scan codes of Alt with the top-row keys (before the alternates apply).
-namespace scan {
-inline constexpr int Alt1 = 120, Alt0 = 129, AltMinus = 130, AltEquals = 131;
-}
-
 // The scan code an extended key is delivered as.
 int AlternateScanCode(int scanCode);
 // The key as delivered: extended keys through AlternateScanCode, others as

@@ -9,20 +9,29 @@ namespace tolv {
 
 using KeyText = std::string;
 
+// Every PC keyboard scan code the program names. An unscoped enumeration:
+// the codes are numbers too (a key's scan code, F1 + n - 1).
 namespace scan {
-inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
-                     F10 = 68, F11 = 133, F12 = 134;
-inline constexpr int ShiftF1 = 84, ShiftF4 = 87, ShiftF5 = 88, CtrlF1 = 94, CtrlF4 = 97, AltF1 = 104,
-                     AltF4 = 107;
-inline constexpr int ShiftF11 = 135, ShiftF12 = 136, CtrlF11 = 137, CtrlF12 = 138, AltF11 = 139, AltF12 = 140;
-inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
-                     Ins = 82, Del = 83;
-inline constexpr int CtrlHome = 119, CtrlEnd = 117;
-// Not keys of the keyboard: the terminal has taken another height; a mouse
-// click on a cell (Console::LastClick), the second one a double click.
-inline constexpr int Resize = 255, Click = 254, DoubleClick = 253;
-inline constexpr int AltC = 46, AltM = 50, AltD = 32, AltX = 45, AltL = 38, AltR = 19;
-inline constexpr int ShiftTab = 15;
+// clang-format off
+enum Code : int {
+  F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68,
+  F11 = 133, F12 = 134,
+  ShiftF1 = 84, ShiftF4 = 87, ShiftF5 = 88, ShiftF11 = 135, ShiftF12 = 136,
+  CtrlF1 = 94, CtrlF4 = 97, CtrlF11 = 137, CtrlF12 = 138,
+  AltF1 = 104, AltF4 = 107, AltF11 = 139, AltF12 = 140,
+  Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Ins = 82, Del = 83,
+  CtrlHome = 119, CtrlEnd = 117,
+  AltC = 46, AltM = 50, AltD = 32, AltX = 45, AltL = 38, AltR = 19,
+  ShiftTab = 15,
+  // Alt with the top-row keys, before the alternates (key_alternates.h)
+  // make them F1 ... F12.
+  Alt1 = 120, Alt0 = 129, AltMinus = 130, AltEquals = 131,
+  // Not keys of the keyboard: the terminal has taken another height; a
+  // mouse click on a cell (Console::LastClick), the second one a double
+  // click.
+  Resize = 255, Click = 254, DoubleClick = 253,
+};
+// clang-format on
 }  // namespace scan
 
 namespace key {

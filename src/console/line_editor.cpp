@@ -41,9 +41,8 @@ void BlankRestOfField(Console& console, int row) {
 
 }  // namespace
 
-void EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt,
-              int maximumLength, std::string& text, int& escaped) {
-  escaped = 0;
+LineEnd EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt,
+                 int maximumLength, std::string& text) {
   int editCount = 0;
   bool replaced = false;
   const int colour = attr.Byte();
@@ -65,8 +64,7 @@ void EditLine(Console& console, Attribute attr, int row, int column, std::string
     if (key == Key::Enter()) break;
     if (key == Key::Esc()) {
       PrintInRow(console, row, insertion, " ");
-      escaped = 1;
-      return;
+      return LineEnd::Escaped;
     }
     bool erase = (key == Key::Backspace() || key == Key::Scan(scan::Left)) && maximumLength >= 1;
     if (erase) {
@@ -103,6 +101,12 @@ void EditLine(Console& console, Attribute attr, int row, int column, std::string
     if (static_cast<long long>(text.size()) > maximumLength) break;
   }
   PrintInRow(console, row, insertion, " ");
+  return LineEnd::Accepted;
+}
+
+void EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt,
+              int maximumLength, std::string& text, int& escaped) {
+  escaped = EditLine(console, attr, row, column, prompt, maximumLength, text) == LineEnd::Escaped ? 1 : 0;
 }
 
 }  // namespace tolv

@@ -8,8 +8,17 @@
 
 namespace tolv {
 
+// How a line's input ended: ENTER accepts the text, ESC leaves it.
+enum class LineEnd { Accepted, Escaped };
+
 // Asks for a line at (row, column). `text` holds the proposed text on entry
-// and the answer on return; `escaped` is 1 after ESC, else 0.
+// and the answer on return (after ESC too).
+LineEnd EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt,
+                 int maximumLength, std::string& text);
+
+// TEMPORARY, for the callers still to be converted (copy_move.cpp,
+// dir_commands.cpp, run_view.cpp, text_search.cpp, viewer_print.cpp):
+// `escaped` is 1 after ESC, else 0.
 void EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt,
               int maximumLength, std::string& text, int& escaped);
 

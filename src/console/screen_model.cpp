@@ -12,7 +12,7 @@ void ScreenModel::Set(int row, int column, Cell cell) {
 
 void ScreenModel::Resize(int newRows) {
   rows = newRows;
-  cells.assign(static_cast<std::size_t>(rows * kColumns), Cell{});
+  cells.assign(static_cast<std::size_t>(rows) * kColumns, Cell{});
   ++version;
 }
 

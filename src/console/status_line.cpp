@@ -23,9 +23,7 @@ std::string FrameRow(unsigned char left, unsigned char fill, unsigned char right
 std::string TitleText(std::string_view label, std::string_view path) {
   std::string title = std::string(label) + " ";
   std::size_t room = kTitleWidth > title.size() ? kTitleWidth - title.size() : 0;
-  if (path.size() <= room) {
-    title += path;
-  } else if (room > kEllipsis.size()) {
+  if (path.size() > room && room > kEllipsis.size()) {
     title += kEllipsis;
     title += path.substr(path.size() - (room - kEllipsis.size()));
   } else {

@@ -1,6 +1,7 @@
 #include "filemgr/cmd_text.h"
 
 #include "console/status_line.h"
+#include "console/whole_key.h"
 #include "model/load_directory.h"
 
 namespace tolv::cmd {
@@ -80,11 +81,7 @@ void FlushAndAcknowledge(ProgramState& state, std::string_view message) {
   state.Acknowledge(message);
 }
 
-int WaitOneKey(Console& console) {
-  const int key = console.WaitKey();
-  if (key == 0) console.WaitKey();
-  return key;
-}
+int WaitOneKey(Console& console) { return WaitWholeKey(console).Char(); }
 
 void DrawListTitle(ProgramState& state, std::string_view currentPath) {
   DrawTitle(state.console, "DIRECTORY: ", currentPath, state.colours.frameColour, state.colours.promptColour);

@@ -56,8 +56,8 @@ std::string CantLine(bool move, std::string_view name);
 // Discards the keys typed ahead, then shows a message that needs a key
 // (statusColour, error tone, one key, banner back).
 void FlushAndAcknowledge(ProgramState& state, std::string_view message);
-// WaitKey for a one-key answer: an extended key is taken whole (its scan
-// code is consumed too), and its first character, 0, is returned.
+// TEMPORARY, for the callers still to be converted (copy_move.cpp,
+// delete_files.cpp): WaitWholeKey's character, 0 for an extended key.
 int WaitOneKey(Console& console);
 // The title frame with the listed path.
 void DrawListTitle(ProgramState& state, std::string_view currentPath);

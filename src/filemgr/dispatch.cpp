@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/status_line.h"
+#include "console/whole_key.h"
 #include "filemgr/commands.h"
 #include "filemgr/marking.h"
 #include "model/sort.h"
@@ -59,49 +60,80 @@ bool ConfirmDroppingMarks(ProgramState& state) {
              state.colours.statusColour);
   state.ErrorTone();
   console.MoveCursor({.visible = true});
-  int answer = console.WaitKey();
-  // An extended key is an answer too (a "no"); its scan code is taken with it.
-  if (answer == 0) console.WaitKey();
+  // An extended key is an answer too (a "no").
+  const Key answer = WaitWholeKey(console);
   // Hidden again after the answer: left shown, it would blink on the corner
   // of the list frame, where the list screen parks the cursor between keys.
   console.MoveCursor({.visible = false});
-  return std::toupper(answer) == 'Y';
+  return std::toupper(answer.Char()) == 'Y';
 }
+
+namespace {
+
+Next ShowBox(ProgramState& state, FileManagerState& fm) {
+  fm.listWindow.functionBoxShown = true;
+  int row = 0;
+  int column = 0;
+  ShowFunctionBox(state, row, column, fm.listWindow.functionBoxShown, fm.functionBoxAgain);
+  return Next::Continue;
+}
+
+using enum FunctionBoxPart;
+using Run = KeyCommand::Run;
+constexpr Run kCopy = [](ProgramState& s, FileManagerState& fm) { return CopyOrMove(s, fm, false); };
+constexpr Run kMove = [](ProgramState& s, FileManagerState& fm) { return CopyOrMove(s, fm, true); };
+constexpr Run kSortName = [](ProgramState&, FileManagerState& fm) { return SortBy(fm, SortKey::Name); };
+constexpr Run kSortExtension = [](ProgramState&, FileManagerState& fm) {
+  return SortBy(fm, SortKey::Extension);
+};
+constexpr Run kSortDate = [](ProgramState&, FileManagerState& fm) { return SortBy(fm, SortKey::Date); };
+constexpr Run kForeground = [](ProgramState& s, FileManagerState& fm) { return StepColours(s, fm, true); };
+constexpr Run kBackground = [](ProgramState& s, FileManagerState& fm) { return StepColours(s, fm, false); };
+constexpr Run kClearAll = [](ProgramState& s, FileManagerState& fm) {
+  ClearAllMarks(s, fm);
+  return Next::Continue;
+};
+constexpr Run kMarkAll = [](ProgramState& s, FileManagerState& fm) {
+  MarkAll(s, fm);
+  return Next::Continue;
+};
+
+// clang-format off
+constexpr KeyCommand kKeyCommands[] = {
+    // key                     command                    box    row col  text
+    {Key::Scan(scan::F1),      ShowBox,                   None,  0,  0,   ""},
+    {Key::Scan(scan::F2),      ChangeOrMakeDir,           Book,  1,  0,   "F2=Change/Make DIR"},
+    {Key::Scan(scan::F3),      kCopy,                     Book,  2,  0,   "F3=Copy Marked Files"},
+    {Key::Scan(scan::F4),      kMove,                     Book,  3,  0,   "F4=Move Marked Files"},
+    {Key::Scan(scan::AltF4),   RemoveDirectory,           Book,  4,  0,   "ALT-F4=Remove DIR"},
+    {Key::Scan(scan::CtrlF4),  DeleteMarked,              Book,  5,  0,   "CTRL-F4=Delete Files"},
+    {Key::Scan(scan::F5),      SearchCommand,             Book,  6,  0,   "F5=Search for Files"},
+    {Key::Scan(scan::F6),      kSortName,                 Book,  7,  0,   "F6=Sort by File Name"},
+    {Key::Scan(scan::F7),      kSortExtension,            Book,  8,  0,   "F7=Sort by Extension"},
+    {Key::Scan(scan::F8),      kSortDate,                 Book,  9,  0,   "F8=Sort by File Date"},
+    {Key::Scan(scan::F9),      EditLog,                   Book,  1,  1,   "F9=Edit DIR LOG File"},
+    {Key::Scan(scan::F10),     kForeground,               Book,  2,  1,   "F10=Foreground Color"},
+    {Key::Scan(scan::F11),     kBackground,               Book,  3,  1,   "F11=Background Color"},
+    {Key::Scan(scan::F12),     ShowTree,                  Book,  4,  1,   "F12=Directory Tree"},
+    {Key::Enter(),             EnterWithMarks,            Book,  5,  1,   "ENTER=Run Program or\n      View Text File"},
+    {Key::Space(),             nullptr,                   Book,  7,  1,   "SPACE=Mark/Clear Files"},
+    {Key::Scan(scan::AltM),    kMarkAll,                  Book,  8,  1,   "ALT-M/C=Mark/Clear All"},
+    {Key::Scan(scan::AltC),    kClearAll,                 None,  0,  0,   ""},
+    {Key::Esc(),               QuitWithMarks,             Book,  9,  1,   "ESC=Quit File Manager"},
+    {Key::Scan(scan::ShiftF4), RenameEntryCommand,        Added, 1,  0,   "SHIFT-F4=Rename Entry"},
+    {Key::Scan(scan::ShiftF5), FindDescriptionCommand,    Added, 1,  1,   "SHIFT-F5=Find in LOGs"},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const KeyCommand> KeyCommands() { return kKeyCommands; }
 
 Next DispatchKey(ProgramState& state, FileManagerState& fm) {
   if (!fm.key) return Next::Continue;
-  if (fm.key->IsChar()) {
-    if (*fm.key == Key::Enter()) return EnterWithMarks(state, fm);
-    if (*fm.key == Key::Esc()) return QuitWithMarks(state, fm);
-    return Next::Continue;
-  }
-  switch (fm.key->Scan()) {
-    case scan::F1: {
-      fm.listWindow.functionBoxShown = true;
-      int row = 0;
-      int column = 0;
-      ShowFunctionBox(state, row, column, fm.listWindow.functionBoxShown, fm.functionBoxAgain);
-      return Next::Continue;
-    }
-    case scan::F2: return ChangeOrMakeDir(state, fm);
-    case scan::F3: return CopyOrMove(state, fm, false);
-    case scan::F4: return CopyOrMove(state, fm, true);
-    case scan::F5: return SearchCommand(state, fm);
-    case scan::ShiftF5: return FindDescriptionCommand(state, fm);
-    case scan::F6: return SortBy(fm, SortKey::Name);
-    case scan::F7: return SortBy(fm, SortKey::Extension);
-    case scan::F8: return SortBy(fm, SortKey::Date);
-    case scan::F9: return EditLog(state, fm);
-    case scan::F10: return StepColours(state, fm, true);
-    case scan::F11: return StepColours(state, fm, false);
-    case scan::F12: return ShowTree(state, fm);
-    case scan::AltF4: return RemoveDirectory(state, fm);
-    case scan::ShiftF4: return RenameEntryCommand(state, fm);
-    case scan::CtrlF4: return DeleteMarked(state, fm);
-    case scan::AltC: ClearAllMarks(state, fm); return Next::Continue;
-    case scan::AltM: MarkAll(state, fm); return Next::Continue;
-    default: return Next::Continue;  // no command: the rows were redrawn, nothing else
-  }
+  for (const KeyCommand& command : kKeyCommands)
+    if (command.key == *fm.key) return command.run ? command.run(state, fm) : Next::Continue;
+  return Next::Continue;  // no command: the rows were redrawn, nothing else
 }
 
 }  // namespace tolv

@@ -23,9 +23,9 @@ Next FindDescriptionCommand(ProgramState& state, FileManagerState& fm) {
   fm.listWindow.functionBoxShown = false;
   Console& console = state.console;
   std::string answer;
-  int escaped = 0;
-  EditLine(console, state.colours.promptColour, 2, 3, " FIND DESCRIPTION: ", kAnswerLength, answer, escaped);
-  if (escaped != 0 || answer.empty()) return Next::Rebuild;
+  const LineEnd end =
+      EditLine(console, state.colours.promptColour, 2, 3, " FIND DESCRIPTION: ", kAnswerLength, answer);
+  if (end == LineEnd::Escaped || answer.empty()) return Next::Rebuild;
 
   std::string startDir = DirPart(fm.currentPath);
   if (startDir.empty() || startDir.back() != '\\') startDir += '\\';

@@ -1,25 +1,54 @@
-// The framed summary of the command keys shown by F1.
+// The framed summary of the command keys shown by F1, made from the key
+// table's texts.
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "console/frame_glyphs.h"
 #include "filemgr/commands.h"
+#include "filemgr/dispatch.h"
 #include "filemgr/function_box_text.h"
 
 namespace tolv {
 
-static_assert(kFunctionBoxAddedText.size() == kFunctionBoxInner);
+namespace {
+
+constexpr std::string_view kTitle = "          TOLV - FILE MANAGER OPTIONS          ";
+static_assert(kTitle.size() == kFunctionBoxInner);
+// A line of the box: a blank, then two halves of 23 characters.
+constexpr std::size_t kHalfWidth = (kFunctionBoxInner - 1) / 2;
+
+// The key lines of one part of the box, from the key table's texts.
+template <std::size_t Lines>
+std::array<std::string, Lines> KeyLines(FunctionBoxPart part) {
+  std::array<std::string, Lines> lines;
+  for (std::string& line : lines) line.assign(kFunctionBoxInner, ' ');
+  for (const KeyCommand& command : KeyCommands()) {
+    if (command.box != part) continue;
+    std::string_view text = command.boxText;
+    for (std::size_t row = static_cast<std::size_t>(command.boxRow) - 1; row < Lines; ++row) {
+      const std::size_t end = text.find('\n');
+      const std::string_view first = text.substr(0, end);
+      lines[row].replace(1 + static_cast<std::size_t>(command.boxColumn) * kHalfWidth, first.size(), first);
+      if (end == std::string_view::npos) break;
+      text.remove_prefix(end + 1);
+    }
+  }
+  return lines;
+}
+
+}  // namespace
 
 const std::array<std::string_view, 10>& FunctionBoxText() {
-  static constexpr std::array<std::string_view, 10> text = {
-      "          TOLV - FILE MANAGER OPTIONS          ", " F2=Change/Make DIR     F9=Edit DIR LOG File   ",
-      " F3=Copy Marked Files   F10=Foreground Color   ", " F4=Move Marked Files   F11=Background Color   ",
-      " ALT-F4=Remove DIR      F12=Directory Tree     ", " CTRL-F4=Delete Files   ENTER=Run Program or   ",
-      " F5=Search for Files          View Text File   ", " F6=Sort by File Name   SPACE=Mark/Clear Files ",
-      " F7=Sort by Extension   ALT-M/C=Mark/Clear All ", " F8=Sort by File Date   ESC=Quit File Manager  ",
-  };
+  static const std::array<std::string, 9> keys = KeyLines<9>(FunctionBoxPart::Book);
+  static const std::array<std::string_view, 10> text = {kTitle,  keys[0], keys[1], keys[2], keys[3],
+                                                        keys[4], keys[5], keys[6], keys[7], keys[8]};
   return text;
+}
+
+std::string_view FunctionBoxAddedText() {
+  static const std::array<std::string, 1> keys = KeyLines<1>(FunctionBoxPart::Added);
+  return keys[0];
 }
 
 void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown, bool added) {
@@ -42,7 +71,7 @@ void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown, boo
   line(row + 14, frame::kDoubleBottomLeft + rule + frame::kDoubleBottomRight);
   if (!added) return;
   line(row + 15, frame::kDoubleTopLeft + rule + frame::kDoubleTopRight);
-  line(row + 16, frame::kDoubleVertical + std::string(kFunctionBoxAddedText) + frame::kDoubleVertical);
+  line(row + 16, frame::kDoubleVertical + std::string(FunctionBoxAddedText()) + frame::kDoubleVertical);
   line(row + 17, frame::kDoubleBottomLeft + rule + frame::kDoubleBottomRight);
 }
 

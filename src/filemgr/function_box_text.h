@@ -1,6 +1,6 @@
 #pragma once
-// The fixed text of the function box: the title and nine lines of keys, each
-// 47 characters between the frame characters.
+// The text of the function box: the title and nine lines of keys (the key
+// table's texts), each 47 characters between the frame characters.
 #include <array>
 #include <string_view>
 
@@ -11,6 +11,6 @@ const std::array<std::string_view, 10>& FunctionBoxText();
 // The keys added since, in a box of their own right below (rows 20 to 22),
 // shown when F1 is pressed a second time, so that the first F1 shows the
 // screen as it always was.
-inline constexpr std::string_view kFunctionBoxAddedText = " SHIFT-F4=Rename Entry  SHIFT-F5=Find in LOGs  ";
+std::string_view FunctionBoxAddedText();
 
 }  // namespace tolv

@@ -41,7 +41,7 @@ std::int64_t ScaledFieldValue(std::string_view field) {
     } else {
       switch (std::tolower(static_cast<unsigned char>(c))) {
         case 'k': unit = 1024; break;
-        case 'm': unit = 1024 * 1024; break;
+        case 'm': unit = std::int64_t{1024} * 1024; break;
         case 'g': unit = std::int64_t{1024} * 1024 * 1024; break;
         default: break;
       }

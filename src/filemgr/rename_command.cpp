@@ -68,9 +68,9 @@ Next RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
 
   std::string answer =
       looked->hostName.size() <= static_cast<std::size_t>(kAnswerLength) ? looked->hostName : "";
-  int escaped = 0;
-  EditLine(state.console, state.colours.promptColour, 2, 3, kPrompt, kAnswerLength, answer, escaped);
-  if (escaped != 0) return Next::Rebuild;
+  if (EditLine(state.console, state.colours.promptColour, 2, 3, kPrompt, kAnswerLength, answer) ==
+      LineEnd::Escaped)
+    return Next::Rebuild;
   if (answer.empty() || answer == looked->hostName) {
     DrawListTitle(state, fm.currentPath);
     return Next::Continue;

@@ -44,10 +44,10 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
 
   Console& console = state.console;
   std::string answer;
-  int escaped = 0;
-  EditLine(console, state.colours.promptColour, 2, 3, "ENTER SEARCH FILENAME: ", kAnswerLength, answer,
-           escaped);
-  if (escaped != 0 || answer.empty() || answer.find(';') != std::string::npos) return Next::Rebuild;
+  const LineEnd end =
+      EditLine(console, state.colours.promptColour, 2, 3, "ENTER SEARCH FILENAME: ", kAnswerLength, answer);
+  if (end == LineEnd::Escaped || answer.empty() || answer.find(';') != std::string::npos)
+    return Next::Rebuild;
 
   std::string startDir;
   std::string name;

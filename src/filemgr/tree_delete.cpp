@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/status_line.h"
+#include "console/whole_key.h"
 #include "filemgr/cmd_target.h"
 #include "filemgr/cmd_text.h"
 #include "fs/host_queries.h"
@@ -27,10 +28,10 @@ bool ConfirmTreeDelete(ProgramState& state, const std::string& dosPath,
              state.statusRow, state.colours.statusColour);
   state.ErrorTone();
   console.MoveCursor({.visible = true});
-  const int answer = WaitOneKey(console);
+  const Key answer = WaitWholeKey(console);
   console.MoveCursor({.visible = false});
   state.ShowBanner();
-  return std::toupper(answer) == 'Y';
+  return std::toupper(answer.Char()) == 'Y';
 }
 
 // The DOS path of the entry a removal stopped at: each host name below the

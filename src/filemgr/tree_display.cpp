@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/status_line.h"
+#include "console/whole_key.h"
 #include "filemgr/commands.h"
 #include "model/load_directory.h"
 #include "program/file_statements.h"
@@ -43,7 +44,7 @@ void ShowTreeRow(ProgramState& state, std::string_view text, int row) {
 
 void PauseTree(ProgramState& state) {
   ShowStatus(state.console, kPressAnyKey, state.statusRow, state.colours.statusColour);
-  TakeWholeKey(state.console);
+  WaitWholeKey(state.console);
 }
 
 }  // namespace

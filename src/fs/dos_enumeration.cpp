@@ -155,10 +155,9 @@ void DosServices::ReadFileEntries(std::span<std::string> elements) {
   }
 }
 
-int DosServices::FileExists(std::string_view name) {
+bool DosServices::FileExists(std::string_view name) {
   Clear();
-  auto found = Search(name, kFileMask, false);
-  return found ? -1 : 0;
+  return Search(name, kFileMask, false).has_value();
 }
 
 std::int64_t DosServices::FileSize(std::string_view name) {

@@ -92,19 +92,19 @@ int DosServices::LastDrive() {
   return last;
 }
 
-int DosServices::DriveReady(std::string_view drive) {
+bool DosServices::DriveReady(std::string_view drive) {
   Clear();
   std::optional<char> letter = DriveLetter(drive);
   if (!letter) {
     Fail(DosError::InvalidDrive);
-    return 0;
+    return false;
   }
   auto r = host_.CurrentDir(*letter);
   if (!r) {
     Fail(r.code());
-    return 0;
+    return false;
   }
-  return -1;
+  return true;
 }
 
 bool DosServices::InVersionControl(std::string_view dosName) const {
@@ -133,20 +133,20 @@ std::int64_t DosServices::DiskFree(std::string_view drive) {
   return static_cast<std::int64_t>(*r > kMax ? kMax : *r);
 }
 
-int DosServices::WriteTest(std::string_view drive) {
+bool DosServices::WriteTest(std::string_view drive) {
   Clear();
   std::optional<char> letter = DriveLetter(drive);
   if (!letter) {
     Fail(DosError::InvalidDrive);
-    return 0;
+    return false;
   }
   auto r = host_.WriteTest(*letter, kProbeName);
   if (!r) {
     // A directory that cannot be reached counts as a drive that is not there.
     Fail(r.code() == DosError::PathNotFound ? DosError::InvalidDrive : r.code());
-    return 0;
+    return false;
   }
-  return -1;
+  return true;
 }
 
 }  // namespace tolv

@@ -39,13 +39,13 @@ class DosServices {
   std::string CurrentDir(std::string_view drive);
   int CurrentDrive();  // character code, 65 for A
   void SelectDrive(std::string_view drive);
-  int LastDrive();                                // character code
-  int DriveReady(std::string_view drive);         // -1 ready, 0 not
+  int LastDrive();  // character code
+  bool DriveReady(std::string_view drive);
   std::int64_t DiskFree(std::string_view drive);  // free bytes, 0 on failure
   // A file of that name would lie in a version-control directory (.git,
   // .hg, .svn) or below one: no log is written there. Sets no error.
   bool InVersionControl(std::string_view dosName) const;
-  int WriteTest(std::string_view drive);  // -1 writable, 0 not
+  bool WriteTest(std::string_view drive);  // whether a file can be made
   bool DosFailed() const { return failureCode_ != DosError::None; }
   DosError DosErrorCode() const { return failureCode_; }
 
@@ -63,7 +63,7 @@ class DosServices {
   // keeps apart go into `names`. The number of lines taken.
   using FileLineTaker = std::function<void(std::string_view line, const ListedFile& file)>;
   std::size_t ReadListedFiles(std::string_view spec, HostNameStore& names, const FileLineTaker& take);
-  int FileExists(std::string_view name);         // -1 found, 0 not
+  bool FileExists(std::string_view name);
   std::int64_t FileSize(std::string_view name);  // -1 when none
   // Copies one file, keeping its date and time: through a temporary file
   // renamed into place, so a failed copy leaves an old target as it was.

@@ -242,7 +242,7 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
 // Writes the colour line and the first 78 characters of every entry; an
 // entry without a description gets the default one first. The lines go out
 // in blocks rather than one write per line.
-constexpr std::size_t kLogBlock = 64 * 1024;
+constexpr std::size_t kLogBlock = std::size_t{64} * 1024;
 
 // Calls `take` with the whole log's text in blocks of about kLogBlock
 // bytes; stops when it returns false.

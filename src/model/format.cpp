@@ -126,9 +126,9 @@ std::string DecimalText(std::int64_t n) {
   return text;
 }
 
-std::string StripLeadingBlanks(std::string text) {
+std::string StripLeadingBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
 }  // namespace

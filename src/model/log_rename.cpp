@@ -20,7 +20,7 @@ bool IsEntryLine(std::string_view line, const RenamedEntry& entry) {
 }  // namespace
 
 bool RenameInLog(ProgramState& state, std::string_view logName, const RenamedEntry& entry) {
-  if (state.dos.FileExists(logName) != -1) return true;
+  if (!state.dos.FileExists(logName)) return true;
   std::vector<std::string> lines;
   {
     ProgramFile in = OpenFile(state, logName, FileMode::Input);

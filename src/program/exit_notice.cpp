@@ -1,5 +1,7 @@
 #include "program/exit_notice.h"
 
+#include "console/whole_key.h"
+
 namespace tolv {
 
 const std::array<std::string_view, 12>& ExitNoticeLines() {
@@ -28,9 +30,7 @@ int ShowExitNotice(ProgramState& state) {
   console.ClearScreen();
   console.MoveCursor({.row = 1, .column = 1, .visible = false});
   for (std::string_view line : ExitNoticeLines()) console.PrintText(line, true);
-  // An extended key arrives as NUL and its scan code: take both halves so
-  // that nothing of it is left for whatever reads the keyboard next.
-  if (console.WaitKey() == 0) console.WaitKey();
+  WaitWholeKey(console);
   console.MoveCursor({.visible = true, .startLine = 6, .endLine = 7});
   return 0;
 }

@@ -50,7 +50,7 @@ DosError OwnTemporaries::Remove(DosServices& dos, std::string_view dosName) {
   const std::optional<std::string> key = HostKey(dos, dosName);
   if (!key || !paths_.contains(*key)) return DosError::None;
   DosError code = DosError::None;
-  if (dos.FileExists(dosName) != 0) {
+  if (dos.FileExists(dosName)) {
     dos.DeleteFile(dosName);
     code = dos.DosErrorCode();
   }

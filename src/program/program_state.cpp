@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/whole_key.h"
 #include "fs/command_interpreter.h"
 
 namespace tolv {
@@ -14,16 +15,6 @@ std::string MakeBannerText() {
 
 ProgramState::ProgramState(Platform p)
     : platform(p), console(p.console), dos(p.dos), bannerText(MakeBannerText()) {}
-
-namespace {
-// A key answers a message whole: an extended key's scan code is taken too,
-// so that it does not reach the next key read as a stray character.
-int WaitOneKey(Console& console) {
-  int key = console.WaitKey();
-  if (key == 0) console.WaitKey();
-  return key;
-}
-}  // namespace
 
 void ProgramState::ErrorTone() { console.Tone(500, 3); }
 
@@ -44,16 +35,16 @@ void ProgramState::ErrorTrap(DosError error) {
     console.PrintAttr(blanks, colours.promptColour);
   }
   ShowStatus(console, message + " - " + "PRESS ANY KEY TO CONTINUE ", statusRow, colours.statusColour);
-  WaitOneKey(console);
+  WaitWholeKey(console);
   ShowBanner();
 }
 
 int ProgramState::Acknowledge(std::string_view message) {
   ShowStatus(console, message, statusRow, colours.statusColour);
   ErrorTone();
-  int key = WaitOneKey(console);
+  const Key key = WaitWholeKey(console);
   ShowBanner();
-  return key;
+  return key.Char();
 }
 
 bool ProgramState::RunCommand(std::string_view line) {

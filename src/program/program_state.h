@@ -69,7 +69,7 @@ class ProgramState {
   // ShowStatus(bannerText, statusRow, statusColour).
   void ShowBanner();
   // A message that needs acknowledgement: shown in statusColour, error tone,
-  // one key, banner back. Returns the key (WaitKey's character).
+  // one key, banner back. Returns the key's character (0 for an extended key).
   int Acknowledge(std::string_view message);
   // Runs a line through the command interpreter (the terminal handed over
   // around a child program); a failure enters the error trap. True when

@@ -10,7 +10,7 @@ namespace tolv {
 namespace {
 
 // A log larger than this is not the program's own.
-constexpr std::size_t kLogLimit = 16 * 1024 * 1024;
+constexpr std::size_t kLogLimit = std::size_t{16} * 1024 * 1024;
 
 // The file name of a directory's own log, as its listing names it.
 std::string OwnLogName(const std::string& dosDir) {

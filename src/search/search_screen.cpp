@@ -1,6 +1,8 @@
 // The search screen's heading, result lines and page prompts.
 #include "search/search_screen.h"
 
+#include "console/whole_key.h"
+
 namespace tolv {
 namespace {
 
@@ -38,15 +40,11 @@ bool PausePage(ProgramState& state, HitPage* page) {
     if (page->Wait(state, state.colours.barColour)) return true;
     page->NewPage();
   } else {
-    TakeWholeKey(console);
+    WaitWholeKey(console);
   }
   console.SetColour(state.screenFg, state.screenBg);
   console.ClearScreen();
   return false;
-}
-
-void TakeWholeKey(Console& console) {
-  if (console.WaitKey() == 0) console.WaitKey();
 }
 
 }  // namespace tolv

@@ -23,7 +23,5 @@ void ShowResultLine(Console& console, std::string_view line, int row);
 // (see HitPage::Wait): true when a hit was chosen, and the screen is left
 // as it is.
 bool PausePage(ProgramState& state, HitPage* page = nullptr);
-// Waits for one key and takes all of it (both halves of an extended key).
-void TakeWholeKey(Console& console);
 
 }  // namespace tolv

@@ -21,7 +21,7 @@ bool NamesUtf8(std::string name) {
 
 bool LocaleIsUtf8() {
   // The environment's locale, read without changing the process's own.
-  if (locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
+  if (locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{})) {
     const char* codeset = nl_langinfo_l(CODESET, locale);
     const bool utf8 = codeset != nullptr && NamesUtf8(codeset);
     freelocale(locale);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kEndOfFileMark = 26;
 // Lines are indexed and read back in pieces of this size.
-constexpr std::size_t kPiece = 256 * 1024;
+constexpr std::size_t kPiece = std::size_t{256} * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool HasNonAscii(std::string_view bytes) {
@@ -193,7 +193,7 @@ LineStore LineStore::FromBytes(std::string_view bytes, bool log) {
   Reader read = [copy](std::int64_t offset, char* data, std::size_t size) -> Result<std::size_t> {
     if (offset >= static_cast<std::int64_t>(copy.size())) return std::size_t{0};
     const std::size_t n = std::min(size, copy.size() - static_cast<std::size_t>(offset));
-    std::memcpy(data, copy.data() + offset, n);
+    std::copy_n(copy.data() + offset, n, data);
     return n;
   };
   return std::move(*Build(std::move(read), static_cast<std::int64_t>(copy.size()), log));

@@ -87,7 +87,7 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
   }
   RedrawWindow(console, viewer);
   const Attribute highlight = MakeAttribute(viewer.textColour.Background(), viewer.textColour.Foreground());
-  const auto room = static_cast<std::size_t>(kRightLimit - viewer.cursorColumn + 1);
+  const auto room = static_cast<std::size_t>(kRightLimit - viewer.cursorColumn) + 1;
   console.PrintAt(std::string_view(viewer.searchText).substr(0, room), kWindowTop, viewer.cursorColumn,
                   highlight);
 }

@@ -73,7 +73,7 @@ TEST(KeyAlternates, MapOnlyTheirKeys) {
   EXPECT_EQ(AlternateScanCode(scan::AltX), scan::CtrlF4);
   EXPECT_EQ(AlternateScanCode(scan::AltR), scan::ShiftF4);
   EXPECT_EQ(AlternateScanCode(scan::AltL), scan::ShiftF5);
-  for (int kept : {scan::AltC, scan::AltM, scan::F1, scan::Up, 119, 132})
+  for (int kept : std::initializer_list<int>{scan::AltC, scan::AltM, scan::F1, scan::Up, 119, 132})
     EXPECT_EQ(AlternateScanCode(kept), kept);
   EXPECT_EQ(WithAlternates("D"), "D");  // plain characters stay
 }

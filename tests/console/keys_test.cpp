@@ -1,5 +1,6 @@
-// Keys through the console: keyText, WaitKey's two halves, KeyWaiting, the
-// flush, and the headless typing rule.
+// Keys through the console: keyText, WaitKey's two halves, WaitWholeKey,
+// KeyWaiting, the flush, and the headless typing rule.
+#include "console/whole_key.h"
 #include "console_fixture.h"
 #include "util/activity.h"
 
@@ -28,6 +29,14 @@ TEST(ConsoleKeys, PollKeyAndNextKeyGiveWholeKeys) {
   EXPECT_EQ(f.console.PollKey(), std::nullopt);  // the rest is typed only while the program waits
   EXPECT_EQ(f.console.NextKey(), Key::Enter());
   EXPECT_EQ(f.console.NextKey(), Key::Scan(scan::AltC));  // WaitKey's NUL and 46 as one key
+}
+
+TEST(ConsoleKeys, WaitWholeKeyTakesBothHalvesOfAnExtendedKey) {
+  ConsoleFixture f("{F1}q{Alt-C}{Enter}");
+  EXPECT_EQ(WaitWholeKey(f.console), Key::Scan(scan::F1));
+  EXPECT_EQ(WaitWholeKey(f.console), Key::Char('q'));  // nothing of F1 is left over
+  EXPECT_EQ(WaitWholeKey(f.console), Key::Scan(scan::AltC));
+  EXPECT_EQ(f.console.WaitKey(), key::Enter);
 }
 
 TEST(ConsoleKeys, HalfTakenExtendedKeyAndKeyTextRoundTrip) {

@@ -8,14 +8,13 @@ namespace {
 
 struct Answer {
   std::string text;
-  int escaped;
+  bool escaped;
 };
 
 Answer Edit(ConsoleFixture& f, std::string proposed, int maximumLength, std::string_view prompt = "NEW DIRECTORY: ",
             int row = 2, int column = 3, Attribute attr = Attribute{14}) {
-  int escaped = -1;
-  EditLine(f.console, attr, row, column, prompt, maximumLength, proposed, escaped);
-  return {proposed, escaped};
+  const LineEnd end = EditLine(f.console, attr, row, column, prompt, maximumLength, proposed);
+  return {proposed, end == LineEnd::Escaped};
 }
 
 TEST(EditLine, AnswersByTheKeyRules) {
@@ -24,26 +23,26 @@ TEST(EditLine, AnswersByTheKeyRules) {
     std::string proposed;
     int maximumLength;
     std::string text;
-    int escaped;
+    bool escaped;
   };
   const Case cases[] = {
-      {"X{Enter}", "C:\\DOS", 50, "X", 0},                 // the first key replaces
-      {"{Bksp}X{Enter}", "C:\\DOS", 50, "C:\\DOX", 0},     // after BACKSPACE it appends
-      {"{Left}{Left}XY{Enter}", "C:\\DOS", 50, "C:\\DXY", 0},
-      {"{Enter}", "C:\\DOS", 50, "C:\\DOS", 0},            // untouched text unchanged
-      {"{F1}{Up}X{Enter}", "C:\\DOS", 50, "X", 0},         // extended keys are ignored
-      {"abcd", "", 3, "abcd", 0},                          // the key past the maximum ends it
-      {"XYZW", "proposed", 3, "XYZW", 0},                  // replacement makes no length check
-      {"ab{Esc}", "", 10, "ab", 1},                        // ESC keeps the text, escaped 1
-      {"{Bksp}{Bksp}{Bksp}{Enter}", "ab", 10, "", 0},
-      {"{Tab}{Enter}", "", 10, "\t", 0},                   // control characters are text
+      {"X{Enter}", "C:\\DOS", 50, "X", false},                 // the first key replaces
+      {"{Bksp}X{Enter}", "C:\\DOS", 50, "C:\\DOX", false},     // after BACKSPACE it appends
+      {"{Left}{Left}XY{Enter}", "C:\\DOS", 50, "C:\\DXY", false},
+      {"{Enter}", "C:\\DOS", 50, "C:\\DOS", false},            // untouched text unchanged
+      {"{F1}{Up}X{Enter}", "C:\\DOS", 50, "X", false},         // extended keys are ignored
+      {"abcd", "", 3, "abcd", false},                          // the key past the maximum ends it
+      {"XYZW", "proposed", 3, "XYZW", false},                  // replacement makes no length check
+      {"ab{Esc}", "", 10, "ab", true},                        // ESC keeps the text
+      {"{Bksp}{Bksp}{Bksp}{Enter}", "ab", 10, "", false},
+      {"{Tab}{Enter}", "", 10, "\t", false},                   // control characters are text
       // maximum length 0: a press-any-key question
-      {"{F1}{Esc}", "", 0, "", 1},
-      {"{F1}q", "", 0, "q", 0},
-      {"{Enter}", "", 0, "", 0},
-      {"{Bksp}", "", 0, "\b", 0},
-      {"{Left}{Bksp}", "", 0, "\b", 0},
-      {"{Bksp}", "", -1, "\b", 0},
+      {"{F1}{Esc}", "", 0, "", true},
+      {"{F1}q", "", 0, "q", false},
+      {"{Enter}", "", 0, "", false},
+      {"{Bksp}", "", 0, "\b", false},
+      {"{Left}{Bksp}", "", 0, "\b", false},
+      {"{Bksp}", "", -1, "\b", false},
   };
   for (const Case& c : cases) {
     ConsoleFixture f(c.keys);
@@ -99,8 +98,7 @@ TEST(EditLine, CursorDuringTheQuestion) {
   watch.keys = {"a", "\b", "\b", "\r"};
   Console console(watch);
   std::string text = "xy";
-  int escaped = 0;
-  EditLine(console, Attribute{14}, 2, 3, "P: ", 10, text, escaped);
+  EditLine(console, Attribute{14}, 2, 3, "P: ", 10, text);
   ASSERT_EQ(watch.seen.size(), 4u);
   EXPECT_EQ(watch.seen[0], std::make_tuple(2, 8, true, 6));  // after "P: xy"
   EXPECT_EQ(std::get<1>(watch.seen[1]), 7);                  // "a" replaced the proposal

@@ -67,14 +67,16 @@ class CommandsTest : public ::testing::Test {
     }
     return 0;
   }
-  // Marks a file entry as SPACE does.
+  // Marks a file entry with SPACE's own step; the highlight stays where it
+  // was.
   void Mark(std::string_view name) {
-    int i = Entry(name);
+    const int i = Entry(name);
     ASSERT_GT(i, fm.dirCount) << name;
-    EntryLine& line = S().entryList[i];
-    line += "  ";
-    line[markColumn - 1] = static_cast<char>(kMarkChar);
-    fm.markedSize += MarkedContribution(S().dos, fm, line);
+    const int highlighted = fm.currentEntry;
+    fm.currentEntry = i;
+    ToggleMark(S(), fm);
+    fm.currentEntry = highlighted;
+    ASSERT_EQ(S().entryList[i][markColumn - 1], static_cast<char>(kMarkChar)) << name << " was marked already";
   }
   void MarkAll() {
     for (int i = fm.dirCount + 1; i <= fm.dirCount + fm.fileCount; ++i) {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "filemgr/dispatch.h"
 #include "filemgr/function_box_text.h"
 #include "model/directory_log.h"
 #include "model/format.h"
@@ -229,8 +231,23 @@ TEST(FileManagerScreen, TheFunctionBox) {
   EXPECT_EQ(g.BarRows(), (std::vector<int>{5}));
 }
 
-TEST(FileManagerScreen, FunctionBoxTextsAre47Characters) {
-  for (std::string_view line : FunctionBoxText()) EXPECT_EQ(line.size(), 47u) << line;
+// The box is made from the key table; its text is the screen's, byte for
+// byte.
+TEST(FileManagerScreen, FunctionBoxTextsFromTheKeyTable) {
+  const std::array<std::string_view, 10> book = {
+      "          TOLV - FILE MANAGER OPTIONS          ", " F2=Change/Make DIR     F9=Edit DIR LOG File   ",
+      " F3=Copy Marked Files   F10=Foreground Color   ", " F4=Move Marked Files   F11=Background Color   ",
+      " ALT-F4=Remove DIR      F12=Directory Tree     ", " CTRL-F4=Delete Files   ENTER=Run Program or   ",
+      " F5=Search for Files          View Text File   ", " F6=Sort by File Name   SPACE=Mark/Clear Files ",
+      " F7=Sort by Extension   ALT-M/C=Mark/Clear All ", " F8=Sort by File Date   ESC=Quit File Manager  ",
+  };
+  EXPECT_EQ(FunctionBoxText(), book);
+  EXPECT_EQ(FunctionBoxAddedText(), " SHIFT-F4=Rename Entry  SHIFT-F5=Find in LOGs  ");
+  // Every key of the table is a different key.
+  const auto commands = KeyCommands();
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    for (std::size_t j = i + 1; j < commands.size(); ++j)
+      EXPECT_NE(commands[i].key, commands[j].key) << commands[i].boxText << " / " << commands[j].boxText;
 }
 
 TEST(FileManagerScreen, ColourStepsRedrawTheScreenAndGoIntoTheLog) {

@@ -153,13 +153,13 @@ TEST_F(EnumerationTest, FileExistsAndFileSize) {
   tree.Dir("c/ADIR");
   struct Case {
     const char* name;
-    int exists;
+    bool exists;
     std::int64_t size;
     int existsCode, sizeCode;
   } cases[] = {
-      {"EMPTY.TXT", -1, 0, 0, 0},    {"five.txt", -1, 5, 0, 0},         {"HUGE.IMG", -1, 5LL << 30, 0, 0},
-      {"*.TXT", -1, 0, 0, 0},        {"MISSING.TXT", 0, -1, 0, 53},      {"ADIR", 0, -1, 0, 53},
-      {"\\NO\\X.TXT", 0, -1, 76, 76}, {"E:X", 0, -1, 71, 71},
+      {"EMPTY.TXT", true, 0, 0, 0},    {"five.txt", true, 5, 0, 0},         {"HUGE.IMG", true, 5LL << 30, 0, 0},
+      {"*.TXT", true, 0, 0, 0},        {"MISSING.TXT", false, -1, 0, 53},      {"ADIR", false, -1, 0, 53},
+      {"\\NO\\X.TXT", false, -1, 76, 76}, {"E:X", false, -1, 71, 71},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dos.FileExists(c.name), c.exists) << c.name;

@@ -74,9 +74,9 @@ TEST_F(ServicesTest, SelectDriveAndLastDrive) {
 TEST_F(ServicesTest, DriveReadyAndDiskFree) {
   struct Case {
     const char* drive;
-    int ready;
+    bool ready;
     int code;
-  } cases[] = {{"C", -1, 0}, {"B", 0, 71}, {"Z", 0, 77}, {"D", -1, 0}};
+  } cases[] = {{"C", true, 0}, {"B", false, 71}, {"Z", false, 77}, {"D", true, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(dos.DriveReady(c.drive), c.ready) << c.drive;
     EXPECT_EQ(ErrorNumber(dos.DosErrorCode()), c.code) << c.drive;
@@ -89,20 +89,20 @@ TEST_F(ServicesTest, DriveReadyAndDiskFree) {
 }
 
 TEST_F(ServicesTest, WriteTest) {
-  EXPECT_EQ(dos.WriteTest("C"), -1);
+  EXPECT_TRUE(dos.WriteTest("C"));
   EXPECT_EQ(dos.DosErrorCode(), DosError::None);
   EXPECT_FALSE(tree.Exists("c/LIKE-WOW.TLV"));
-  EXPECT_EQ(dos.WriteTest("D"), 0);
+  EXPECT_FALSE(dos.WriteTest("D"));
   EXPECT_EQ(dos.DosErrorCode(), DosError::WriteProtected);
   EXPECT_TRUE(fs::is_empty(tree.Path("d")));
-  EXPECT_EQ(dos.WriteTest("B"), 0);
+  EXPECT_FALSE(dos.WriteTest("B"));
   EXPECT_EQ(dos.DosErrorCode(), DosError::DriveNotReady);
-  EXPECT_EQ(dos.WriteTest("Y"), 0);
+  EXPECT_FALSE(dos.WriteTest("Y"));
   EXPECT_EQ(dos.DosErrorCode(), DosError::InvalidDrive);
   // In the drive's current directory; an existing probe is left alone.
   dos.ChangeDir("\\DOS");
   tree.File("c/DOS/LIKE-WOW.TLV", "mine");
-  EXPECT_EQ(dos.WriteTest(""), -1);
+  EXPECT_TRUE(dos.WriteTest(""));
   EXPECT_EQ(tree.Read("c/DOS/LIKE-WOW.TLV"), "mine");
 }
 

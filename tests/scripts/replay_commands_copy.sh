@@ -4,23 +4,21 @@
 # carrying a description; the delete question answered with n, ENTER, ESC
 # and a. Usage: bash replay_commands_copy.sh BUILD_DIR
 set -u
-build=${1:?usage: replay_commands_copy.sh BUILD_DIR}
-replay="$build/tolv-replay"
-[ -x "$replay" ] || { echo "SKIP: $replay not built"; exit 77; }
-t=$(mktemp -d "${TMPDIR:-/tmp}/tolv-journey-XXXXXX")
-trap 'rm -rf "$t"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
+BUILD=${1:?usage: replay_commands_copy.sh BUILD_DIR}
+source "$(dirname "$0")/lib/journey.sh"
+[ -x "$REPLAY" ] || { echo "SKIP: $REPLAY not built"; exit 77; }
+new_tree copy
 
-mkdir -p "$t/c/WORK" "$t/c/DEST" "$t/a/SUB"
-for f in a b c d e; do printf '%s data\r\n' "$f" >"$t/c/WORK/$f.txt"; done
-touch -d '1996-03-15 14:05' "$t/c/WORK/"*.txt
-pad() { printf '%-37s %s' "$1" "$2"; }
+mkdir -p "$T/c/WORK" "$T/c/DEST" "$T/a/SUB"
+for f in a b c d e; do printf '%s data\r\n' "$f" >"$T/c/WORK/$f.txt"; done
+touch -d '1996-03-15 14:05' "$T/c/WORK/"*.txt
+# A line of the log: the name padded, then the description.
+log_line() { printf '%s %s' "$(pad "$1" 37)" "$2"; }
 colours='15            63            116           15            11            14            15            31 '
 {
   printf ' %s\r\n' "$colours"
-  printf '%s\r\n' "$(pad a.txt 'First file')" "$(pad b.txt 'Second, "quoted"')"
-} >"$t/c/WORK/WORK.l@g"
+  printf '%s\r\n' "$(log_line a.txt 'First file')" "$(log_line b.txt 'Second, "quoted"')"
+} >"$T/c/WORK/WORK.l@g"
 
 keys='{F6}{Down}{Down}{Down}{Space}{Down}{Space}'  # a.txt, b.txt (sorted by name)
 keys+='{F3}C:\DEST{Enter}{Snap}'                    # 1: copied, unmarked
@@ -34,16 +32,9 @@ keys+='{F4}C:\DEST{Enter}{Snap}'                    # 5: a.txt moved with its de
 keys+='{Home}{Down}{Down}{Down}{Space}{Down}{Space}{Down}{Space}{Down}{Space}'  # b c d e
 keys+='{Ctrl-F4}{Snap}n{Snap}{Enter}{Snap}{Esc}{Snap}'  # 6-8: b kept, c deleted, stop at d; 9
 keys+='{Down}{Down}{Down}{Space}{Down}{Space}{Down}{Space}{Ctrl-F4}{Snap}a'  # 10: b d e at once
-(cd "$t/c/WORK" && TOLV_DRIVES="A=$t/a;C=$t/c" "$replay" "$keys") >"$t/out" 2>"$t/err"
+START="$T/c/WORK" DRIVES="A=$T/a;C=$T/c" run "$keys"
 
-screen() { awk -v n="$1" '/^--- screen ---$/ { c++; next } c == n' "$t/out"; }
-screen_row() { screen "$1" | sed -n "$2p"; }
-expect_row() {
-  local got
-  got=$(screen_row "$1" "$2")
-  [ "$got" == "$3" ] || fail "screen $1 row $2:"$'\n'"  got  [$got]"$'\n'"  want [$3]"
-}
-status_row() { printf '%-80s' "$1"; }
+status_row() { pad "$1" 80; }
 banner=$(status_row '          + TOLV <1.3> +   THE KEYBOARD FILE MANAGER')
 file_row() {  # name, mark (" " or "√"), description
   printf '║ %-12s%9s %s %s%s%-39s║' "$1" 8 '03-15-96' '02:05p' "$2" "$3"
@@ -60,24 +51,24 @@ expect_row 1 7 "$(file_row a.txt ' ' 'First file')"
 expect_row 1 8 "$(file_row b.txt ' ' 'Second, "quoted"')"
 expect_row 1 25 "$banner"
 for f in a b c; do
-  [ "$(cat "$t/c/DEST/$f.txt")" == "$(printf '%s data\r' $f)" ] || fail "C:\\DEST misses $f.txt"
+  [ "$(cat "$T/c/DEST/$f.txt")" == "$(printf '%s data\r' $f)" ] || fail "C:\\DEST misses $f.txt"
 done
-head -n 1 "$t/c/DEST/DEST.l@g" | tr -d '\r' | grep -qx " $colours" || fail "DEST.l@g does not start with the colour line"
-expect_log_line "$t/c/DEST/DEST.l@g" b.txt 'Second, "quoted"'
-expect_log_line "$t/c/DEST/DEST.l@g" c.txt "$(printf -- '-%.0s' {1..38})"
+head -n 1 "$T/c/DEST/DEST.l@g" | tr -d '\r' | grep -qx " $colours" || fail "DEST.l@g does not start with the colour line"
+expect_log_line "$T/c/DEST/DEST.l@g" b.txt 'Second, "quoted"'
+expect_log_line "$T/c/DEST/DEST.l@g" c.txt "$(printf -- '-%.0s' {1..38})"
 # "A:" is the current directory of A, "A:\" its root; each log named after its directory.
-[ -f "$t/a/SUB/a.txt" ] && [ ! -e "$t/a/a.txt" ] || fail "A: did not copy into A:\\SUB"
-[ -f "$t/a/b.txt" ] && [ ! -e "$t/a/SUB/b.txt" ] || fail "A:\\ did not copy into the root"
-expect_log_line "$t/a/SUB/SUB.l@g" a.txt 'First file'
-expect_log_line "$t/a/A.l@g" b.txt 'Second, "quoted"'
+[ -f "$T/a/SUB/a.txt" ] && [ ! -e "$T/a/a.txt" ] || fail "A: did not copy into A:\\SUB"
+[ -f "$T/a/b.txt" ] && [ ! -e "$T/a/SUB/b.txt" ] || fail "A:\\ did not copy into the root"
+expect_log_line "$T/a/SUB/SUB.l@g" a.txt 'First file'
+expect_log_line "$T/a/A.l@g" b.txt 'Second, "quoted"'
 # 3, 4: the listed directory as "." or in lower case: nothing happens, the mark stays.
 for s in 3 4; do
   expect_row $s 7 "$(file_row a.txt '√' 'First file')"
   expect_row $s 25 "$banner"
 done
 # 5: moved; the description follows into the target's log.
-[ ! -e "$t/c/WORK/a.txt" ] && [ -f "$t/c/DEST/a.txt" ] || fail "a.txt was not moved"
-expect_log_line "$t/c/DEST/DEST.l@g" a.txt 'First file'
+[ ! -e "$T/c/WORK/a.txt" ] && [ -f "$T/c/DEST/a.txt" ] || fail "a.txt was not moved"
+expect_log_line "$T/c/DEST/DEST.l@g" a.txt 'First file'
 screen 5 | grep -q '║ a\.txt' && fail "screen 5 still lists a.txt"
 # 6-9: the questions in the progress colour's text, one per marked file.
 expect_row 6 25 "$(status_row " DELETE C:\\WORK\\b.txt? [*Y/N/A] ")"
@@ -88,10 +79,9 @@ screen 9 | grep -q '║ c\.txt' && fail "screen 9: c.txt was not deleted"
 screen 9 | grep -q '√' && fail "screen 9: marks survived the reload"
 # 10: "a" deletes the rest without asking.
 expect_row 10 25 "$(status_row " DELETE C:\\WORK\\b.txt? [*Y/N/A] ")"
-[ "$(grep -c -- '--- screen ---' "$t/out")" -eq 11 ] || fail "more questions than expected after a"
-for f in b d e; do [ -e "$t/c/WORK/$f.txt" ] && fail "$f.txt survived the answer a"; done
-[ -f "$t/c/WORK/WORK.l@g" ] || fail "the log was deleted"
-grep -c '^tone' "$t/err" | grep -qx 0 || fail "unexpected tones: $(grep -c '^tone' "$t/err")"
+[ "$(grep -c -- '--- screen ---' "$T/out")" -eq 11 ] || fail "more questions than expected after a"
+for f in b d e; do [ -e "$T/c/WORK/$f.txt" ] && fail "$f.txt survived the answer a"; done
+[ -f "$T/c/WORK/WORK.l@g" ] || fail "the log was deleted"
+grep -c '^tone' "$T/err" | grep -qx 0 || fail "unexpected tones: $(grep -c '^tone' "$T/err")"
 
-[ $status -eq 0 ] && echo "PASS: replay_commands_copy"
-exit $status
+finish replay_commands_copy

@@ -5,20 +5,17 @@
 # the listed one, a drive without a
 # disk. Usage: bash replay_commands_dirs.sh BUILD_DIR
 set -u
-build=${1:?usage: replay_commands_dirs.sh BUILD_DIR}
-replay="$build/tolv-replay"
-[ -x "$replay" ] || { echo "SKIP: $replay not built"; exit 77; }
-t=$(mktemp -d "${TMPDIR:-/tmp}/tolv-journey-XXXXXX")
-trap 'rm -rf "$t"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
+BUILD=${1:?usage: replay_commands_dirs.sh BUILD_DIR}
+source "$(dirname "$0")/lib/journey.sh"
+[ -x "$REPLAY" ] || { echo "SKIP: $REPLAY not built"; exit 77; }
+new_tree dirs
 
-mkdir -p "$t/c/WORK/SUB" "$t/c/OLD" "$t/c/FULL" "$t/a"
-echo inside >"$t/c/WORK/SUB/inside.txt"
-printf 'colours\r\n' >"$t/c/OLD/OLD.l@g"
-printf 'colours\r\n' >"$t/c/FULL/FULL.l@g"
-echo keep >"$t/c/FULL/keep.txt"
-echo a >"$t/a/ona.txt"
+mkdir -p "$T/c/WORK/SUB" "$T/c/OLD" "$T/c/FULL" "$T/a"
+echo inside >"$T/c/WORK/SUB/inside.txt"
+printf 'colours\r\n' >"$T/c/OLD/OLD.l@g"
+printf 'colours\r\n' >"$T/c/FULL/FULL.l@g"
+echo keep >"$T/c/FULL/keep.txt"
+echo a >"$T/a/ona.txt"
 
 keys='W{Enter}{Snap}'          # 1: C:\WORK
 keys+='S{Enter}{Snap}'         # 2: C:\WORK\SUB
@@ -33,25 +30,17 @@ keys+='{Alt-F4}C:\OLD{Enter}{Snap}'   # 9: removed with its log
 keys+='{Alt-F4}C:\FULL{Enter}{Snap}x' # 10: holds a file: asks, x is no
 keys+='{Alt-F4}{Enter}{Snap}x'        # 11: the listed directory
 keys+='B{Enter}{Snap}{Esc}{Snap}'     # 12, 13: a drive without a disk
-(cd "$t/c" && TOLV_DRIVES="A=$t/a;B=$t/nodisk;C=$t/c" "$replay" --attrs "$keys") >"$t/out" 2>"$t/err"
+DRIVES="A=$T/a;B=$T/nodisk;C=$T/c" run --attrs "$keys"
 
-screen_row() {  # screen number, row (1-25 text, 26-50 attributes)
-  awk -v n="$1" -v r="$2" '/^--- screen ---$/ { c++; i = 0; next } c == n { i++; if (i == r) print }' "$t/out"
-}
-expect_row() {  # screen, row, exact text
-  local got
-  got=$(screen_row "$1" "$2")
-  [ "$got" == "$3" ] || fail "screen $1 row $2:"$'\n'"  got  [$got]"$'\n'"  want [$3]"
-}
 title() { printf '║ %-77s║' "DIRECTORY:  $1"; }
-status_row() { printf '%-80s' "$1"; }
+status_row() { pad "$1" 80; }
 entry_row() { printf '║ %-77s║' "$1"; }
 dashes=--------------------------------------
 dir_entry() { printf '%-37s %s' "$1" "$dashes"; }
 # The highlighted row: columns 2-79 in the bar colour (63).
 expect_highlight() {
   local attrs
-  attrs=$(screen_row "$1" $((25 + $2)))
+  attrs=$(row $((25 + $2)) "$1")
   [ "${attrs:2:2}" == "3F" ] && [ "${attrs:156:2}" == "3F" ] || fail "screen $1: row $2 is not highlighted [$attrs]"
 }
 
@@ -61,31 +50,29 @@ expect_highlight 1 4
 expect_row 1 7 "$(entry_row "$(dir_entry SUB)")"
 expect_row 2 2 "$(title 'C:\WORK\SUB\*.*')"
 expect_highlight 2 4
-screen_row 2 8 | grep -q 'inside.txt' || fail "screen 2: inside.txt not listed"
+row 8 2 | grep -q 'inside.txt' || fail "screen 2: inside.txt not listed"
 expect_row 3 2 "$(title 'C:\WORK\*.*')"
 expect_highlight 3 4
 expect_row 4 2 "$(title 'C:\*.*')"
 expect_row 4 4 "$(entry_row "$(dir_entry '[-A-]')")"
 expect_highlight 4 4
 expect_row 5 2 "$(title 'A:\*.*')"
-screen_row 5 0 >/dev/null
-grep -q 'ona.txt' <(awk '/^--- screen ---$/ { c++; next } c == 5' "$t/out") || fail "screen 5: ona.txt not listed"
+screen 5 | grep -q 'ona.txt' || fail "screen 5: ona.txt not listed"
 
 expect_row 6 2 "$(title 'C:\TEMP\*.*')"
-[ -d "$t/c/TEMP" ] || fail "C:\\TEMP was not made"
+[ -d "$T/c/TEMP" ] || fail "C:\\TEMP was not made"
 expect_row 7 2 "$(title 'C:\TEMP\*.*')"
 expect_row 8 2 "$(title 'C:\TEMP\*.*')"
 
-[ -e "$t/c/OLD" ] && fail "C:\\OLD was not removed"
+[ -e "$T/c/OLD" ] && fail "C:\\OLD was not removed"
 expect_row 9 25 "$(status_row '          + TOLV <1.3> +   THE KEYBOARD FILE MANAGER')"
 expect_row 10 25 "$(status_row " DELETE C:\\FULL WITH 2 FILES IN 1 DIRECTORIES? [Y/*N] ")"
-[ -f "$t/c/FULL/FULL.l@g" ] && [ -f "$t/c/FULL/keep.txt" ] || fail "C:\\FULL lost its files"
+[ -f "$T/c/FULL/FULL.l@g" ] && [ -f "$T/c/FULL/keep.txt" ] || fail "C:\\FULL lost its files"
 expect_row 11 25 "$(status_row " CAN'T DELETE C:\\TEMP - PRESS ANY KEY TO CONTINUE ")"
-[ -d "$t/c/TEMP" ] || fail "the listed C:\\TEMP was removed"
+[ -d "$T/c/TEMP" ] || fail "the listed C:\\TEMP was removed"
 
 expect_row 12 25 "$(status_row ' DISK NOT READY - PRESS [ESC] TO QUIT, ANY OTHER KEY TO TRY AGAIN.')"
 expect_row 13 2 "$(title 'C:\TEMP\*.*')"
-tail -n 1 "$t/err" | grep -qx 'replay: waiting for a key' || fail "replay did not end waiting: $(tail -n 1 "$t/err")"
+tail -n 1 "$T/err" | grep -qx 'replay: waiting for a key' || fail "replay did not end waiting: $(tail -n 1 "$T/err")"
 
-[ $status -eq 0 ] && echo "PASS: replay_commands_dirs"
-exit $status
+finish replay_commands_dirs

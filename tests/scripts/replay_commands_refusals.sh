@@ -4,17 +4,14 @@
 # CTRL-F4 only beeps, F3 copies from the drive.
 # Usage: bash replay_commands_refusals.sh BUILD_DIR
 set -u
-build=${1:?usage: replay_commands_refusals.sh BUILD_DIR}
-replay="$build/tolv-replay"
-[ -x "$replay" ] || { echo "SKIP: $replay not built"; exit 77; }
-t=$(mktemp -d "${TMPDIR:-/tmp}/tolv-journey-XXXXXX")
-trap 'rm -rf "$t"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
+BUILD=${1:?usage: replay_commands_refusals.sh BUILD_DIR}
+source "$(dirname "$0")/lib/journey.sh"
+[ -x "$REPLAY" ] || { echo "SKIP: $REPLAY not built"; exit 77; }
+new_tree refusals
 
-mkdir -p "$t/c" "$t/d/FILES"
-echo r >"$t/d/FILES/r.txt"
-echo s >"$t/d/FILES/s.txt"
+mkdir -p "$T/c" "$T/d/FILES"
+echo r >"$T/d/FILES/r.txt"
+echo s >"$T/d/FILES/s.txt"
 
 keys='{Snap}k'                     # 1: the write test warns once
 keys+='{F4}{Snap}x'                # 2: no marks: the message, one tone
@@ -22,19 +19,12 @@ keys+='{Ctrl-F4}{Snap}'            # 3: only a tone and a reload
 keys+='{Alt-M}{Snap}{F4}{Snap}'    # 4, 5: marked; F4 beeps and reloads, marks dropped
 keys+='{Alt-M}{Ctrl-F4}{Snap}'     # 6: beeps, nothing asked
 keys+='{Alt-M}{F3}C:\{Enter}{Snap}' # 7: copying from the drive works
-(cd "$t/d/FILES" && TOLV_DRIVES="C=$t/c;D:ro=$t/d" "$replay" "$keys") >"$t/out" 2>"$t/err"
+START="$T/d/FILES" run "$keys"
 
-screen() { awk -v n="$1" '/^--- screen ---$/ { c++; next } c == n' "$t/out"; }
-screen_row() { screen "$1" | sed -n "$2p"; }
-status_row() { printf '%-80s' "$1"; }
+status_row() { pad "$1" 80; }
 banner=$(status_row '          + TOLV <1.3> +   THE KEYBOARD FILE MANAGER')
-expect_row() {
-  local got
-  got=$(screen_row "$1" "$2")
-  [ "$got" == "$3" ] || fail "screen $1 row $2:"$'\n'"  got  [$got]"$'\n'"  want [$3]"
-}
 tone_count() {
-  grep -c '^tone 500 3' "$t/err"
+  grep -c '^tone 500 3' "$T/err"
 }
 
 expect_row 1 25 "$(status_row ' WARNING: DISK WRITE PROTECTED - PRESS ANY KEY.')"
@@ -46,11 +36,10 @@ screen 5 | grep -q '√' && fail "screen 5: the refused F4 kept the marks"
 screen 5 | grep -q 'MARKED FILE SIZE' && fail "screen 5: the marked size stayed"
 expect_row 5 25 "$banner"
 screen 6 | grep -q 'DELETE' && fail "screen 6: CTRL-F4 asked a question"
-[ -f "$t/d/FILES/r.txt" ] && [ -f "$t/d/FILES/s.txt" ] || fail "files went from the write-protected drive"
-[ "$(cat "$t/c/r.txt")" == r ] && [ "$(cat "$t/c/s.txt")" == s ] || fail "F3 did not copy from the drive"
-grep -aq '^r.txt ' "$t/c/C.l@g" || fail "the root log of C: did not get the copied file's line"
+[ -f "$T/d/FILES/r.txt" ] && [ -f "$T/d/FILES/s.txt" ] || fail "files went from the write-protected drive"
+[ "$(cat "$T/c/r.txt")" == r ] && [ "$(cat "$T/c/s.txt")" == s ] || fail "F3 did not copy from the drive"
+grep -aq '^r.txt ' "$T/c/C.l@g" || fail "the root log of C: did not get the copied file's line"
 # warning, the message, CTRL-F4, F4, CTRL-F4
 [ "$(tone_count)" -eq 5 ] || fail "expected 5 tones, got $(tone_count)"
 
-[ $status -eq 0 ] && echo "PASS: replay_commands_refusals"
-exit $status
+finish replay_commands_refusals

@@ -7,27 +7,24 @@
 # on the last row; PgDn in the viewer moves by the window's own rows.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
-REPLAY="$(cd "$BUILD" && pwd)/tolv-replay"
-T=$(mktemp -d "${TMPDIR:-/tmp}/tolv-heights.XXXXXX")
-trap 'rm -rf "$T"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+BUILD=$(cd "$BUILD" && pwd)
+source "$(dirname "$0")/lib/journey.sh"
+new_tree heights
 C="$T/c"
-mkdir -p "$C"
 for i in $(seq -w 1 70); do printf 'line %s\r\n' "$i" >"$C/F$i.TXT"; mkdir "$C/D$i"; done
 seq 1 300 >"$C/NUM.DOC"
 touch -d '1993-01-02 12:00' "$C"/F*.TXT "$C/NUM.DOC"
 
-# run ROWS KEYS: the last screen into $T/out.ROWS
-run() { (cd "$C" && env -u COMSPEC TOLV_DRIVES="C=$C" "$REPLAY" --rows "$1" "$2") >"$T/out.$1" 2>"$T/err"; }
-row() { sed -n "$(($2 + 1))p" "$T/out.$1"; }  # row ROWS N
+# run_at ROWS KEYS: the last screen into $T/out.ROWS
+run_at() { (cd "$C" && env -u COMSPEC TOLV_DRIVES="C=$C" "$REPLAY" --rows "$1" "$2") >"$T/out.$1" 2>"$T/err"; }
+row_at() { sed -n "$(($2 + 1))p" "$T/out.$1"; }  # row_at ROWS N
 has() {  # what ROWS N TEXT: row N begins with TEXT
-  case "$(row "$2" "$3")" in "$4"*) ;; *) fail "$1 at $2 rows: row $3 is [$(row "$2" "$3")], not [$4...]" ;; esac
+  case "$(row_at "$2" "$3")" in "$4"*) ;; *) fail "$1 at $2 rows: row $3 is [$(row_at "$2" "$3")], not [$4...]" ;; esac
 }
 same_rows() {  # what ROWS FIRST LAST: rows as at 25 rows
   local r
   for ((r = $3; r <= $4; r++)); do
-    [ "$(row "$2" $r)" == "$(row 25 $r)" ] || fail "$1 at $2 rows: row $r differs from 25 rows: [$(row "$2" $r)]"
+    [ "$(row_at "$2" $r)" == "$(row_at 25 $r)" ] || fail "$1 at $2 rows: row $r differs from 25 rows: [$(row_at "$2" $r)]"
   done
 }
 lines() { wc -l <"$T/out.$1"; }
@@ -36,9 +33,9 @@ for keys_what in "list|" "function box|{F1}" "copy prompt|{Space}{F3}" "error me
   "viewer|N{Enter}{PgDn}" "editor|{F9}" "F5 page|{F5}*.TXT{Enter}" "F12 page|{F12}"; do
   what=${keys_what%%|*}
   keys=${keys_what#*|}
-  run 25 "$keys"
+  run_at 25 "$keys"
   for h in 20 24 40 60; do
-    run "$h" "$keys"
+    run_at "$h" "$keys"
     [ "$(lines "$h")" -eq $((h + 1)) ] || fail "$what at $h rows: $(lines "$h") lines printed"
     case "$what" in
       list)
@@ -46,8 +43,8 @@ for keys_what in "list|" "function box|{F1}" "copy prompt|{Space}{F3}" "error me
         has "$what" "$h" $((h - 3)) "║ "
         has "$what" "$h" $((h - 2)) "╚"
         has "$what" "$h" $((h - 1)) " BYTES FREE = "
-        grep -qF "+ TOLV <1.3> +" <<<"$(row "$h" "$h")" || fail "list at $h rows: no status line on the last row"
-        [ "$(row "$h" $((h - 3)))" != "$(printf '║%78s║' '')" ] || fail "list at $h rows: the last entry row is empty"
+        grep -qF "+ TOLV <1.3> +" <<<"$(row_at "$h" "$h")" || fail "list at $h rows: no status line on the last row"
+        [ "$(row_at "$h" $((h - 3)))" != "$(printf '║%78s║' '')" ] || fail "list at $h rows: the last entry row is empty"
         ;;
       "function box") same_rows "$what" "$h" 1 17 ;;
       "copy prompt")
@@ -72,12 +69,12 @@ for keys_what in "list|" "function box|{F1}" "copy prompt|{Space}{F3}" "error me
         has "$what" "$h" 1 " SEARCHING C:\\*.*"
         has "$what" "$h" 3 " C:\\"
         has "$what" "$h" $((h - 2)) " C:\\"
-        [ -z "$(row "$h" $((h - 1)) | tr -d ' ')" ] || fail "F5 page at $h rows: row $((h - 1)) is not blank"
+        [ -z "$(row_at "$h" $((h - 1)) | tr -d ' ')" ] || fail "F5 page at $h rows: row $((h - 1)) is not blank"
         has "$what" "$h" "$h" " PRESS ANY KEY TO CONTINUE"
         ;;
       "F12 page")
         has "$what" "$h" $((h - 3)) "║  "
-        [ "$(row "$h" $((h - 3)))" != "$(printf '║%78s║' '')" ] || fail "F12 page at $h rows: the last tree row is empty"
+        [ "$(row_at "$h" $((h - 3)))" != "$(printf '║%78s║' '')" ] || fail "F12 page at $h rows: the last tree row is empty"
         has "$what" "$h" $((h - 2)) "╚"
         has "$what" "$h" "$h" " PRESS ANY KEY TO CONTINUE"
         ;;
@@ -90,5 +87,4 @@ for bad in 19 501 x; do
   "$REPLAY" --rows "$bad" "" >/dev/null 2>&1 && fail "--rows $bad accepted"
 done
 
-[ "$failures" -eq 0 ] || { echo "replay_heights: $failures check(s) failed"; exit 1; }
-echo "replay_heights: all checks passed"
+finish replay_heights

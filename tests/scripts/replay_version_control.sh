@@ -5,15 +5,13 @@
 # no colours. The directory that holds them keeps its log.
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
-REPLAY="$BUILD/tolv-replay"
-T=$(mktemp -d "${TMPDIR:-/tmp}/tolv-vcs.XXXXXX")
-trap 'rm -rf "$T"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib/journey.sh"
+new_tree vcs
 C="$T/c"
 mkdir -p "$C/REPO/.git/objects" "$C/REPO/.hg/store" "$C/REPO/.svn" "$C/REPO/src"
 echo hi >"$C/REPO/a.txt"
-run() { (cd "$C/REPO" && TOLV_DRIVES="C=$C" TOLV_PRINTER="$T/lpt" "$REPLAY" "$1") >"$T/out" 2>"$T/err"; }
+START="$C/REPO"
+DRIVES="C=$C"
 
 run '{F2}C:\REPO\GIT~1{Enter}{F2}OBJECTS{Enter}{F2}C:\REPO\HG~1\STORE{Enter}{F2}C:\REPO\SVN~1{Enter}{F2}C:\REPO\SRC{Enter}'
 logs=$(cd "$C" && find . -name '*.l@g' | sort | tr '\n' ' ')
@@ -29,5 +27,4 @@ grep -q '^tone 500 3$' "$T/err" || fail "F9 inside .git was not refused with the
 grep -q 'a\.txt  .*[0-9][ap]  *║$' "$T/out" || fail "descriptions shown inside .git"
 grep -q -- '--------' <(sed -n '/DIRECTORY:  C:.REPO.GIT~1/,$p' "$T/out" | head -10) && fail "default descriptions shown inside .git"
 
-[ "$failures" -eq 0 ] || { echo "replay_version_control: $failures check(s) failed"; exit 1; }
-echo "replay_version_control: all checks passed"
+finish replay_version_control

@@ -5,35 +5,30 @@
 # mode on a 50 MB log: tests/viewer/text_loader_test.cpp.)
 set -u
 BUILD=${1:?usage: $0 BUILD_DIR}
-REPLAY="$(cd "$BUILD" && pwd)/tolv-replay"
-T=$(mktemp -d "${TMPDIR:-/tmp}/tolv-large.XXXXXX")
-trap 'rm -rf "$T"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+BUILD=$(cd "$BUILD" && pwd)
+source "$(dirname "$0")/lib/journey.sh"
+new_tree large
 C="$T/c"
-mkdir -p "$C"
 # 1,048,576 lines of 49 characters and LF: 50 MiB, the last one numbered.
 yes 'the quick brown fox jumps over the lazy dog 12345' | head -n 1048575 >"$C/BIG.TXT"
 echo 'the very last line of the file, found by the search' >>"$C/BIG.TXT"
-run() {  # keys: the screen into $T/out, within 30 s
+run_keys() {  # keys: the screen into $T/out, within 30 s
   (cd "$C" && timeout 30 env -u COMSPEC TOLV_DRIVES="C=$C" "$REPLAY" "$1") >"$T/out" 2>"$T/err" ||
     fail "$1: tolv-replay failed or took too long"
 }
-row() { sed -n "$(($1 + 1))p" "$T/out"; }
 has() {  # keys row text
   case "$(row "$2")" in *"$3"*) ;; *) fail "$1: row $2 is [$(row "$2")], not [..$3..]" ;; esac
 }
 
 # BIG.TXT is the second entry after the drives: {End} reaches it.
-run '{End}{Enter}{Ctrl-End}'
+run_keys '{End}{Enter}{Ctrl-End}'
 has "view Ctrl-End" 23 "│the very last line of the file, found by the search"
 has "view Ctrl-End" 25 " 100%  "
 grep -q 'tone 500 3' "$T/err" && fail "view: the error tone"
-run '{End}{Enter}{F3}very last{Enter}'
+run_keys '{End}{Enter}{F3}very last{Enter}'
 has "view search" 3 "│the very last line"
-run '{End}{Enter}{Ctrl-End}{Ctrl-Home}'
+run_keys '{End}{Enter}{Ctrl-End}{Ctrl-Home}'
 has "view Ctrl-Home" 3 "│the quick brown fox"
 has "view Ctrl-Home" 25 " 0%  "
 
-[ "$failures" -eq 0 ] || { echo "replay_viewer_large: $failures check(s) failed"; exit 1; }
-echo "replay_viewer_large: all checks passed"
+finish replay_viewer_large

@@ -24,7 +24,7 @@ Failure OpenFailure(int err, const HostPath& path) {
 // reading stops at the end, at the first read that would wait, or at the
 // limit. Returns whether more was left.
 Result<bool> TakeWhatIsThere(int fd, std::string& out, std::int64_t limit) {
-  constexpr std::size_t kPiece = 64 * 1024;
+  constexpr std::size_t kPiece = std::size_t{64} * 1024;
   for (;;) {
     const auto room = static_cast<std::size_t>(limit - static_cast<std::int64_t>(out.size()));
     const std::size_t want = std::min(kPiece, room + 1);  // one byte more shows that it goes on

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/dir_children.h"
@@ -42,7 +43,12 @@ bool WalkBelow(HostDos::WalkedDirectory& dir, const HostDos::DirectoryVisitor& v
     const std::string& name = (*children)[i].name;
     OwnedFd sub(openat(dir.fd, name.c_str(), kOpenDirFlags));
     if (sub.fd() < 0) continue;  // gone, a link now, or not to be read
-    HostDos::WalkedDirectory below{dosPath + dosNames[i] + "\\", hostPath + "/" + name, sub.fd(), {}};
+    std::string belowDos = dosPath, belowHost = hostPath;
+    belowDos += dosNames[i];
+    belowDos += '\\';
+    belowHost += '/';
+    belowHost += name;
+    HostDos::WalkedDirectory below{std::move(belowDos), std::move(belowHost), sub.fd(), {}};
     if (!WalkBelow(below, visit)) return false;
   }
   return true;

@@ -125,6 +125,7 @@ std::optional<pid_t> StartChild(const ChildSpec& spec) {
   std::vector<std::string> args = spec.argv;
   if (args.empty()) args.push_back(program);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::string dir = spec.workingDir.string();

@@ -53,10 +53,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& whyNot) {
     return nullptr;
   }
   return std::unique_ptr<TerminalBackend>(
-      new TerminalBackend(STDIN_FILENO, STDOUT_FILENO, std::move(caps), saved));
+      new TerminalBackend(STDIN_FILENO, STDOUT_FILENO, caps, saved));
 }
 
-TerminalBackend::TerminalBackend(int in, int out, TermCaps caps, const termios& saved)
+TerminalBackend::TerminalBackend(int in, int out, const TermCaps& caps, const termios& saved)
     : in_(in), out_(out), caps_(caps), renderer_(caps), decoder_(caps.keys, caps.utf8), saved_(saved) {
   raw_ = saved_;
   raw_.c_iflag &=

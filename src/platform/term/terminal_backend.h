@@ -52,7 +52,7 @@ class TerminalBackend : public ConsoleBackend {
   void WatchOutput(const OutputActivity& activity) { activity_ = &activity; }
 
  private:
-  TerminalBackend(int in, int out, TermCaps caps, const termios& saved);
+  TerminalBackend(int in, int out, const TermCaps& caps, const termios& saved);
 
   int in_, out_;
   TermCaps caps_;

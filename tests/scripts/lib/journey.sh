@@ -8,6 +8,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect_eq() { [ "$2" == "$3" ] || { fail "$1"; printf '  expected: [%s]\n       got: [%s]\n' "$2" "$3"; }; }
 rep() { local s="" i; for ((i = 0; i < $2; i++)); do s+="$1"; done; printf '%s' "$s"; }
+# TEXT padded with blanks to WIDTH characters (the one meaning of pad).
 pad() { printf "%-$2s" "$1"; }
 # For the journeys another user (nobody) runs, as root: USER_REPLAY is a
 # copy of tolv-replay in $WORK/bin, because the build may lie where only its
@@ -39,6 +40,10 @@ row() {
   local k=${2:-$(grep -c '^--- screen ---$' "$T/out")}
   awk -v k="$k" -v n="$1" '/^--- screen ---$/ { s++; i = 0; next } s == k { if (++i == n) print }' "$T/out"
 }
+# Screen K as printed: its text rows, then (with --attrs) its attribute rows.
+screen() { awk -v k="$1" '/^--- screen ---$/ { s++; next } s == k' "$T/out"; }
+# A failure unless line N of screen K is exactly TEXT: expect_row K N TEXT.
+expect_row() { expect_eq "screen $1 row $2" "$3" "$(row "$2" "$1")"; }
 tones() { grep -c '^tone 500 3$' "$T/err"; }
 # The names on the entry rows of screen K (default: the last), one a line.
 names() {
@@ -49,4 +54,13 @@ names() {
     line=${line:2:12}
     echo "${line%"${line##*[! ]}"}"
   done
+}
+# The journey's end: NAME's outcome, and exit 1 after any failure.
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$1: $failures check(s) failed"
+    exit 1
+  fi
+  echo "$1: all checks passed"
+  exit 0
 }
