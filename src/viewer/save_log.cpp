@@ -18,7 +18,7 @@ namespace tolv {
 
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 // The colour line, then every entry line with its host-name field, as the
 // save writes them: the lines as shown, or (`loaded`) as they were read.
