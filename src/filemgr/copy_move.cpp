@@ -52,29 +52,33 @@ class TargetLog {
   TargetLog(const TargetLog&) = delete;
   TargetLog& operator=(const TargetLog&) = delete;
 
-  // Appends the entry's line, creating the log with the colour line when it
-  // is missing. The log stays open for the next files of the command, and
-  // every line is in it on the disk when this returns. False when an open
-  // or a write failed (the error trap has run and set errorCode); the line
-  // is then not in the log.
+  // Appends the entry's line to the log as it is now, creating the log
+  // with the colour line when it is missing. The log is opened for each
+  // line, never held across the files of a command: another program may
+  // replace it meanwhile (a listing, a description save), and a line added
+  // to the file it replaced would be lost. Every line is in it on the disk
+  // when this returns. False when an open or a write failed (the error
+  // trap has run and set errorCode); the line is then not in the log.
   bool Carry(const std::string& line) {
     // No log is written inside a version-control directory.
     if (state_.dos.InVersionControl(path_)) return true;
     const int earlier = state_.errorCode;
     state_.errorCode = 0;
-    if (!log_.IsOpen()) {
-      // A new log is made whole at once (its colour line), then appended to
-      // like an old one: lines written into a new file would only appear
-      // when it is closed.
-      if (state_.dos.FileExists(path_) == 0) {
-        ProgramFile fresh = OpenFile(state_, path_, FileMode::Output);
-        if (state_.errorCode == 0) WriteText(state_, fresh, ColourLine(state_.colours));
-        if (state_.errorCode == 0) CloseFile(state_, fresh);
-      }
-      if (state_.errorCode == 0) log_ = OpenFile(state_, path_, FileMode::Append);
+    const auto lock = LockDirectoryOf(state_.dos, path_);
+    // A new log is made whole at once (its colour line), then appended to
+    // like an old one: lines written into a new file would only appear
+    // when it is closed.
+    if (state_.dos.FileExists(path_) == 0) {
+      ProgramFile fresh = OpenFile(state_, path_, FileMode::Output);
+      if (state_.errorCode == 0) WriteText(state_, fresh, ColourLine(state_.colours));
+      if (state_.errorCode == 0) CloseFile(state_, fresh);
     }
-    if (state_.errorCode == 0) WriteText(state_, log_, line);
+    ProgramFile log;
+    if (state_.errorCode == 0) log = OpenFile(state_, path_, FileMode::Append);
+    if (state_.errorCode == 0) WriteText(state_, log, line);
+    if (state_.errorCode == 0) CloseFile(state_, log);
     if (state_.errorCode != 0) return false;
+    carried_ = true;
     state_.errorCode = earlier;
     return true;
   }
@@ -114,20 +118,17 @@ class TargetLog {
     return own == UpperCase(hostName);
   }
 
-  // Whether the log is open from an earlier line of this command: a line
-  // carried then changes no names in the target directory.
-  bool IsOpen() const { return log_.IsOpen(); }
+  // Whether an earlier line of this command was carried: the log exists
+  // then, and a line carried changes no names in the target directory.
+  bool IsOpen() const { return carried_; }
 
-  // Closes the log; a new log takes its place now. Must run before the
-  // command ends (a log dropped without it is discarded).
-  void Finish() {
-    if (log_.IsOpen()) CloseFile(state_, log_);
-  }
+  // The end of the command: every line is in the log already.
+  void Finish() {}
 
  private:
   ProgramState& state_;
   std::string path_;
-  ProgramFile log_;
+  bool carried_ = false;
 };
 
 // The line of entry `i` as the target's log receives it: without its mark,

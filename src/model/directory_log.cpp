@@ -434,6 +434,9 @@ void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, Entry
   // shows no descriptions and keeps the colours. Failing the open instead
   // would end the program (error 53) or restart it into the same failure.
   if (!LogPresent(state)) return;
+  // Another copy of the program saving this log waits until it is read and
+  // written back.
+  const auto lock = LockDirectoryOf(state.dos, state.logName);
   bool ok = false;
   ProgramFile in = Open(state, state.logName, FileMode::Input, ok);
   if (!ok) return;

@@ -77,6 +77,13 @@ Result<ProgramFile> TryOpenFile(DosServices& dos, std::string_view dosName, File
   return file;
 }
 
+std::unique_ptr<platform::DirectoryLock> LockDirectoryOf(DosServices& dos, std::string_view dosName) {
+  if (dosName.empty()) return nullptr;
+  auto resolved = dos.Host().Resolve(dosName);
+  if (!resolved) return nullptr;
+  return std::make_unique<platform::DirectoryLock>(resolved->host.parent_path());
+}
+
 ProgramFile OpenOwnFileToRead(ProgramState& state, const std::string& hostPath) {
   Result<platform::HostFile> opened = platform::HostFile::OpenRead(hostPath, /*followLink=*/false);
   if (!opened) {

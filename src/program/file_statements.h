@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/directory_lock.h"
 #include "platform/dos/host_dos.h"
 #include "platform/dos/host_file.h"
 #include "platform/dos/text_source.h"
@@ -94,6 +95,10 @@ bool ReadBytes(ProgramState& state, ProgramFile& file, std::string& out, std::si
 void WriteText(ProgramState& state, ProgramFile& file, std::string_view text, bool lineEnd = true);
 // Closes the file; an output file replaces the old one now.
 void CloseFile(ProgramState& state, ProgramFile& file);
+// The lock of the directory that holds the file `dosName`, for as long as
+// the result lives: the program's copies take turns at reading, merging
+// and rewriting a directory log. Nothing for a name that does not resolve.
+std::unique_ptr<platform::DirectoryLock> LockDirectoryOf(DosServices& dos, std::string_view dosName);
 // Deletes every file matching the DOS pattern; none matching traps error 53.
 void KillFiles(ProgramState& state, std::string_view pattern);
 // Sends bytes to the printer; a printer that cannot be written traps 25.

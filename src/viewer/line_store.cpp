@@ -227,6 +227,11 @@ std::string_view LineStore::RawBytes(int n) const {
 std::string LineStore::Text(int n) const {
   if (n < 1 || n > Count()) return {};
   if (auto it = edited_.find(n); it != edited_.end()) return it->second;
+  return LoadedText(n);
+}
+
+std::string LineStore::LoadedText(int n) const {
+  if (n < 1 || n > Count()) return {};
   std::string line(RawBytes(n));
   std::erase(line, '\0');
   if (log_ && LogHostField(line)) line.resize(kLogHostFieldTab);
@@ -244,6 +249,23 @@ std::string LineStore::HostField(int n) const {
   std::erase(line, '\0');
   const std::optional<std::string_view> field = LogHostField(line);
   return field ? std::string(*field) : std::string();
+}
+
+std::string LineStore::ColourLine() const {
+  if (!log_ || !read_) return {};
+  // A colour line is short: a longer first line is taken in part.
+  const std::int64_t end = std::min<std::int64_t>(starts_.empty() ? textEnd_ : starts_.front(), 1 << 20);
+  std::string line(static_cast<std::size_t>(end), '\0');
+  std::size_t have = 0;
+  while (have < line.size()) {
+    auto got = read_(static_cast<std::int64_t>(have), line.data() + have, line.size() - have);
+    if (!got || *got == 0) break;
+    have += *got;
+  }
+  line.resize(have);
+  line.resize(std::min(line.size(), line.find_first_of(std::string_view("\r\n\x1a", 3))));
+  std::erase(line, '\0');
+  return line;
 }
 
 std::string* LineStore::Edit(int n) {

@@ -38,8 +38,12 @@ class LineStore {
   // Line n (from 1) as shown: decoded, control codes masked. Empty past the
   // end.
   std::string Text(int n) const;
+  // Line n as it was read, whatever edit mode has made of it since.
+  std::string LoadedText(int n) const;
   // Line n made changeable (edit mode); nullptr past the end.
   std::string* Edit(int n);
+  // A log's colour line as it was read (the line the store drops).
+  std::string ColourLine() const;
   // A log's line n: the host-name field after its 78 characters, escaped
   // as the log keeps it (see model/log_host_field.h); empty for a line
   // without one. Text never holds it, so it is never shown, searched or

@@ -102,6 +102,13 @@ TEST(LineStore, EditedLinesAreKeptAndTheRestReadBack) {
   EXPECT_EQ(store.Text(2), "changed");
   EXPECT_EQ(store.Edit(3), nullptr);
   EXPECT_EQ(store.Text(3), "");
+  // What the editor's save compares with the log as it is then: the lines
+  // and the colour line as they were read.
+  EXPECT_EQ(store.LoadedText(2), "two");
+  EXPECT_EQ(store.ColourLine(), "colours");
+  EXPECT_EQ(LineStore::FromBytes("1 2 3\n\x1a", true).ColourLine(), "1 2 3");
+  EXPECT_EQ(LineStore::FromBytes("only colours", true).ColourLine(), "only colours");
+  EXPECT_EQ(LineStore::FromBytes("text\r\n", false).ColourLine(), "");
 }
 
 TEST(TextSource, CutsAtTheLimitAndNeverWaits) {

@@ -1,0 +1,53 @@
+// The directory lock around a log's read, merge and rewrite: a second
+// holder waits for the first, and never for ever.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/dos/directory_lock.h"
+
+namespace tolv::platform {
+namespace {
+
+class DirectoryLockTest : public ::testing::Test {
+ protected:
+  HostPath dir;
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolv-lock-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(DirectoryLockTest, ASecondHolderWaitsUntilTheFirstLetsGo) {
+  auto first = std::make_unique<DirectoryLock>(dir);
+  ASSERT_TRUE(first->Held());
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    first.reset();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  DirectoryLock second(dir);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  release.join();
+  EXPECT_TRUE(second.Held());
+  EXPECT_GE(waited, std::chrono::milliseconds(150));
+}
+
+TEST_F(DirectoryLockTest, ALockNeverLetGoIsPassedOverAndAMissingDirectoryLocksNothing) {
+  const DirectoryLock first(dir);
+  ASSERT_TRUE(first.Held());
+  const DirectoryLock second(dir);
+  EXPECT_FALSE(second.Held());
+  const DirectoryLock missing(dir / "gone");
+  EXPECT_FALSE(missing.Held());
+}
+
+}  // namespace
+}  // namespace tolv::platform
