@@ -67,8 +67,6 @@ run-build: deps-run
 # after all of them, lint.
 test: test-release test-asan test-clang test-fuzz
 	@$(MAKE) --no-print-directory lint
-# TEMPORARY until the whole-tree clang-format: remove the next line.
-test: export TOLV_LINT_FORMAT := warn
 
 # The layout of every C++ file against .clang-format and clang-tidy over
 # src/ (headers included) with the release tree's compile commands; a tool

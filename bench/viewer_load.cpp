@@ -41,7 +41,7 @@ long gCellsPerPageDown = 0;
 long gBytesPerPageDown = 0;
 constexpr int kLines = 1500;
 constexpr std::size_t kTextBytes = 8 * 1024 * 1024 - 3000;  // the files of the former size limit
-constexpr int kPageDowns = 70;                               // 1500 lines are 71 windows
+constexpr int kPageDowns = 70;                              // 1500 lines are 71 windows
 
 void Record(const std::string& name, double seconds) {
   auto it = gSeconds.find(name);

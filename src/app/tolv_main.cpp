@@ -179,7 +179,6 @@ int main(int argc, char** argv) {
   tolv::platform::IgnoreWriteFailureSignals();
   tolv::platform::SetEndSignalHook(EndSignal);
 
-
   std::string whyNot;
   std::unique_ptr<tolv::platform::TerminalBackend> terminal = tolv::platform::TerminalBackend::Open(whyNot);
   if (!terminal) {

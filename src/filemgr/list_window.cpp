@@ -71,7 +71,8 @@ class Window {
     console_.ClearBox(w_.top, w_.windowColumn, rows, w_.windowColumn + width + 1, Colour());
     FrameLine(w_.top - 1, frame::kDoubleTeeRight, frame::kDoubleTeeLeft);
     for (int r = w_.top; r <= state_.lastListRow; ++r) {
-      std::string field = RowText(static_cast<std::size_t>(w_.offset) + static_cast<std::size_t>(r - w_.top + 1));
+      std::string field =
+          RowText(static_cast<std::size_t>(w_.offset) + static_cast<std::size_t>(r - w_.top + 1));
       field.resize(width, ' ');
       console_.PrintAt(std::string{kVertical, ' '}, r, w_.windowColumn, Colour());
       console_.PrintAt(field, r, w_.windowColumn + 2, Colour());

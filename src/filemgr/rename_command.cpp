@@ -58,7 +58,8 @@ Next RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
   }
   // The entry as the listing found it: a file by its host name and its
   // identity, never whatever has its alias now.
-  const std::string full = JoinDos(fm.sourceDir, state.entryList.CommandName(static_cast<std::size_t>(fm.currentEntry)));
+  const std::string full =
+      JoinDos(fm.sourceDir, state.entryList.CommandName(static_cast<std::size_t>(fm.currentEntry)));
   auto looked = LookAtEntry(state.dos, full);
   auto resolved = ResolveName(state.dos, full);
   if (!looked || !resolved || !IsListedFile(state, full, fm.currentEntry)) {

@@ -9,7 +9,8 @@
 namespace tolv {
 
 LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
-  std::optional<platform::TextSource> opened = OpenTextSource(state, viewer.openName.empty() ? viewer.fileName : viewer.openName);
+  std::optional<platform::TextSource> opened =
+      OpenTextSource(state, viewer.openName.empty() ? viewer.fileName : viewer.openName);
   if (!opened) return LoadResult::Failed;
   auto source = std::make_shared<platform::TextSource>(std::move(*opened));
   const std::int64_t size = source->Size();

@@ -23,8 +23,9 @@ using test::Padded;
 using test::TempTree;
 using test::TestEnv;
 
-int RunOn(TestEnv& env) { return RunProgram(env.console, env.dos, env.interpreter, *env.printer, env.activity); }
-
+int RunOn(TestEnv& env) {
+  return RunProgram(env.console, env.dos, env.interpreter, *env.printer, env.activity);
+}
 
 TEST(ExitNotice, HasElevenLinesOfTextAndTheKeyLine) {
   const auto& lines = ExitNoticeLines();
@@ -71,8 +72,8 @@ TEST(RunProgram, ThePaletteIsProgrammedOnlyOnGraphicsArrays) {
 
 TEST(RunProgram, RestartsOnlyAfterDeviceAndFileErrors) {
   const std::vector<std::pair<int, bool>> cases = {
-      {0, false},  {5, false},  {23, false}, {24, true}, {25, true},  {52, true},
-      {53, false}, {61, true},  {62, false}, {70, true}, {71, true},  {76, true},
+      {0, false},  {5, false}, {23, false}, {24, true}, {25, true}, {52, true},
+      {53, false}, {61, true}, {62, false}, {70, true}, {71, true}, {76, true},
   };
   for (auto [code, restarts] : cases) EXPECT_EQ(RestartsAfter(code), restarts) << "error " << code;
 }

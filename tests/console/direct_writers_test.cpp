@@ -43,12 +43,10 @@ TEST(PrintAt, WritesWithoutTheCursorAndClipsOffScreenCells) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {5, 1, "hello", 5, 1, "hello"},
-      {5, 0, "xhello", 5, 1, "hello"},   // left of column 1 is clipped
-      {5, -3, "abcdhi", 5, 1, "hi"},
-      {0, 80, "ab", 1, 1, "b"},          // row 0, column 80 lies just before (1, 1)
-      {26, 1, "zz", 25, 1, " "},         // below the screen: nothing
-      {5, 81, "qq", 6, 1, " "},          // right of the screen: nothing
+      {5, 1, "hello", 5, 1, "hello"}, {5, 0, "xhello", 5, 1, "hello"},  // left of column 1 is clipped
+      {5, -3, "abcdhi", 5, 1, "hi"},  {0, 80, "ab", 1, 1, "b"},  // row 0, column 80 lies just before (1, 1)
+      {26, 1, "zz", 25, 1, " "},                                 // below the screen: nothing
+      {5, 81, "qq", 6, 1, " "},                                  // right of the screen: nothing
   };
   for (const Case& c : cases) {
     ConsoleFixture f;
@@ -83,7 +81,8 @@ TEST(DirectWriters, KeepAttributeWritesCharactersOnly) {
     EXPECT_EQ(f.Cols(5, 1, 6), "two   ");
     EXPECT_EQ(f.Cols(6, 1, 4), "  XX");
     for (int row = 1; row <= 25; ++row)
-      for (int column = 1; column <= 80; ++column) ASSERT_EQ(f.Attr(row, column), 0x5C) << row << "," << column;
+      for (int column = 1; column <= 80; ++column)
+        ASSERT_EQ(f.Attr(row, column), 0x5C) << row << "," << column;
   }
 }
 
@@ -97,7 +96,7 @@ TEST(PaintBox, WritesAnyAttributeAndKeepsCharacters) {
   EXPECT_EQ(f.Cols(4, 2, 4), "bar");
   f.console.PaintBox(-5, -5, 100, 100, Attribute{0x3F});  // clipped to the screen
   EXPECT_EQ(f.Attr(25, 80), 0x3F);
-  f.console.PaintBox(10, 10, 5, 5, Attribute{0});          // empty rectangle
+  f.console.PaintBox(10, 10, 5, 5, Attribute{0});  // empty rectangle
   EXPECT_EQ(f.Attr(7, 7), 0x3F);
 }
 

@@ -145,7 +145,8 @@ TEST(HeadlessTyping, TracePrintsEveryKeyWait) {
   f.console.WaitKey();
   std::string shown = f.screens.str();
   std::size_t count = 0;
-  for (std::size_t at = shown.find("--- screen ---"); at != std::string::npos; at = shown.find("--- screen ---", at + 1))
+  for (std::size_t at = shown.find("--- screen ---"); at != std::string::npos;
+       at = shown.find("--- screen ---", at + 1))
     ++count;
   EXPECT_EQ(count, 2u);
 }
@@ -153,9 +154,9 @@ TEST(HeadlessTyping, TracePrintsEveryKeyWait) {
 TEST(ConsoleSound, ToneRecordsAndWaitsVirtualTime) {
   ConsoleFixture f;
   f.console.Tone(500, 3);
-  f.console.Tone(36, 3);     // too low: nothing, no wait
-  f.console.Tone(500, 0);    // on and off, no wait
-  f.console.Tone(-1, 1);     // 65535 Hz as an unsigned value
+  f.console.Tone(36, 3);   // too low: nothing, no wait
+  f.console.Tone(500, 0);  // on and off, no wait
+  f.console.Tone(-1, 1);   // 65535 Hz as an unsigned value
   f.console.WaitTicks(-4);
   f.console.WaitTicks(2);
   EXPECT_EQ(f.backend.Tones(), (std::vector<std::pair<int, int>>{{500, 3}, {500, 0}, {-1, 1}}));

@@ -11,8 +11,9 @@ struct Answer {
   bool escaped;
 };
 
-Answer Edit(ConsoleFixture& f, std::string proposed, int maximumLength, std::string_view prompt = "NEW DIRECTORY: ",
-            int row = 2, int column = 3, Attribute attr = Attribute{14}) {
+Answer Edit(ConsoleFixture& f, std::string proposed, int maximumLength,
+            std::string_view prompt = "NEW DIRECTORY: ", int row = 2, int column = 3,
+            Attribute attr = Attribute{14}) {
   const LineEnd end = EditLine(f.console, attr, row, column, prompt, maximumLength, proposed);
   return {proposed, end == LineEnd::Escaped};
 }
@@ -26,16 +27,16 @@ TEST(EditLine, AnswersByTheKeyRules) {
     bool escaped;
   };
   const Case cases[] = {
-      {"X{Enter}", "C:\\DOS", 50, "X", false},                 // the first key replaces
-      {"{Bksp}X{Enter}", "C:\\DOS", 50, "C:\\DOX", false},     // after BACKSPACE it appends
+      {"X{Enter}", "C:\\DOS", 50, "X", false},              // the first key replaces
+      {"{Bksp}X{Enter}", "C:\\DOS", 50, "C:\\DOX", false},  // after BACKSPACE it appends
       {"{Left}{Left}XY{Enter}", "C:\\DOS", 50, "C:\\DXY", false},
-      {"{Enter}", "C:\\DOS", 50, "C:\\DOS", false},            // untouched text unchanged
-      {"{F1}{Up}X{Enter}", "C:\\DOS", 50, "X", false},         // extended keys are ignored
-      {"abcd", "", 3, "abcd", false},                          // the key past the maximum ends it
-      {"XYZW", "proposed", 3, "XYZW", false},                  // replacement makes no length check
-      {"ab{Esc}", "", 10, "ab", true},                        // ESC keeps the text
+      {"{Enter}", "C:\\DOS", 50, "C:\\DOS", false},     // untouched text unchanged
+      {"{F1}{Up}X{Enter}", "C:\\DOS", 50, "X", false},  // extended keys are ignored
+      {"abcd", "", 3, "abcd", false},                   // the key past the maximum ends it
+      {"XYZW", "proposed", 3, "XYZW", false},           // replacement makes no length check
+      {"ab{Esc}", "", 10, "ab", true},                  // ESC keeps the text
       {"{Bksp}{Bksp}{Bksp}{Enter}", "ab", 10, "", false},
-      {"{Tab}{Enter}", "", 10, "\t", false},                   // control characters are text
+      {"{Tab}{Enter}", "", 10, "\t", false},  // control characters are text
       // maximum length 0: a press-any-key question
       {"{F1}{Esc}", "", 0, "", true},
       {"{F1}q", "", 0, "q", false},
@@ -103,7 +104,7 @@ TEST(EditLine, CursorDuringTheQuestion) {
   EXPECT_EQ(watch.seen[0], std::make_tuple(2, 8, true, 6));  // after "P: xy"
   EXPECT_EQ(std::get<1>(watch.seen[1]), 7);                  // "a" replaced the proposal
   EXPECT_EQ(std::get<1>(watch.seen[2]), 6);
-  EXPECT_EQ(std::get<1>(watch.seen[3]), 6);                  // BACKSPACE on empty text stays
+  EXPECT_EQ(std::get<1>(watch.seen[3]), 6);  // BACKSPACE on empty text stays
   EXPECT_FALSE(console.Screen().cursorVisible);
 }
 
@@ -116,7 +117,7 @@ TEST(EditLine, EchoedTabsStayInTheRow) {
     std::string text;
   };
   const Case cases[] = {
-      {"{Tab}{Enter}", "C:\\DOS", "\t"},                               // TAB replaces the proposal
+      {"{Tab}{Enter}", "C:\\DOS", "\t"},                                      // TAB replaces the proposal
       {"{Enter}", "\t" + std::string(70, 'p'), "\t" + std::string(70, 'p')},  // TAB in the proposal
   };
   for (const Case& c : cases) {

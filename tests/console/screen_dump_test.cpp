@@ -18,7 +18,7 @@ TEST(Glyphs, EveryCodeIsOneCharacterAndMapsBack) {
     ASSERT_EQ(CharCount(g), 1u) << code;
     // Decode and map back.
     auto* p = reinterpret_cast<const unsigned char*>(g.data());
-    char32_t cp = g.size() == 1 ? p[0]
+    char32_t cp = g.size() == 1   ? p[0]
                   : g.size() == 2 ? ((p[0] & 0x1F) << 6) | (p[1] & 0x3F)
                                   : ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
     if (code != 0) {

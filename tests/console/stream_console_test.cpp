@@ -13,7 +13,8 @@ TEST(StreamConsole, ColourAttributeFromForegroundAndBackground) {
   struct Case {
     int fg, bg, attr;
   };
-  for (Case c : {Case{15, 1, 0x1F}, Case{20, 7, 0xF4}, Case{7, 9, 0x17}, Case{31, 15, 0xFF}, Case{0, 0, 0x00}}) {
+  for (Case c :
+       {Case{15, 1, 0x1F}, Case{20, 7, 0xF4}, Case{7, 9, 0x17}, Case{31, 15, 0xFF}, Case{0, 0, 0x00}}) {
     ConsoleFixture f;
     f.console.SetColour(c.fg, c.bg);
     f.At(1, 1);
@@ -117,20 +118,32 @@ TEST(StreamConsole, ControlCodes) {
   EXPECT_EQ(f.Cols(7, 5, 5), "a");
   EXPECT_EQ(f.Cols(8, 1, 1), "b");
   EXPECT_EQ(f.Cols(9, 1, 1), "c");
-  f.console.PrintText("\x0b" "d");  // home to the viewport's top row
+  f.console.PrintText(
+      "\x0b"
+      "d");  // home to the viewport's top row
   EXPECT_EQ(f.Cols(5, 1, 1), "d");
-  f.console.PrintText("\x1d\x1d" "e");  // left twice: from column 2 back to the previous row's end
+  f.console.PrintText(
+      "\x1d\x1d"
+      "e");  // left twice: from column 2 back to the previous row's end
   EXPECT_EQ(f.Cols(5, 1, 1), "e");
-  f.console.PrintText("\x1e\x1e" "f");  // up stops at the top row
+  f.console.PrintText(
+      "\x1e\x1e"
+      "f");  // up stops at the top row
   EXPECT_EQ(f.Cols(5, 2, 2), "f");
   f.console.MoveCursor(CursorArgs{.row = 6, .column = 1});
-  f.console.PrintText("\x1d" "g");  // left at a row's start: previous row, column 80
+  f.console.PrintText(
+      "\x1d"
+      "g");  // left at a row's start: previous row, column 80
   EXPECT_EQ(f.Cols(5, 80, 80), "g");
   f.console.MoveCursor(CursorArgs{.row = 6, .column = 80});
-  f.console.PrintText("\x1c" "h");  // right at a row's end: next row, column 1
+  f.console.PrintText(
+      "\x1c"
+      "h");  // right at a row's end: next row, column 1
   EXPECT_EQ(f.Cols(7, 1, 1), "h");
   f.console.MoveCursor(CursorArgs{.row = 9, .column = 3});
-  f.console.PrintText("\x1f\x1f\x1f" "i");  // down stops at the bottom row
+  f.console.PrintText(
+      "\x1f\x1f\x1f"
+      "i");  // down stops at the bottom row
   EXPECT_EQ(f.Cols(10, 3, 3), "i");
   f.console.PrintText("\x08\x1b\x01");  // other codes are glyphs
   EXPECT_EQ(f.Cols(10, 4, 6), "\x08\x1b\x01");
@@ -194,8 +207,8 @@ TEST(StreamConsole, InvalidArgumentsAreError5AndChangeNothing) {
   f.console.SetViewport(2, 20);
   f.console.MoveCursor(CursorArgs{.row = 10, .column = 10});
   f.errors.clear();
-  f.console.MoveCursor(CursorArgs{.row = 1, .column = 1});   // above the viewport
-  f.console.MoveCursor(CursorArgs{.row = 22});               // below it, not row 25
+  f.console.MoveCursor(CursorArgs{.row = 1, .column = 1});  // above the viewport
+  f.console.MoveCursor(CursorArgs{.row = 22});              // below it, not row 25
   f.console.MoveCursor(CursorArgs{.column = 81});
   f.console.MoveCursor(CursorArgs{.column = 0});
   f.console.SetColour(32);

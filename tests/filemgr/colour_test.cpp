@@ -27,16 +27,14 @@ struct NextColourCase {
 
 TEST(NextColour, StepsForegroundsThroughTheBrightColoursAndBackgroundsByOne) {
   const std::vector<NextColourCase> cases = {
-      {15, 1, 10, 31},   // past bright white the cycle starts at light green
-      {10, 1, 11, 31},
-      {14, 1, 15, 31},
-      {3, 1, 4, 31},     // a dark foreground steps on until it reaches the cycle
-      {1, 0, 18, 79},    // blue on black: blue on blue moves on to green on blue
-      {15, 0, 31, 79},   // white on blue: the box turns white on red
-      {31, 0, 47, 31},
-      {111, 0, 127, 31},  // no upper limit for the background here
-      {26, 1, 27, 79},   // light green on blue -> light cyan on blue
-      {-1, 1, 10, 31},   // a negative value: background 0, foreground value + 16
+      {15, 1, 10, 31},  // past bright white the cycle starts at light green
+      {10, 1, 11, 31}, {14, 1, 15, 31},
+      {3, 1, 4, 31},                       // a dark foreground steps on until it reaches the cycle
+      {1, 0, 18, 79},                      // blue on black: blue on blue moves on to green on blue
+      {15, 0, 31, 79},                     // white on blue: the box turns white on red
+      {31, 0, 47, 31}, {111, 0, 127, 31},  // no upper limit for the background here
+      {26, 1, 27, 79},                     // light green on blue -> light cyan on blue
+      {-1, 1, 10, 31},                     // a negative value: background 0, foreground value + 16
       {-1, 0, 31, 79},
   };
   TempTree tree;
@@ -62,7 +60,7 @@ TEST(DefaultColours, SetsTheSchemeAndScreenColours) {
   state.screenBg = 4;
   DefaultColours(state);
   const std::array<Attribute, 8> defaults = {Attribute{15}, Attribute{63}, Attribute{116}, Attribute{15},
-                                             Attribute{11}, Attribute{14}, Attribute{15}, Attribute{31}};
+                                             Attribute{11}, Attribute{14}, Attribute{15},  Attribute{31}};
   EXPECT_EQ(state.colours.Values(), defaults);
   EXPECT_EQ(state.screenFg, 15);
   EXPECT_EQ(state.screenBg, 0);
@@ -70,8 +68,8 @@ TEST(DefaultColours, SetsTheSchemeAndScreenColours) {
 
 TEST(DetectVideo, ClassifiesTheDisplayFlags) {
   const std::vector<std::pair<int, int>> cases = {
-      {0x200, 3}, {0x20, 3}, {0x10, 3}, {0x8, 2}, {0x4, 2}, {0x2, 1}, {0x1, 1},
-      {0x40, 1},  {0x80, 1}, {0x100, 1}, {0, 1},  {0x28, 3}, {0x102, 1},
+      {0x200, 3}, {0x20, 3}, {0x10, 3},  {0x8, 2}, {0x4, 2},  {0x2, 1},   {0x1, 1},
+      {0x40, 1},  {0x80, 1}, {0x100, 1}, {0, 1},   {0x28, 3}, {0x102, 1},
   };
   for (auto [flags, kind] : cases) EXPECT_EQ(VideoKindFromFlags(flags), kind) << "flags " << flags;
 

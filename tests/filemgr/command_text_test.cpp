@@ -11,17 +11,18 @@ TEST(CommandTextTest, ProgressAndFailureLines) {
   EXPECT_EQ(ProgressLine(false, "C:\\Util\\", "readme.txt  ", "a:\\games\\"),
             " COPYING C:\\UTIL\\README.TXT    TO  A:\\GAMES\\");
   EXPECT_EQ(ProgressLine(true, "C:\\", "a.b         ", "A:"), " MOVING C:\\A.B           TO  A:");
-  EXPECT_EQ(CantLine(false, "readme.txt"), " CAN'T COPY readme.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT ");
+  EXPECT_EQ(CantLine(false, "readme.txt"),
+            " CAN'T COPY readme.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT ");
   EXPECT_EQ(CantLine(true, "a"), " CAN'T MOVE a - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT ");
 }
 
 TEST(CommandTextTest, PathPieces) {
   struct Case {
     const char* in;
-    const char* cut;       // CutListingSuffix
-    const char* spec;      // FileSpecification
-    const char* listing;   // FullListingPath
-    const char* target;    // TargetDirectoryText
+    const char* cut;      // CutListingSuffix
+    const char* spec;     // FileSpecification
+    const char* listing;  // FullListingPath
+    const char* target;   // TargetDirectoryText
   };
   for (const Case& c : {
            Case{"C:\\UTIL\\*.*", "C:\\UTIL", "*.*", "C:\\UTIL\\*.*", "C:\\UTIL\\*.*\\"},

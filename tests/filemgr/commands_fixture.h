@@ -41,7 +41,8 @@ class CommandsTest : public ::testing::Test {
     tree->Dir("a");
     tree->Dir("c");
     tree->Dir("d");
-    Start(keys, {Drive('A', tree->Path("a")), Drive('C', tree->Path("c")), Drive('D', tree->Path("d"), true)});
+    Start(keys,
+          {Drive('A', tree->Path("a")), Drive('C', tree->Path("c")), Drive('D', tree->Path("d"), true)});
   }
   void Start(std::string_view keys, std::vector<platform::DriveMapping> drives) {
     env = std::make_unique<TestEnv>(keys, std::move(drives));
@@ -76,7 +77,8 @@ class CommandsTest : public ::testing::Test {
     fm.currentEntry = i;
     ToggleMark(S(), fm);
     fm.currentEntry = highlighted;
-    ASSERT_EQ(S().entryList[i][markColumn - 1], static_cast<char>(kMarkChar)) << name << " was marked already";
+    ASSERT_EQ(S().entryList[i][markColumn - 1], static_cast<char>(kMarkChar))
+        << name << " was marked already";
   }
   void MarkAll() {
     for (int i = fm.dirCount + 1; i <= fm.dirCount + fm.fileCount; ++i) {
@@ -113,6 +115,5 @@ inline std::string LogLine(std::string_view name, std::string_view description) 
   line.resize(37, ' ');
   return line + " " + std::string(description);
 }
-
 
 }  // namespace tolv::test

@@ -20,8 +20,8 @@ class CopyMoveTest : public CommandsTest {
     tree->File("c/WORK/a.txt", "alpha");
     tree->File("c/WORK/b.txt", "bravo!");
     tree->File("c/WORK/empty.dat", "");
-    tree->File("c/WORK/WORK.l@g", ColourLine(ColourScheme{}) + "\r\n" + LogLine("a.txt", "First file") + "\r\n" +
-                                     LogLine("b.txt", "Second, with a comma") + "\r\n");
+    tree->File("c/WORK/WORK.l@g", ColourLine(ColourScheme{}) + "\r\n" + LogLine("a.txt", "First file") +
+                                      "\r\n" + LogLine("b.txt", "Second, with a comma") + "\r\n");
     tree->Dir("c/DEST");
     tree->Dir("a/SUB");
   }
@@ -131,8 +131,7 @@ TEST_F(CopyMoveTest, TargetThatDoesNotExist) {
     Mark("a.txt");
     EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue) << answer;
     ASSERT_EQ(SnappedStatusRows().size(), 1u) << answer;
-    EXPECT_EQ(SnappedStatusRows()[0],
-              " " + UpperCase(answer) + " DOES NOT EXIST - PRESS ANY KEY TO CONTINUE")
+    EXPECT_EQ(SnappedStatusRows()[0], " " + UpperCase(answer) + " DOES NOT EXIST - PRESS ANY KEY TO CONTINUE")
         << answer;
     EXPECT_EQ(fm.copyTarget, "") << answer;
     EXPECT_EQ(MarkedCount(), 1) << answer;
@@ -195,7 +194,8 @@ TEST_F(CopyMoveTest, SourceVanishedSinceTheListing) {
   std::filesystem::remove(tree->Path("c/WORK/empty.dat"));
   CopyOrMove(S(), fm, false);
   ASSERT_EQ(SnappedStatusRows().size(), 1u);
-  EXPECT_EQ(SnappedStatusRows()[0], " CAN'T COPY empty.dat - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
+  EXPECT_EQ(SnappedStatusRows()[0],
+            " CAN'T COPY empty.dat - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
   EXPECT_EQ(tree->Read("c/DEST/b.txt"), "bravo!");
   EXPECT_FALSE(tree->Exists("c/DEST/empty.dat"));
   EXPECT_TRUE(IsMarked(S().entryList[Entry("empty.dat")]));
@@ -245,14 +245,17 @@ TEST_F(CopyMoveTest, SourcePathLongerThanTheFileServicesTake) {
   Mark("longname.txt");
   CopyOrMove(S(), fm, false);
   ASSERT_EQ(SnappedStatusRows().size(), 1u);
-  EXPECT_EQ(SnappedStatusRows()[0], " CAN'T COPY longname.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
+  EXPECT_EQ(SnappedStatusRows()[0],
+            " CAN'T COPY longname.txt - PRESS ANY KEY FOR NEXT FILE OR [ESCAPE] TO QUIT");
   EXPECT_FALSE(tree->Exists("c/DEST/longname.txt"));
 }
 
 TEST_F(CopyMoveTest, CopyOrMoveOntoTheListedDirectoryThroughALinkLosesNothing) {
   MakeTree();
   std::filesystem::create_directory_symlink(tree->Path("c/WORK"), tree->Path("c/LINK"));
-  Start("C:\\LINK{Enter}x" "C:\\LINK{Enter}x");
+  Start(
+      "C:\\LINK{Enter}x"
+      "C:\\LINK{Enter}x");
   Load("C:\\WORK\\*.*");
   Mark("a.txt");
   CopyOrMove(S(), fm, false);
@@ -274,7 +277,9 @@ TEST_F(CopyMoveTest, LongHostNamesSurviveCopyAndMove) {
   tree->File("c/WORK/Quarterly Report.txt", "q");
   tree->File("c/WORK/archive.tar.gz", "z");
   tree->Dir("c/DEST");
-  Start("C:\\DEST{Enter}" "C:\\DEST{Enter}");
+  Start(
+      "C:\\DEST{Enter}"
+      "C:\\DEST{Enter}");
   Load("C:\\WORK\\*.*");
   int quarterly = 0, archive = 0;
   for (int i = fm.dirCount + 1; i <= fm.dirCount + fm.fileCount; ++i) {
@@ -390,7 +395,10 @@ TEST_F(CopyMoveTest, OnlyAnEmptyFileMarked) {
 TEST_F(CopyMoveTest, RefusalsOnAWriteProtectedDrive) {
   tree->File("d/FILES/r.txt", "read me");
   tree->Dir("c/DEST");
-  Start("k" "{Snap}x" "C:\\DEST{Enter}");
+  Start(
+      "k"
+      "{Snap}x"
+      "C:\\DEST{Enter}");
   Load("D:\\FILES\\*.*");  // the write warning takes "k"
   ASSERT_FALSE(S().diskWritable);
 
@@ -509,7 +517,8 @@ TEST_F(CopyMoveTest, AllOfADirectoryIntoItsNamesakeKeepsTheTargetsDescriptions) 
     const std::string targetLog = "1 2 3 4 5 6 7 8\r\n" + LogLine("old.txt", "kept") + "\r\n";
     tree->File("c/DOCS/a.txt", "alpha");
     tree->File("c/DOCS/b.txt", "bravo!");
-    tree->File("c/DOCS/DOCS.l@g", ColourLine(ColourScheme{}) + "\r\n" + LogLine("a.txt", "First file") + "\r\n");
+    tree->File("c/DOCS/DOCS.l@g",
+               ColourLine(ColourScheme{}) + "\r\n" + LogLine("a.txt", "First file") + "\r\n");
     tree->File("a/DOCS/old.txt", "old");
     tree->File("a/DOCS/DOCS.l@g", targetLog);
     Start("A:\\DOCS{Enter}{Snap}x");
@@ -574,7 +583,6 @@ TEST_F(CopyMoveTest, AMoveWhoseLogLineCannotBeWrittenLeavesTheFile) {
   EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"), destLog);
 }
 
-
 TEST_F(CopyMoveTest, AFailedMoveGivesTheFileItWouldReplaceItsDescriptionBack) {
   // A read-only file of the same name in the target refuses the move after
   // the moved file's line went into the target's log.
@@ -583,7 +591,8 @@ TEST_F(CopyMoveTest, AFailedMoveGivesTheFileItWouldReplaceItsDescriptionBack) {
     std::string destLog;
     std::string description;  // of the target's a.txt afterwards
   } cases[] = {
-      {"described", "1 2 3 4 5 6 7 8\r\n" + LogLine("a.txt", "the target's own") + "\r\n", "the target's own"},
+      {"described", "1 2 3 4 5 6 7 8\r\n" + LogLine("a.txt", "the target's own") + "\r\n",
+       "the target's own"},
       {"not described", "1 2 3 4 5 6 7 8\r\n", noDescription},
   };
   for (const auto& c : cases) {

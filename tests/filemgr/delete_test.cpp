@@ -29,8 +29,8 @@ class DeleteTest : public CommandsTest {
 };
 
 struct AnswerCase {
-  const char* keys;       // one answer per question, each after a {Snap}
-  const char* deleted;    // per file in list order: 1 deleted, 0 kept
+  const char* keys;     // one answer per question, each after a {Snap}
+  const char* deleted;  // per file in list order: 1 deleted, 0 kept
   int questions;
 };
 
@@ -89,7 +89,9 @@ TEST_F(DeleteTest, ReadOnlyFileIsReportedAndKept) {
 TEST_F(DeleteTest, NothingMarkedAndWriteProtected) {
   tree->File("d/FILES/r.txt", "r");
   tree->Dir("c/WORK");
-  Start("{Snap}x" "k");
+  Start(
+      "{Snap}x"
+      "k");
   Load("C:\\WORK\\*.*");
   EXPECT_EQ(DeleteMarked(S(), fm), Next::Continue);
   ASSERT_EQ(SnappedStatusRows().size(), 1u);

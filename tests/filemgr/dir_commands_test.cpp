@@ -69,8 +69,8 @@ TEST_F(DirCommandsTest, DriveWithoutDiskAndEscapeKeepsTheList) {
 struct ChangeDirCase {
   const char* label;
   const char* keys;
-  bool tempExists;       // C:\TEMP is there, empty
-  bool tempIsFile;       // a file named TEMP is there
+  bool tempExists;  // C:\TEMP is there, empty
+  bool tempIsFile;  // a file named TEMP is there
   Next next;
   const char* pathAfter;  // currentPath after the command
   const char* listed;     // what the reload lists ("" when no reload)
@@ -109,26 +109,30 @@ TEST_P(ChangeDirTest, Runs) {
 INSTANTIATE_TEST_SUITE_P(
     F2, ChangeDirTest,
     ::testing::Values(
-        ChangeDirCase{"makes TEMP", "TEMP{Enter}", false, false, Next::Continue, "TEMP\\*.*", "C:\\TEMP\\*.*", ""},
+        ChangeDirCase{"makes TEMP", "TEMP{Enter}", false, false, Next::Continue, "TEMP\\*.*", "C:\\TEMP\\*.*",
+                      ""},
         ChangeDirCase{"enters an empty TEMP", "temp{Enter}", true, false, Next::Continue, "temp\\*.*",
                       "C:\\TEMP\\*.*", ""},
         ChangeDirCase{"absolute answer", "C:\\TEMP\\*.*{Enter}", true, false, Next::Continue, "C:\\TEMP\\*.*",
                       "C:\\TEMP\\*.*", ""},
-        ChangeDirCase{"ENTER keeps the listed path", "{Enter}", false, false, Next::Continue, "C:\\*.*", "C:\\*.*",
-                      ""},
+        ChangeDirCase{"ENTER keeps the listed path", "{Enter}", false, false, Next::Continue, "C:\\*.*",
+                      "C:\\*.*", ""},
         ChangeDirCase{"ESC after typing", "TE{Esc}", false, false, Next::Rebuild, "C:\\*.*", "", ""},
         ChangeDirCase{"emptied answer", "T{Bksp}{Enter}", false, false, Next::Continue, "C:\\*.*", "", ""},
-        ChangeDirCase{"a file of that name", "TEMP{Enter}{Snap}x", false, true, Next::Continue, "TEMP\\*.*", "",
-                      " CAN'T MAKE TEMP - PRESS ANY KEY TO CONTINUE "}),
+        ChangeDirCase{"a file of that name", "TEMP{Enter}{Snap}x", false, true, Next::Continue, "TEMP\\*.*",
+                      "", " CAN'T MAKE TEMP - PRESS ANY KEY TO CONTINUE "}),
     [](const auto& info) {
       std::string n = info.param.label;
-      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
 
 TEST_F(DirCommandsTest, MakeOnReadOnlyDriveBeepsAndReloads) {
   tree->Dir("d/OLD");
-  Start("k" "NEW{Enter}");
+  Start(
+      "k"
+      "NEW{Enter}");
   Load("D:\\*.*");  // the write test warns once ("k")
   ASSERT_FALSE(S().diskWritable);
   const int tones = Tones();
@@ -198,29 +202,29 @@ TEST_P(RemoveDirTest, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(
     AltF4, RemoveDirTest,
-    ::testing::Values(
-        RemoveCase{"empty with its log", EmptyWithLog, "OLD{Enter}", true, ""},
-        RemoveCase{"empty without a log", EmptyWithoutLog, "old\\{Enter}", true, ""},
-        RemoveCase{"absolute answer", EmptyWithLog, "C:\\WORK\\OLD\\*.*{Enter}", true, ""},
-        // A directory that holds more is counted and asked about; only Y
-        // removes it.
-        RemoveCase{"holds a file", HoldsAFile, "OLD{Enter}{Snap}x", false,
-                   " DELETE C:\\WORK\\OLD WITH 2 FILES IN 1 DIRECTORIES? [Y/*N] "},
-        RemoveCase{"holds a hidden file", HoldsADotfile, "OLD{Enter}{Snap}{Esc}", false,
-                   " DELETE C:\\WORK\\OLD WITH 2 FILES IN 1 DIRECTORIES? [Y/*N] "},
-        RemoveCase{"holds a directory", HoldsADirectory, "OLD{Enter}{Snap}n", false,
-                   " DELETE C:\\WORK\\OLD WITH 1 FILES IN 2 DIRECTORIES? [Y/*N] "},
-        RemoveCase{"holds a directory, yes", HoldsADirectory, "OLD{Enter}{Snap}Y", true,
-                   " DELETE C:\\WORK\\OLD WITH 1 FILES IN 2 DIRECTORIES? [Y/*N] "},
-        RemoveCase{"a read-only log", ReadOnlyLog, "OLD{Enter}{Snap}x", false,
-                   " CAN'T DELETE OLD - PRESS ANY KEY TO CONTINUE "},
-        RemoveCase{"the listed directory", EmptyWithLog, "{Enter}{Snap}x", false,
-                   " CAN'T DELETE C:\\WORK - PRESS ANY KEY TO CONTINUE "},
-        RemoveCase{"does not exist", EmptyWithLog, "gone{Enter}{Snap}x", false,
-                   " CAN'T DELETE GONE - PRESS ANY KEY TO CONTINUE "}),
+    ::testing::Values(RemoveCase{"empty with its log", EmptyWithLog, "OLD{Enter}", true, ""},
+                      RemoveCase{"empty without a log", EmptyWithoutLog, "old\\{Enter}", true, ""},
+                      RemoveCase{"absolute answer", EmptyWithLog, "C:\\WORK\\OLD\\*.*{Enter}", true, ""},
+                      // A directory that holds more is counted and asked about; only Y
+                      // removes it.
+                      RemoveCase{"holds a file", HoldsAFile, "OLD{Enter}{Snap}x", false,
+                                 " DELETE C:\\WORK\\OLD WITH 2 FILES IN 1 DIRECTORIES? [Y/*N] "},
+                      RemoveCase{"holds a hidden file", HoldsADotfile, "OLD{Enter}{Snap}{Esc}", false,
+                                 " DELETE C:\\WORK\\OLD WITH 2 FILES IN 1 DIRECTORIES? [Y/*N] "},
+                      RemoveCase{"holds a directory", HoldsADirectory, "OLD{Enter}{Snap}n", false,
+                                 " DELETE C:\\WORK\\OLD WITH 1 FILES IN 2 DIRECTORIES? [Y/*N] "},
+                      RemoveCase{"holds a directory, yes", HoldsADirectory, "OLD{Enter}{Snap}Y", true,
+                                 " DELETE C:\\WORK\\OLD WITH 1 FILES IN 2 DIRECTORIES? [Y/*N] "},
+                      RemoveCase{"a read-only log", ReadOnlyLog, "OLD{Enter}{Snap}x", false,
+                                 " CAN'T DELETE OLD - PRESS ANY KEY TO CONTINUE "},
+                      RemoveCase{"the listed directory", EmptyWithLog, "{Enter}{Snap}x", false,
+                                 " CAN'T DELETE C:\\WORK - PRESS ANY KEY TO CONTINUE "},
+                      RemoveCase{"does not exist", EmptyWithLog, "gone{Enter}{Snap}x", false,
+                                 " CAN'T DELETE GONE - PRESS ANY KEY TO CONTINUE "}),
     [](const auto& info) {
       std::string n = info.param.label;
-      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
 

@@ -25,7 +25,6 @@ const std::string kDashes(38, '-');
 const std::string kMark(1, '\xFB');
 const char* const kQuestion = " FILES ARE MARKED. CONTINUE ANYWAY? [Y/*N] ";
 
-
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find("\r\n")); }
 
 // After F6 the root of C lists: [-A-] [-B-] [-D-] ALPHA BETA c.l@g empty.dat
@@ -101,7 +100,7 @@ TEST(FileManagerScreen, CreatesTheLogWithDefaultDescriptionsAndMergesItBack) {
 
 struct MarkCase {
   const char* keys;
-  std::string area;           // row 24, columns 30-61
+  std::string area;  // row 24, columns 30-61
   std::vector<int> markedRows;
 };
 
@@ -256,14 +255,14 @@ TEST(FileManagerScreen, ColourStepsRedrawTheScreenAndGoIntoTheLog) {
   const ColourScheme& colours = f.S().colours;
   EXPECT_EQ(colours.listColour.value, 31);
   EXPECT_EQ(FirstLine(f.c.Read("C.l@g")), ColourLine(colours));
-  EXPECT_EQ(f.Attr(1, 1), 31);     // frame
-  EXPECT_EQ(f.Attr(2, 3), 30);     // title text: yellow on blue
-  EXPECT_EQ(f.Attr(5, 3), 31);     // entry rows
-  EXPECT_EQ(f.Attr(23, 80), 31);   // the blank rows, to the last column
-  EXPECT_EQ(f.Attr(4, 2), 63);     // the bar
-  EXPECT_EQ(f.Attr(24, 1), 27);    // info row
-  EXPECT_EQ(f.Attr(25, 1), 116);   // status line unchanged
-  EXPECT_EQ(f.Attr(8, 20), 79);    // the box turns white on red on blue
+  EXPECT_EQ(f.Attr(1, 1), 31);    // frame
+  EXPECT_EQ(f.Attr(2, 3), 30);    // title text: yellow on blue
+  EXPECT_EQ(f.Attr(5, 3), 31);    // entry rows
+  EXPECT_EQ(f.Attr(23, 80), 31);  // the blank rows, to the last column
+  EXPECT_EQ(f.Attr(4, 2), 63);    // the bar
+  EXPECT_EQ(f.Attr(24, 1), 27);   // info row
+  EXPECT_EQ(f.Attr(25, 1), 116);  // status line unchanged
+  EXPECT_EQ(f.Attr(8, 20), 79);   // the box turns white on red on blue
 
   // The next visit reads the colours back from the log.
   EXPECT_FALSE(f.Run(""));

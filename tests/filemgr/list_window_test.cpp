@@ -216,7 +216,7 @@ TEST(ListWindow, SeparatorLinesAreSteppedOver) {
 
 TEST(ListWindow, FirstLetterSearch) {
   // As the root of C: lists them: drive entries, directories, then files.
-  const std::vector<std::string> entries = {"[-A-]", "[-D-]", "DOCS", "GAMES",
+  const std::vector<std::string> entries = {"[-A-]",     "[-D-]",    "DOCS",    "GAMES",
                                             "apple.txt", "data.txt", "dog.txt", "[-C-]"};
   struct Case {
     const char* keys;
@@ -225,16 +225,14 @@ TEST(ListWindow, FirstLetterSearch) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {"d", 1, 1, 2},             // the drive entry: its third character counts
-      {"dd", 2, 1, 3},            // then the directory
-      {"ddd", 3, 1, 6},           // then the files, in either case
-      {"dddd", 4, 1, 7},
-      {"ddddd", 5, 1, 2},         // and round to the top once
-      {"D", 1, 3, 6},
-      {"c", 1, 1, 8},             // the entry of drive C
-      {"z", 1, 4, 4},             // no match: nothing moves
-      {"g", 1, 4, 4},             // the only match is the highlighted entry itself
-      {"a", 1, 8, 1},             // from the last entry the search starts at the first
+      {"d", 1, 1, 2},                         // the drive entry: its third character counts
+      {"dd", 2, 1, 3},                        // then the directory
+      {"ddd", 3, 1, 6},                       // then the files, in either case
+      {"dddd", 4, 1, 7}, {"ddddd", 5, 1, 2},  // and round to the top once
+      {"D", 1, 3, 6},    {"c", 1, 1, 8},      // the entry of drive C
+      {"z", 1, 4, 4},                         // no match: nothing moves
+      {"g", 1, 4, 4},                         // the only match is the highlighted entry itself
+      {"a", 1, 8, 1},                         // from the last entry the search starts at the first
   };
   for (const auto& c : cases) {
     ListFixture f(c.keys, entries);
@@ -246,8 +244,8 @@ TEST(ListWindow, FirstLetterSearch) {
 
 TEST(ListWindow, FirstLetterSearchScrollsTheMatchIntoView) {
   std::vector<std::string> entries = Numbered(60);
-  entries[39] = "xylophone";   // entry 40
-  entries[4] = "yak";          // entry 5
+  entries[39] = "xylophone";  // entry 40
+  entries[4] = "yak";         // entry 5
   ListFixture f("x{End}y", entries);
   f.NextKey();
   EXPECT_EQ(f.current, 40);

@@ -41,7 +41,8 @@ class RunOrViewTest : public ::testing::Test {
   void Select(std::string_view name) {
     for (int i = 1; i <= fm.dirCount + fm.fileCount; ++i) {
       const std::string& line = S().entryList[static_cast<std::size_t>(i)];
-      if (line.compare(0, name.size(), name) == 0 && (line.size() == name.size() || line[name.size()] == ' ')) {
+      if (line.compare(0, name.size(), name) == 0 &&
+          (line.size() == name.size() || line[name.size()] == ' ')) {
         fm.currentEntry = i;
         return;
       }
@@ -96,7 +97,9 @@ TEST_F(RunOrViewTest, EscAtThePromptRunsNothing) {
 }
 
 TEST_F(RunOrViewTest, AProgramThatFailsOrCannotStartRebuilds) {
-  tree.File("bad.exe", "\x7f" "ELF garbage");
+  tree.File("bad.exe",
+            "\x7f"
+            "ELF garbage");
   tree.File("fails.sh", "exit 3\n");
   TempTree terminal;
   const auto screen = terminal.File("terminal.out");
@@ -155,7 +158,8 @@ TEST_F(RunOrViewTest, EditLogSavesTheDescriptions) {
   // The reload shows the new description.
   LoadDirectory(S(), fm.lastDrive, fm.currentPath, fm.dirCount, fm.fileCount);
   Select("readme.txt");
-  EXPECT_EQ(S().entryList[static_cast<std::size_t>(fm.currentEntry)].substr(38, 5), "hello") << tree.Read(logName);
+  EXPECT_EQ(S().entryList[static_cast<std::size_t>(fm.currentEntry)].substr(38, 5), "hello")
+      << tree.Read(logName);
 }
 
 TEST_F(RunOrViewTest, EditLogIsRefusedOnADriveThatCannotBeWritten) {

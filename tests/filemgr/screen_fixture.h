@@ -15,7 +15,6 @@
 
 namespace tolv::test {
 
-
 // Drive C: the root with ALPHA, BETA, readme.txt (1234 bytes, 03-15-96
 // 02:05p) and empty.dat (0 bytes, 01-02-01 12:05a); drive D: an empty root.
 // The program starts in the root of C.
@@ -32,8 +31,8 @@ class ScreenFixture {
   // returned, false when it waited for a key after the script was used up.
   bool Run(std::string_view keys) {
     env_.reset();  // the old environment puts the working directory back first
-    env_ = std::make_unique<TestEnv>(keys, std::vector<platform::DriveMapping>{
-                                               Drive('C', c.Root(), readOnly_), Drive('D', d.Root())});
+    env_ = std::make_unique<TestEnv>(
+        keys, std::vector<platform::DriveMapping>{Drive('C', c.Root(), readOnly_), Drive('D', d.Root())});
     ProgramState& state = env_->S();
     state.console.SetErrorSink([&state](int code) { state.ErrorTrap(static_cast<DosError>(code)); });
     DetectVideo(state);

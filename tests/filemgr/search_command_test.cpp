@@ -20,9 +20,9 @@ std::set<std::string> ResultNames(const std::vector<std::string>& lines) {
 class SearchTest : public FindingTest {
  protected:
   void SetUp() override {
-    for (const char* f : {"README.TXT", "README", "AB.TXT", "ABC.TXT", "ABCD.TXT", "AX.TXT", "ABX.TXT",
-                          "ABC.COM", "DOS/NAME.TXT", "DOS/FORMAT.COM", "DOS/SUB/DEEP.TXT", "NOTES/X.DOC",
-                          ".HIDDEN.TXT"})
+    for (const char* f :
+         {"README.TXT", "README", "AB.TXT", "ABC.TXT", "ABCD.TXT", "AX.TXT", "ABX.TXT", "ABC.COM",
+          "DOS/NAME.TXT", "DOS/FORMAT.COM", "DOS/SUB/DEEP.TXT", "NOTES/X.DOC", ".HIDDEN.TXT"})
       tree.File(f, "data");
   }
   void ExpectNoTempFiles() { EXPECT_TRUE(FilesNamed("T@L@").empty()); }
@@ -84,7 +84,8 @@ TEST_F(SearchTest, StartDirectories) {
     std::set<std::string> found;
   } cases[] = {
       // No backslash: the whole drive from its root, wherever the list is.
-      {"C:\\DOS", "*.TXT",
+      {"C:\\DOS",
+       "*.TXT",
        {"C:\\README.TXT", "C:\\AB.TXT", "C:\\ABC.TXT", "C:\\ABCD.TXT", "C:\\AX.TXT", "C:\\ABX.TXT",
         "C:\\DOS\\NAME.TXT", "C:\\DOS\\SUB\\DEEP.TXT"}},
       {"C:\\", "C:\\DOS\\*.TXT", {"C:\\DOS\\NAME.TXT", "C:\\DOS\\SUB\\DEEP.TXT"}},
@@ -207,7 +208,8 @@ TEST_F(SearchTest, DirectoriesBeyondTheCommandLinePassedOver) {
   const auto lines = Lines(3, 14);
   ASSERT_EQ(lines.size(), 12u);
   // A line too long for its row keeps its end, the name included.
-  const auto deepest = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.find("L11.DEP") != l.npos; });
+  const auto deepest =
+      std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.find("L11.DEP") != l.npos; });
   ASSERT_NE(deepest, lines.end());
   EXPECT_EQ(deepest->size(), 80u);
   EXPECT_EQ(deepest->substr(0, 4), " ...");
@@ -257,7 +259,7 @@ TEST_F(SearchTest, FilesOfTheUsersNamedLikeListingsAreLeftAlone) {
 }
 
 TEST_F(SearchTest, MissingListingIsTrappedAndNothingIsLeft) {
-  EnvVar comspec("COMSPEC", "/bin/true");  // runs nothing, writes no listing
+  EnvVar comspec("COMSPEC", "/bin/true");            // runs nothing, writes no listing
   ASSERT_FALSE(Search("*.TXT{Enter}").has_value());  // the trap waits
   EXPECT_EQ(Row(25).substr(0, 44), " DOS ERROR # 53 - PRESS ANY KEY TO CONTINUE ");
   EXPECT_EQ(Search("*.TXT{Enter}x"), Next::Leave);
@@ -280,10 +282,10 @@ namespace {
 class ReadAheadSearchTest : public FindingTest {
  protected:
   void SetUp() override {
-    for (const char* f :
-         {"README.TXT", "Long Directory Name/Long File Name One.txt", "Long Directory Name/Long File Name Two.txt",
-          "Long Directory Named/inner/deep.txt", "Long Directory Named/inner/other.dat", "DOS/NAME.TXT",
-          "DOS/SUB/DEEP.TXT", "DOS/SUB/X.COM", ".hidden/IN.TXT", "empty/.keep", "last/LAST.TXT"})
+    for (const char* f : {"README.TXT", "Long Directory Name/Long File Name One.txt",
+                          "Long Directory Name/Long File Name Two.txt", "Long Directory Named/inner/deep.txt",
+                          "Long Directory Named/inner/other.dat", "DOS/NAME.TXT", "DOS/SUB/DEEP.TXT",
+                          "DOS/SUB/X.COM", ".hidden/IN.TXT", "empty/.keep", "last/LAST.TXT"})
       tree.File(f, "data of some length");
     // 1999-12-31 23:59:58 UTC
     const timespec when[2] = {{946684798, 0}, {946684798, 0}};
@@ -299,7 +301,7 @@ class ReadAheadSearchTest : public FindingTest {
   // Every page of the search and the count line, with the directories it
   // had read ahead and handed over.
   std::pair<std::vector<std::vector<std::string>>, std::size_t> Pages(const std::string& answer,
-                                                                       bool settled) {
+                                                                      bool settled) {
     Start(answer + "{Enter}{Snap} {Snap} {Snap} {Snap} {Snap} {Snap} {Snap}");
     // Times taken as settled at once: the directories are read ahead and
     // handed over; otherwise this tree, made a moment ago, never is.

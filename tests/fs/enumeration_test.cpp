@@ -157,9 +157,10 @@ TEST_F(EnumerationTest, FileExistsAndFileSize) {
     std::int64_t size;
     int existsCode, sizeCode;
   } cases[] = {
-      {"EMPTY.TXT", true, 0, 0, 0},    {"five.txt", true, 5, 0, 0},         {"HUGE.IMG", true, 5LL << 30, 0, 0},
-      {"*.TXT", true, 0, 0, 0},        {"MISSING.TXT", false, -1, 0, 53},      {"ADIR", false, -1, 0, 53},
-      {"\\NO\\X.TXT", false, -1, 76, 76}, {"E:X", false, -1, 71, 71},
+      {"EMPTY.TXT", true, 0, 0, 0},        {"five.txt", true, 5, 0, 0},
+      {"HUGE.IMG", true, 5LL << 30, 0, 0}, {"*.TXT", true, 0, 0, 0},
+      {"MISSING.TXT", false, -1, 0, 53},   {"ADIR", false, -1, 0, 53},
+      {"\\NO\\X.TXT", false, -1, 76, 76},  {"E:X", false, -1, 71, 71},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dos.FileExists(c.name), c.exists) << c.name;

@@ -40,8 +40,9 @@ TEST_F(ServicesTest, CurrentDirOfDrives) {
     const char* drive;
     const char* dir;
     int code;
-  } cases[] = {{"C", "\\", 0},  {"c:\\whatever", "\\", 0}, {"", "\\", 0},   {"Q", "", 77},
-               {"B", "", 71},   {"1", "", 77},             {"D:", "\\", 0}};
+  } cases[] = {
+      {"C", "\\", 0}, {"c:\\whatever", "\\", 0}, {"", "\\", 0}, {"Q", "", 77}, {"B", "", 71}, {"1", "", 77},
+      {"D:", "\\", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(dos.CurrentDir(c.drive), c.dir) << c.drive;
     EXPECT_EQ(ErrorNumber(dos.DosErrorCode()), c.code) << c.drive;
@@ -63,7 +64,8 @@ TEST_F(ServicesTest, SelectDriveAndLastDrive) {
   EXPECT_EQ(dos.CurrentDrive(), 'B');
 
   // Drives before the current one are not looked at; a gap ends the search.
-  platform::HostDos gappy({Drive('A', tree.Path("a")), Drive('B', tree.Path("a")), Drive('D', tree.Path("a"))});
+  platform::HostDos gappy(
+      {Drive('A', tree.Path("a")), Drive('B', tree.Path("a")), Drive('D', tree.Path("a"))});
   DosServices g(gappy);
   g.SelectDrive("A");
   EXPECT_EQ(g.LastDrive(), 'B');
@@ -145,11 +147,11 @@ TEST_F(ServicesTest, NamesLongerThan78AreRefusedUntouched) {
   dos.DeleteFile(up + "AB.TXT");
   EXPECT_EQ(dos.DosErrorCode(), DosError::None);
   EXPECT_FALSE(tree.Exists("c/AB.TXT"));
-  for (auto call : {+[](DosServices& d, const std::string& n) { d.ChangeDir(n); },
-                    +[](DosServices& d, const std::string& n) { d.MakeDir(n); },
-                    +[](DosServices& d, const std::string& n) { d.RemoveDir(n); },
-                    +[](DosServices& d, const std::string& n) { d.CountDirs(n); },
-                    +[](DosServices& d, const std::string& n) { d.FileExists(n); }}) {
+  for (auto call : {+[](DosServices&d, const std::string&n) { d.ChangeDir(n); },
+                    +[](DosServices&d, const std::string&n) { d.MakeDir(n); },
+                    +[](DosServices&d, const std::string&n) { d.RemoveDir(n); },
+                    +[](DosServices&d, const std::string&n) { d.CountDirs(n); },
+                    +[](DosServices&d, const std::string&n) { d.FileExists(n); }}) {
     call(dos, std::string(79, 'A'));
     EXPECT_EQ(dos.DosErrorCode(), DosError::BadFileName);
   }

@@ -7,8 +7,8 @@
 
 #include "fuzz_check.h"
 #include "fuzz_drive.h"
-#include "search/search_files.h"
 #include "program/file_statements.h"
+#include "search/search_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tolv::fuzz::FuzzDrive drive;

@@ -11,9 +11,9 @@
 #include "fuzz_check.h"
 #include "fuzz_drive.h"
 #include "model/directory_log.h"
-#include "program/entry_list.h"
 #include "model/load_directory.h"
 #include "model/model_fixture.h"
+#include "program/entry_list.h"
 
 namespace {
 

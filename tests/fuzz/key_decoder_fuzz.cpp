@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t& n : reads) n = in.ConsumeIntegralInRange<std::size_t>(1, 16);
   const std::string bytes = in.ConsumeRemainingBytesAsString();
   auto decoder = [&] {
-    return withTerminalKeys ? tolv::platform::KeyDecoder(TerminalKeys(), utf8) : tolv::platform::KeyDecoder({}, utf8);
+    return withTerminalKeys ? tolv::platform::KeyDecoder(TerminalKeys(), utf8)
+                            : tolv::platform::KeyDecoder({}, utf8);
   };
 
   // All at once, then the timeout.

@@ -17,9 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool inAhead = false;
   for (const tolv::ScriptItem& item : script.items) {
     switch (item.kind) {
-      case tolv::ScriptItem::Kind::Key:
-        FUZZ_CHECK(item.key.size() == 1 || tolv::IsExtended(item.key));
-        break;
+      case tolv::ScriptItem::Kind::Key: FUZZ_CHECK(item.key.size() == 1 || tolv::IsExtended(item.key)); break;
       case tolv::ScriptItem::Kind::AheadBegin:
         FUZZ_CHECK(!inAhead);
         inAhead = true;
@@ -28,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(inAhead);
         inAhead = false;
         break;
-      case tolv::ScriptItem::Kind::Snap:
-        break;
+      case tolv::ScriptItem::Kind::Snap: break;
     }
   }
   FUZZ_CHECK(!inAhead);

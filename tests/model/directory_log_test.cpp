@@ -74,7 +74,7 @@ TEST(ColourLine, DamagedLinesKeepTheColoursTheyCannotSupply) {
       {"1 2 3 4 5 6 7 8 9 10", {1, 2, 3, 4, 5, 6, 7, 8}},
       {"300 -1 20 +4", {d[0], d[1], 20, 4, d[4], d[5], d[6], d[7]}},  // out of range: kept
       {"99999999999999999999 5", {d[0], 5, d[2], d[3], d[4], d[5], d[6], d[7]}},
-      {"1 2 x 4", {1, 2, d[2], d[3], d[4], d[5], d[6], d[7]}},        // the values end at "x"
+      {"1 2 x 4", {1, 2, d[2], d[3], d[4], d[5], d[6], d[7]}},  // the values end at "x"
       {"readme.txt       1234 03-15-96", {d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]}},
       {std::string("\x1a\t 7\x00 8", 7), {7, 8, d[2], d[3], d[4], d[5], d[6], d[7]}},
       {"1.5 2", {d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]}},
@@ -99,7 +99,8 @@ class LogTest : public ::testing::Test {
   }
   TestEnv& Env(std::string keys = "", bool readOnly = false) {
     env_.reset();  // the old one first, so that it gives back the working directory
-    env_ = std::make_unique<TestEnv>(keys, std::vector<platform::DriveMapping>{Drive('C', tree.Path("c"), readOnly)});
+    env_ = std::make_unique<TestEnv>(
+        keys, std::vector<platform::DriveMapping>{Drive('C', tree.Path("c"), readOnly)});
     return *env_;
   }
   std::string Log() const { return tree.Read("c/WORK/WORK.l@g"); }
@@ -137,15 +138,14 @@ TEST_F(LogTest, FirstFullListingCreatesTheLogWithDefaultDescriptions) {
 TEST_F(LogTest, MergeTakesDescriptionsAndColoursAndRewritesTheLog) {
   const std::string longDescription(60, 'L');
   tree.File("c/WORK/WORK.l@g",
-            " 23           63            116           15            11            14            15            31 \r\n" +
-                kReadme + " Letter to \"Bob\", draft 2, 'final'\r\n" +
-                kNotes + " old note\r\n" +
+            " 23           63            116           15            11            14            15          "
+            "  31 \r\n" +
+                kReadme + " Letter to \"Bob\", draft 2, 'final'\r\n" + kNotes + " old note\r\n" +
                 "README.TXT       1234 03-15-96 02:05p upper case does not match\r\n" +
-                "gone.txt           10 01-01-96 10:00a vanished\r\n" +
-                DirLine("SUB") + "\r\n" +                       // exactly 37: the default
-                "..          short\r\n" +                       // no description part
-                kBat + " " + longDescription + "\r\n" +
-                kNotes + " new note\r\n");                      // a later line wins
+                "gone.txt           10 01-01-96 10:00a vanished\r\n" + DirLine("SUB") +
+                "\r\n" +                                                            // exactly 37: the default
+                "..          short\r\n" +                                           // no description part
+                kBat + " " + longDescription + "\r\n" + kNotes + " new note\r\n");  // a later line wins
   TestEnv& env = Env();
   Loaded r = Load(env, "C:\\WORK\\*.*");
   EXPECT_EQ(Description("readme.txt"), "Letter to \"Bob\", draft 2, 'final'");
@@ -176,8 +176,8 @@ TEST_F(LogTest, MergeTakesDescriptionsAndColoursAndRewritesTheLog) {
 }
 
 TEST_F(LogTest, AListingWithAnotherMaskMergesButDoesNotRewrite) {
-  const std::string log = " 15 63 116 15 11 14 15 31\r\n" + kReadme + " mine\r\n" + kNotes + " not listed\r\n" +
-                          "gone.txt           10 01-01-96 10:00a vanished\r\n";
+  const std::string log = " 15 63 116 15 11 14 15 31\r\n" + kReadme + " mine\r\n" + kNotes +
+                          " not listed\r\n" + "gone.txt           10 01-01-96 10:00a vanished\r\n";
   tree.File("c/WORK/WORK.l@g", log);
   TestEnv& env = Env();
   Load(env, "C:\\WORK\\*.TXT");
@@ -244,10 +244,13 @@ TEST_F(LogTest, DamagedLogsNeverLoseTheOtherLinesDescriptions) {
   } cases[] = {
       {"empty", "", ""},
       {"five bytes", "12 3\r", ""},
-      {"binary", std::string("\x00\xff\x01\r\x1a\x00\x00junk\n\r\r", 14) + good + std::string("\x00\x80\xfe", 3), "keep me"},
+      {"binary",
+       std::string("\x00\xff\x01\r\x1a\x00\x00junk\n\r\r", 14) + good + std::string("\x00\x80\xfe", 3),
+       "keep me"},
       {"no colour line", kNotes + " first line\r\n" + good, "keep me"},
       {"three colours", " 1  2  3\r\n" + good, "keep me"},
-      {"long lines", std::string(300, 'z') + "\r\n" + kNotes + std::string(200, 'n') + "\r\n" + good, "keep me"},
+      {"long lines", std::string(300, 'z') + "\r\n" + kNotes + std::string(200, 'n') + "\r\n" + good,
+       "keep me"},
       {"LF line ends", "15 63\n" + kReadme + " keep me\n", "keep me"},
       {"no final line end", "15 63\r\n" + kReadme + " keep me", "keep me"},
       {"no line end at all", kReadme + " only line", ""},  // the one line is the colour line
@@ -287,8 +290,8 @@ TEST_F(LogTest, ALogThatCannotBeRewrittenStillGivesItsDescriptions) {
     if (c.directory) {
       tree.Dir("c/WORK/WORK.l@g");
     } else {
-      fs::permissions(tree.File("c/WORK/WORK.l@g", log), fs::perms::owner_read | fs::perms::group_read |
-                                                            fs::perms::others_read);
+      fs::permissions(tree.File("c/WORK/WORK.l@g", log),
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
     TestEnv& env = Env();
     for (int load = 0; load < 2; ++load) {
@@ -358,7 +361,7 @@ TEST_F(LogTest, SaveColoursKeepsTheRestOfTheLogByteForByte) {
   const std::string rest = kReadme + " one, \"two\"\r\n" + kNotes + "\n" + "tail without line end \x01\xfe";
   tree.File("c/WORK/WORK.l@g", kDefaultColourLine + "\r\n" + rest);
   TestEnv& env = Env();
-  Load(env, "C:\\WORK\\*.TXT");  // the listed directory, log read but not rewritten
+  Load(env, "C:\\WORK\\*.TXT");         // the listed directory, log read but not rewritten
   env.S().colours.boxColour.value = 7;  // one digit fewer
   SaveColours(env.S());
   EXPECT_EQ(env.S().errorCode, 0);
@@ -396,8 +399,8 @@ TEST_F(LogTest, RenameInLogMovesTheEntrysLineToItsNewName) {
   // A line that carries a host name is the entry's line by that name only.
   const std::string hostLine = std::string("virtio~1.h") + std::string(28, ' ') + "by host name" +
                                std::string(78 - 50, ' ') + "\tvirtio_xb.h";
-  tree.File("c/WORK/WORK.l@g",
-            kDefaultColourLine + "\r\n" + kReadme + " Read me first\r\n" + other + "\r\n" + hostLine + "\r\n");
+  tree.File("c/WORK/WORK.l@g", kDefaultColourLine + "\r\n" + kReadme + " Read me first\r\n" + other + "\r\n" +
+                                   hostLine + "\r\n");
   TestEnv& env = Env();
   Load(env, "C:\\WORK\\*.TXT");  // current, its log left as it is
   auto field = [](std::string name) {
@@ -412,14 +415,16 @@ TEST_F(LogTest, RenameInLogMovesTheEntrysLineToItsNewName) {
   EXPECT_EQ(lines[1], field("intro.txt") + kReadme.substr(12) + " Read me first");
   EXPECT_EQ(lines[2], other);
   // A name that goes by an alias: padded to 78, a tab and the host name.
-  ASSERT_TRUE(RenameInLog(env.S(), "WORK.l@g",
-                          {field("intro.txt"), "intro.txt", field("beachs~1.txt"), "Beach%Sunset.txt", true}));
+  ASSERT_TRUE(
+      RenameInLog(env.S(), "WORK.l@g",
+                  {field("intro.txt"), "intro.txt", field("beachs~1.txt"), "Beach%Sunset.txt", true}));
   lines = CrLfLines(Log());
   EXPECT_EQ(lines[1].substr(0, 12), field("beachs~1.txt"));
   EXPECT_EQ(lines[1].size(), 78u + 1 + 18);
   EXPECT_EQ(lines[1].substr(78), "\tBeach%25Sunset.txt");
   // By the host name field, whatever the name field says.
-  ASSERT_TRUE(RenameInLog(env.S(), "WORK.l@g", {field("virtio~9.h"), "virtio_xb.h", field("driver.h"), "driver.h", false}));
+  ASSERT_TRUE(RenameInLog(env.S(), "WORK.l@g",
+                          {field("virtio~9.h"), "virtio_xb.h", field("driver.h"), "driver.h", false}));
   lines = CrLfLines(Log());
   EXPECT_EQ(lines[3], field("driver.h") + std::string(26, ' ') + "by host name");
   EXPECT_EQ(lines[2], other);

@@ -52,22 +52,22 @@ TEST(FormatMask, LaysNumbersOutByThePicture) {
       {" 1234567", "###########,", "   1,234,567"},
       {" 0", "###########,", "           0"},
       {" 123", "###,", " 123"},
-      {" 1234", "#####", " 1234"},           // one-comma rule: no comma, no grouping
-      {" 1234", "#,#,##", "  1234"},         // two commas: no grouping either
-      {" 3.14159", "##.##", " 3.14"},        // extra fraction digits rounded away
-      {" 2.675", "#.##", "2.68"},            // a dropped 5 carries
-      {" 99.96", "###.#", "100.0"},          // the carry runs into a new digit
-      {" 2.5", "##", " 3"},                  // no decimal places: rounded to the integer
-      {" 1.5", "#.###", "1.500"},            // missing places filled with 0
-      {" .25", "#.##", "0.25"},              // no integer digits: a single 0
-      {" .25", ".##", ".25"},                // ... unless there are no integer places
+      {" 1234", "#####", " 1234"},     // one-comma rule: no comma, no grouping
+      {" 1234", "#,#,##", "  1234"},   // two commas: no grouping either
+      {" 3.14159", "##.##", " 3.14"},  // extra fraction digits rounded away
+      {" 2.675", "#.##", "2.68"},      // a dropped 5 carries
+      {" 99.96", "###.#", "100.0"},    // the carry runs into a new digit
+      {" 2.5", "##", " 3"},            // no decimal places: rounded to the integer
+      {" 1.5", "#.###", "1.500"},      // missing places filled with 0
+      {" .25", "#.##", "0.25"},        // no integer digits: a single 0
+      {" .25", ".##", ".25"},          // ... unless there are no integer places
       {" 5", "+##", " +5"},
       {"-5", "+##", " -5"},
       {" 5", "$$##", "  $5"},
       {" 5", "**##", "***5"},
       {" 5", "**$##", "***$5"},
       {"-1234", "**######,", "***-1,234"},
-      {" 123456", "####", "%456"},           // overflow: first position "%", rest lost
+      {" 123456", "####", "%456"},  // overflow: first position "%", rest lost
       {" 9.999", "#.##", "%.00"},
   };
   for (const auto& c : cases) {
@@ -84,7 +84,7 @@ TEST(FormatByteCount, ScalesOnlyWhatDoesNotFitTwelveCharacters) {
       {-999999999, "-999,999,999"},
       {1000000000, "976,562K"},
       {1073741824, "1,048,576K"},
-      {1023999999999, "999,999,999K"},      // exactly twelve characters with the K
+      {1023999999999, "999,999,999K"},  // exactly twelve characters with the K
       {1024000000000, "976,562M"},
       {std::int64_t{1} << 40, "1,048,576M"},
       {std::int64_t{5} * 1000000000000000, "4,656,612G"},
@@ -97,9 +97,8 @@ TEST(FormatByteCount, ScalesOnlyWhatDoesNotFitTwelveCharacters) {
 
 TEST(DirPart, CutsAtTheLastBackslashElseTheFirstColon) {
   const std::pair<const char*, const char*> cases[] = {
-      {"C:\\UTIL\\*.*", "C:\\UTIL\\"}, {"C:\\*.*", "C:\\"}, {"A:*.*", "A:"},
-      {"*.*", ""},                     {"", ""},            {"C:\\A\\B\\", "C:\\A\\B\\"},
-      {"A:B:C", "A:"},
+      {"C:\\UTIL\\*.*", "C:\\UTIL\\"}, {"C:\\*.*", "C:\\"}, {"A:*.*", "A:"}, {"*.*", ""}, {"", ""},
+      {"C:\\A\\B\\", "C:\\A\\B\\"},    {"A:B:C", "A:"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(DirPart(in), out) << in;
 }

@@ -22,7 +22,8 @@ class LoadTest : public ::testing::Test {
   LoadTest() {
     TimedFile(tree, "c/README.TXT", 1234, 1996, 3, 15, 14, 5);
     TimedFile(tree, "c/NOTES", 0, 2000, 1, 1, 0, 0);
-    for (const char* d : {"c/GAMES/ZORK", "c/GAMES/CHESS", "c/GAMES/ADVENT", "c/DOS/UTIL", "c/DOS/DOS", "a", "b", "d"})
+    for (const char* d :
+         {"c/GAMES/ZORK", "c/GAMES/CHESS", "c/GAMES/ADVENT", "c/DOS/UTIL", "c/DOS/DOS", "a", "b", "d"})
       tree.Dir(d);
     TimedFile(tree, "c/DOS/FORMAT.COM", 100, 1991, 11, 11, 23, 59);
   }
@@ -52,7 +53,8 @@ TEST_F(LoadTest, RootListingHasDrivesSubdirectoriesAndLowerCaseFileLines) {
   std::string log = EntryNamed(list, "c.l@g", 6, 8);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.substr(12, 9), "      104");  // the colour line and two line-end bytes
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(list[static_cast<std::size_t>(i)], WithDefault(DirLine(NamesOf(list, i, i)[0])));
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_EQ(list[static_cast<std::size_t>(i)], WithDefault(DirLine(NamesOf(list, i, i)[0])));
 
   EXPECT_EQ(env.S().logName, "C.l@g");
   EXPECT_EQ(env.S().lastDirTail, "");
@@ -96,13 +98,13 @@ TEST_F(LoadTest, ParentAndRelativeDirectories) {
   };
   const Step steps[] = {
       {"C:\\DOS\\*.*", "C:\\DOS\\*.*"},
-      {"UTIL\\*.*", "C:\\DOS\\UTIL\\*.*"},   // relative to the current directory
+      {"UTIL\\*.*", "C:\\DOS\\UTIL\\*.*"},  // relative to the current directory
       {"..\\*.*", "C:\\DOS\\*.*"},          // the parent
       {"DOS\\*.*", "C:\\DOS\\*.*"},         // equal to the directory listed last: not entered
       {"C:..\\*.*", "C:\\*.*"},
-      {"..\\*.*", "C:\\*.*"},               // in the root: the root again
+      {"..\\*.*", "C:\\*.*"},  // in the root: the root again
       {"C:", "C:\\*.*"},
-      {"Q:\\*.*", "C:\\*.*"},               // a drive past the last: the current drive
+      {"Q:\\*.*", "C:\\*.*"},  // a drive past the last: the current drive
       {"q:\\dos\\*.*", "C:\\DOS\\*.*"},
       {"\\games\\chess\\*.bas  ", "C:\\GAMES\\CHESS\\*.bas"},  // the mask keeps its case
   };
@@ -129,7 +131,7 @@ TEST_F(LoadTest, AMissingDirectoryIsReportedAndTheCurrentOneListed) {
 TEST_F(LoadTest, ADirectoryWithNothingInItCountsOnlyParentAndDrives) {
   tree.Dir("c/EMPTY");
   TestEnv env("", Drives(true));  // read-only: no log either
-  env.S().diskWritable = false;  // as after the warning
+  env.S().diskWritable = false;   // as after the warning
   Loaded r = Load(env, "C:\\EMPTY\\*.*");
   EXPECT_EQ(r.dirCount, 4);
   EXPECT_EQ(r.fileCount, 0);
@@ -145,7 +147,8 @@ TEST_F(LoadTest, WriteProtectedDriveWarnsOnceAndLeavesTheLogAlone) {
   EXPECT_EQ(env.Backend().Tones().size(), 1u);
   EXPECT_FALSE(env.S().diskWritable);
   // Neither read (no description, default colours) nor rewritten.
-  EXPECT_EQ(EntryNamed(env.S().entryList, "readme.txt", r.dirCount + 1, r.dirCount + r.fileCount), kReadmeLine);
+  EXPECT_EQ(EntryNamed(env.S().entryList, "readme.txt", r.dirCount + 1, r.dirCount + r.fileCount),
+            kReadmeLine);
   EXPECT_EQ(env.S().colours.listColour.value, 15);
   EXPECT_EQ(tree.Read("c/C.l@g"), oldLog);
   // The drive is not probed again while it is known to be protected.
@@ -213,8 +216,8 @@ TEST_F(LoadTest, CheckDriveRetriesUntilReadyOrEscape) {
 }
 
 TEST_F(LoadTest, ADriveWithoutADiskListsOnlyTheDriveEntries) {
-  TestEnv env("{Snap}{Esc}{Esc}x", {Drive('A', tree.Path("a")), Drive('B', tree.Path("no-disk")),
-                                     Drive('C', tree.Path("c"))});
+  TestEnv env("{Snap}{Esc}{Esc}x",
+              {Drive('A', tree.Path("a")), Drive('B', tree.Path("no-disk")), Drive('C', tree.Path("c"))});
   Loaded r = Load(env, "B:\\*.*");
   EXPECT_NE(env.screens.str().find(" DISK NOT READY - PRESS [ESC] TO QUIT, ANY OTHER KEY TO TRY AGAIN."),
             std::string::npos);
@@ -258,13 +261,14 @@ TEST_F(LoadTest, CountsAreNotSixteenBit) {
   TestEnv env("", Drives());
   Loaded r = Load(env, "C:\\MANY\\*.*");
   EXPECT_EQ(r.fileCount, files + 1);  // and the log
-  EXPECT_EQ(CrLfLines(tree.Read("c/MANY/MANY.l@g")).size(), static_cast<std::size_t>(1 + r.dirCount + r.fileCount));
+  EXPECT_EQ(CrLfLines(tree.Read("c/MANY/MANY.l@g")).size(),
+            static_cast<std::size_t>(1 + r.dirCount + r.fileCount));
   EXPECT_EQ(env.S().entryList.size(), static_cast<std::size_t>(r.dirCount + r.fileCount + 3));
 }
 
 TEST(StripWildcard, CutsBeforeTheWildcardFromThe2ndPosition) {
   const std::pair<const char*, const char*> cases[] = {
-      {"C:\\DOS\\*.*", "C:\\DOS"}, {"C:\\*.*", "C:"}, {"\\*.*", "\\*.*"},
+      {"C:\\DOS\\*.*", "C:\\DOS"},          {"C:\\*.*", "C:"}, {"\\*.*", "\\*.*"},
       {"C:\\DOS\\*.TXT", "C:\\DOS\\*.TXT"}, {"", ""},
   };
   for (const auto& [in, out] : cases) {

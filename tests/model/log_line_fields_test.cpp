@@ -48,7 +48,8 @@ TEST(LogLineFields, HostNamesAreEscapedAndBack) {
   EXPECT_EQ(EscapeHostName(odd), "a%25b%01%7F\xc3\xa9");
   EXPECT_EQ(UnescapeHostName(EscapeHostName(odd)), odd);
   // A "%" that starts no escape stands for itself, as the listing reads it.
-  for (const char* plain : {"50%", "%4", "%zz"}) EXPECT_EQ(UnescapeHostName(plain), std::string(plain)) << plain;
+  for (const char* plain : {"50%", "%4", "%zz"})
+    EXPECT_EQ(UnescapeHostName(plain), std::string(plain)) << plain;
 }
 
 TEST(LogLineFields, TheLineOfAnAliasedEntryCarriesItsHostName) {

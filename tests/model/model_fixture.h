@@ -17,7 +17,6 @@
 
 namespace tolv::test {
 
-
 // A file of `size` bytes changed at the given local time.
 inline fs::path TimedFile(const TempTree& tree, std::string_view rel, std::size_t size, int year, int month,
                           int day, int hour, int minute) {
@@ -69,6 +68,5 @@ inline Loaded Load(TestEnv& env, std::string spec) {
   LoadDirectory(env.S(), env.dos.LastDrive(), out.spec, out.dirCount, out.fileCount);
   return out;
 }
-
 
 }  // namespace tolv::test

@@ -59,11 +59,8 @@ void ReferenceShell(Lines& lines, std::vector<Key>& keys, int lo, int hi) {
 
 TEST(SortKeys, NameAndExtensionKeysAreTwelveCharacters) {
   const std::pair<const char*, const char*> extension[] = {
-      {"readme.txt", "txtreadme   "},
-      {"makefile", "   makefile "},
-      {"a.b", "b  a        "},
-      {"abcdefgh.xyz", "xyzabcdefgh "},
-      {"", "            "},
+      {"readme.txt", "txtreadme   "},   {"makefile", "   makefile "}, {"a.b", "b  a        "},
+      {"abcdefgh.xyz", "xyzabcdefgh "}, {"", "            "},
   };
   for (const auto& [name, key] : extension) {
     EXPECT_EQ(ExtensionKey(FileLine(name)), key) << name;
@@ -87,12 +84,20 @@ TEST(SortKeys, DateKeyIsDayNumberTimesMinutesPlusMinuteOfTheDay) {
       {"03-01-84", "02:05p", 1522 * 1440 + 14 * 60 + 5},
       {"01-01-00", "01:00a", 7306 * 1440 + 60},
   };
-  for (const auto& c : cases) EXPECT_EQ(DateKey(FileLine("f", c.date, c.time)), c.key) << c.date << ' ' << c.time;
+  for (const auto& c : cases)
+    EXPECT_EQ(DateKey(FileLine("f", c.date, c.time)), c.key) << c.date << ' ' << c.time;
 }
 
 TEST(SortEntries, ByNameIsCharacterCodeOrderOfTheNameField) {
-  EntryList list = {"C:\\*.*", "..", FileLine("b.bat"), FileLine("ab.bat"), FileLine("a.bat"),
-                    FileLine("Z.BAT"), FileLine("1.txt"), "", ""};
+  EntryList list = {"C:\\*.*",
+                    "..",
+                    FileLine("b.bat"),
+                    FileLine("ab.bat"),
+                    FileLine("a.bat"),
+                    FileLine("Z.BAT"),
+                    FileLine("1.txt"),
+                    "",
+                    ""};
   SortEntries(list, 1, 5, SortKey::Name);
   EXPECT_EQ(Names(list, 2, 6), (std::vector<std::string>{"1.txt", "Z.BAT", "a.bat", "ab.bat", "b.bat"}));
   EXPECT_EQ(list[1], "..");
@@ -100,8 +105,14 @@ TEST(SortEntries, ByNameIsCharacterCodeOrderOfTheNameField) {
 }
 
 TEST(SortEntries, ByExtensionPutsFilesWithoutExtensionFirst) {
-  EntryList list = {"C:\\*.*", FileLine("alpha.com"), FileLine("zed.bas"), FileLine("makefile"),
-                    FileLine("prog.bas"), FileLine("readme"), "", ""};
+  EntryList list = {"C:\\*.*",
+                    FileLine("alpha.com"),
+                    FileLine("zed.bas"),
+                    FileLine("makefile"),
+                    FileLine("prog.bas"),
+                    FileLine("readme"),
+                    "",
+                    ""};
   SortEntries(list, 0, 5, SortKey::Extension);
   EXPECT_EQ(Names(list, 1, 5),
             (std::vector<std::string>{"makefile", "readme", "prog.bas", "zed.bas", "alpha.com"}));
@@ -123,7 +134,7 @@ TEST(SortEntries, ByDateIsNewestFirst) {
   };
   SortEntries(list, 0, 8, SortKey::Date);
   EXPECT_EQ(Names(list, 1, 8), (std::vector<std::string>{"y2000", "y1999", "noon", "before", "oneam",
-                                                          "midnight", "twopm", "nineam"}));
+                                                         "midnight", "twopm", "nineam"}));
 }
 
 TEST(SortEntries, EqualKeysLandWhereTheStepsPutThem) {
@@ -134,8 +145,12 @@ TEST(SortEntries, EqualKeysLandWhereTheStepsPutThem) {
   EXPECT_EQ(Names(list, 1, 4), (std::vector<std::string>{"c", "d", "a", "b"}));
 
   // Equal name fields with different descriptions: whole lines move.
-  EntryList same = {"x", FileLine("dup", "01-01-96", "10:00a", "first"), FileLine("dup", "01-01-96", "10:00a", "second"),
-                    FileLine("dup", "01-01-96", "10:00a", "third"), "", ""};
+  EntryList same = {"x",
+                    FileLine("dup", "01-01-96", "10:00a", "first"),
+                    FileLine("dup", "01-01-96", "10:00a", "second"),
+                    FileLine("dup", "01-01-96", "10:00a", "third"),
+                    "",
+                    ""};
   SortEntries(same, 0, 3, SortKey::Name);
   EXPECT_EQ(same[1].substr(38), "third");
   EXPECT_EQ(same[2].substr(38), "second");
@@ -156,8 +171,8 @@ TEST(SortEntries, MatchesTheStepByStepMethodOnRandomLinesWithManyTies) {
       if (const char* e = exts[random() % 4]; *e) name += std::string(".") + e;
       std::string time = "0" + std::to_string(1 + random() % 2) + ":0" + std::to_string(random() % 2) +
                          (random() % 2 ? "p" : "a");
-      list[static_cast<std::size_t>(i)] =
-          FileLine(name, "0" + std::to_string(1 + random() % 2) + "-01-96", time, "line " + std::to_string(i));
+      list[static_cast<std::size_t>(i)] = FileLine(name, "0" + std::to_string(1 + random() % 2) + "-01-96",
+                                                   time, "line " + std::to_string(i));
     }
     for (SortKey request : {SortKey::Name, SortKey::Extension, SortKey::Date}) {
       EntryList fast = list;
@@ -167,9 +182,11 @@ TEST(SortEntries, MatchesTheStepByStepMethodOnRandomLinesWithManyTies) {
       const int lo = dirs + 1, hi = dirs + files;
       if (request == SortKey::Date) {
         std::vector<std::int32_t> keys(slow.size());
-        for (int i = lo; i <= hi; ++i) keys[static_cast<std::size_t>(i)] = DateKey(slow[static_cast<std::size_t>(i)]);
+        for (int i = lo; i <= hi; ++i)
+          keys[static_cast<std::size_t>(i)] = DateKey(slow[static_cast<std::size_t>(i)]);
         ReferenceShell(slow, keys, lo, hi);
-        for (int a = lo, b = hi; a < b; ++a, --b) std::swap(slow[static_cast<std::size_t>(a)], slow[static_cast<std::size_t>(b)]);
+        for (int a = lo, b = hi; a < b; ++a, --b)
+          std::swap(slow[static_cast<std::size_t>(a)], slow[static_cast<std::size_t>(b)]);
       } else {
         std::vector<std::string> keys(slow.size());
         for (int i = lo; i <= hi; ++i) {

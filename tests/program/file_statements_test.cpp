@@ -117,28 +117,24 @@ TEST(FileStatements, FailuresEnterTheTrapWithTheirNumbers) {
   ::mkfifo(tree.Path("c/pipe").c_str(), 0666);
   ASSERT_EQ(::symlink(tree.Path("c/ro.txt").c_str(), tree.Path("c/link.txt").c_str()), 0);
   const OpenFailure cases[] = {
-      {"C:\\MISSING.TXT", FileMode::Input, 53},
-      {"C:\\NODIR\\X.TXT", FileMode::Input, 76},
-      {"C:\\NODIR\\X.TXT", FileMode::Output, 76},
-      {"D:\\X.TXT", FileMode::Output, 70},
-      {"D:\\NEW.TXT", FileMode::Append, 70},
-      {"E:\\X.TXT", FileMode::Input, 71},
-      {"C:\\RO.TXT", FileMode::Output, 75},
-      {"C:\\RO.TXT", FileMode::Append, 75},
-      {"C:\\SUB", FileMode::Input, 75},
-      {"C:\\PIPE", FileMode::Input, 75},
-      {"C:\\LINK.TXT", FileMode::Append, 75},
-      {"", FileMode::Input, 64},
+      {"C:\\MISSING.TXT", FileMode::Input, 53},   {"C:\\NODIR\\X.TXT", FileMode::Input, 76},
+      {"C:\\NODIR\\X.TXT", FileMode::Output, 76}, {"D:\\X.TXT", FileMode::Output, 70},
+      {"D:\\NEW.TXT", FileMode::Append, 70},      {"E:\\X.TXT", FileMode::Input, 71},
+      {"C:\\RO.TXT", FileMode::Output, 75},       {"C:\\RO.TXT", FileMode::Append, 75},
+      {"C:\\SUB", FileMode::Input, 75},           {"C:\\PIPE", FileMode::Input, 75},
+      {"C:\\LINK.TXT", FileMode::Append, 75},     {"", FileMode::Input, 64},
   };
   for (const auto& c : cases) {
     // {Snap} shows the status line while the trap waits for its key.
-    TestEnv env("{Snap}k", {Drive('C', tree.Path("c")), Drive('D', tree.Path("d"), true), Drive('E', tree.Path("e"))});
+    TestEnv env("{Snap}k",
+                {Drive('C', tree.Path("c")), Drive('D', tree.Path("d"), true), Drive('E', tree.Path("e"))});
     auto& s = env.S();
     ProgramFile f = OpenFile(s, c.name, c.mode);
     EXPECT_FALSE(f.IsOpen()) << c.name;
     EXPECT_EQ(s.errorCode, c.code) << c.name;
-    EXPECT_NE(env.screens.str().find(" DOS ERROR # " + std::to_string(c.code) + " - PRESS ANY KEY TO CONTINUE "),
-              std::string::npos)
+    EXPECT_NE(
+        env.screens.str().find(" DOS ERROR # " + std::to_string(c.code) + " - PRESS ANY KEY TO CONTINUE "),
+        std::string::npos)
         << c.name;
   }
   EXPECT_EQ(tree.Read("c/ro.txt"), "keep");

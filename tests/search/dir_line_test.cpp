@@ -78,7 +78,7 @@ TEST_F(DirLineTest, SkipsHeadersDotsAndTotals) {
 
 TEST_F(DirLineTest, EmptyOrMessageOnlyListingHasNoEntry) {
   for (const std::string& listing : {std::string(), std::string(" File not found\r\n"),
-                                    std::string(" Volume in drive C\r\n\r\n File not found")}) {
+                                     std::string(" Volume in drive C\r\n\r\n File not found")}) {
     tree.File("LISTING", listing);
     const auto entries = ReadAll(env, "LISTING");
     ASSERT_EQ(entries.size(), 1u);

@@ -1,8 +1,8 @@
 #pragma once
 // Temporary trees mapped as drives for the platform and file-service tests. The process's
 // working directory and TZ are put back after each test.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +27,10 @@ class DosTest : public testing::Test {
   ~DosTest() override {
     std::error_code ec;
     std::filesystem::current_path(savedCwd_, ec);
-    if (savedTz_) setenv("TZ", savedTz_->c_str(), 1);
-    else unsetenv("TZ");
+    if (savedTz_)
+      setenv("TZ", savedTz_->c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 

@@ -69,7 +69,6 @@ struct Handover {
   std::function<void()> resume = [this] { ++resumed; };
 };
 
-
 // One entry line as the file search reads it.
 struct ParsedEntry {
   std::string name;  // name, or name + "." + extension

@@ -69,7 +69,8 @@ inline std::vector<std::string> ReferenceAliases(const std::vector<std::string>&
   std::sort(order.begin(), order.end());
   for (const std::string& joined : order) {
     std::vector<std::size_t>& members = groups[joined];
-    std::sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
+    std::sort(members.begin(), members.end(),
+              [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
     unsigned next = 1;
     for (std::size_t i : members) {
       std::string alias;

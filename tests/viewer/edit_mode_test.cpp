@@ -173,7 +173,8 @@ TEST_F(EditMode, LeftTakesTheEndColumnFromTheLengthOfTheLineAbove) {
 }
 
 TEST_F(EditMode, UpAndEndDropTrailingBlanks) {
-  const std::string log = "colours\r\n" + LogEntry("a.txt", "desc   ") + "\r\n" + LogEntry("b.txt", "two  ") + "\r\n";
+  const std::string log =
+      "colours\r\n" + LogEntry("a.txt", "desc   ") + "\r\n" + LogEntry("b.txt", "two  ") + "\r\n";
   tree.File("test.l@g", log);
   Edit("{Down}{Up}{Ctrl-Enter}");
   EXPECT_EQ(Saved(), Expected({LogEntry("a.txt", "desc   "), LogEntry("b.txt", "two")}));
@@ -214,8 +215,8 @@ TEST_F(EditMode, HostNamesOfTheLinesAreNeitherShownNorSearchedAndAreSavedAsTheyW
 }
 
 TEST_F(EditMode, EscLeavesTheLogByteForByte) {
-  const std::string log = std::string("odd colour line\x01\r\n") + LogEntry("a.txt", "with\ttab") +
-                          "\r\n" + LogEntry("b.txt", "\xe9\xfc high") + "\r\nlast line without end";
+  const std::string log = std::string("odd colour line\x01\r\n") + LogEntry("a.txt", "with\ttab") + "\r\n" +
+                          LogEntry("b.txt", "\xe9\xfc high") + "\r\nlast line without end";
   tree.File("test.l@g", log);
   Edit("abc{Down}xyz{Bksp}{End}{Left}Q{Up}{Esc}");
   EXPECT_EQ(Saved(), log);
@@ -224,7 +225,8 @@ TEST_F(EditMode, EscLeavesTheLogByteForByte) {
 
 TEST_F(EditMode, CtrlEnterWritesAFreshColourLineAndTheLinesAsLoaded) {
   const std::string ff(1, static_cast<char>(255));
-  tree.File("test.l@g", "1 2 3\r\n" + LogEntry("a.txt", "with\ttab") + "\r\n" + LogEntry("b.txt") + "\x1a junk");
+  tree.File("test.l@g",
+            "1 2 3\r\n" + LogEntry("a.txt", "with\ttab") + "\r\n" + LogEntry("b.txt") + "\x1a junk");
   Edit("{Ctrl-Enter}");
   EXPECT_EQ(Saved(), Expected({LogEntry("a.txt", "with" + ff + "tab"), LogEntry("b.txt")}));
   // A log whose lines end in LF alone keeps its entries.

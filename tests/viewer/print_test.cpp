@@ -59,7 +59,8 @@ TEST_F(Printing, OtherKeysWhilePrintingAreDropped) {
   tree.File("test.l@g", log);
   // Without the drop, "q" would be typed into the first description.
   View("{F7}{Ahead}xq{/Ahead}{Ctrl-Enter}", "test.l@g", 0);
-  EXPECT_EQ(Printed(), "  DIRECTORY: C:\\*.*\r\n  " + LogEntry("a.txt") + "\r\n  " + LogEntry("b.txt") + "\r\n" + kEnd);
+  EXPECT_EQ(Printed(),
+            "  DIRECTORY: C:\\*.*\r\n  " + LogEntry("a.txt") + "\r\n  " + LogEntry("b.txt") + "\r\n" + kEnd);
   EXPECT_EQ(tree.Read("test.l@g").find('q'), std::string::npos);
 }
 

@@ -28,10 +28,16 @@ TEST(Utf8Text, ValidityIsStrict) {
       {"four bytes", "\xF0\x9F\x98\x80", true},
       {"the highest code point", "\xF4\x8F\xBF\xBF", true},
       {"the lowest three-byte form", "\xE0\xA0\x80", true},
-      {"a byte order mark", "\xEF\xBB\xBF" "x", true},
+      {"a byte order mark",
+       "\xEF\xBB\xBF"
+       "x",
+       true},
       {"a lone continuation byte", "a\x80", false},
       {"a lead byte at the end", "caf\xC3", false},
-      {"a sequence cut short", "\xE2\x80" "x", false},
+      {"a sequence cut short",
+       "\xE2\x80"
+       "x",
+       false},
       {"overlong slash in two bytes", "\xC0\xAF", false},
       {"overlong in two bytes, C1", "\xC1\xBF", false},
       {"overlong in three bytes", "\xE0\x80\xAF", false},
@@ -59,7 +65,10 @@ TEST(Utf8Text, EachCharacterBecomesOneCode) {
       {"Greek and maths", "\xCE\xB1\xE2\x89\xA4\xE2\x88\x9E", Code(224) + Code(243) + Code(236)},
       {"a no-break space", "\xC2\xA0", Code(255)},
       {"a character drawn by a glyph of another", "\xCE\xB2", Code(225)},
-      {"an em dash has no glyph", "a\xE2\x80\x94" "b", "a" + kSquare + "b"},
+      {"an em dash has no glyph",
+       "a\xE2\x80\x94"
+       "b",
+       "a" + kSquare + "b"},
       {"an emoji has no glyph", "\xF0\x9F\x98\x80", kSquare},
       {"a CJK character is one cell", "\xE4\xB8\xAD", kSquare},
       {"glyphs among the control codes are not used", "\xE2\x98\xBA\xE2\x99\xAA\xE2\x8C\x82",
@@ -81,7 +90,12 @@ TEST(Utf8Text, EveryUpperGlyphDecodesToItsOwnCode) {
     DecodeUtf8Line(line);
     EXPECT_EQ(line, Code(code)) << code;
   }
-  EXPECT_EQ(Utf8FromCp437(std::string("\x01\x1b\x7f" "A", 4)), std::string("\x01\x1b\x7f" "A", 4));
+  EXPECT_EQ(Utf8FromCp437(std::string("\x01\x1b\x7f"
+                                      "A",
+                                      4)),
+            std::string("\x01\x1b\x7f"
+                        "A",
+                        4));
 }
 
 TEST(Utf8Text, OnlyValidFilesWithNonAsciiAreDecoded) {
@@ -97,10 +111,19 @@ TEST(Utf8Text, OnlyValidFilesWithNonAsciiAreDecoded) {
       {"ASCII only", {"a", "b"}, false, {"a", "b"}},
       {"valid with non-ASCII", {"a", "\xC3\xA9"}, true, {"a", Code(130)}},
       {"one invalid line keeps every line as bytes", {"\xC3\xA9", "\xE9"}, false, {"\xC3\xA9", "\xE9"}},
-      {"a byte order mark is dropped", {"\xEF\xBB\xBF" "a", "b"}, true, {"a", "b"}},
+      {"a byte order mark is dropped",
+       {"\xEF\xBB\xBF"
+        "a",
+        "b"},
+       true,
+       {"a", "b"}},
       {"a lone byte order mark", {"\xEF\xBB\xBF"}, true, {""}},
       {"a later one is a character", {"a", "\xEF\xBB\xBF"}, true, {"a", kSquare}},
-      {"a byte order mark in an invalid file stays", {"\xEF\xBB\xBF" "\xFF"}, false, {"\xEF\xBB\xBF\xFF"}},
+      {"a byte order mark in an invalid file stays",
+       {"\xEF\xBB\xBF"
+        "\xFF"},
+       false,
+       {"\xEF\xBB\xBF\xFF"}},
   };
   for (const Case& c : cases) {
     Lines lines = c.lines;

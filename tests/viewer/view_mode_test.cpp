@@ -5,7 +5,9 @@
 namespace tolv::test {
 namespace {
 
-std::string Repeat(int code, int count) { return std::string(static_cast<std::size_t>(count), static_cast<char>(code)); }
+std::string Repeat(int code, int count) {
+  return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+}
 
 TEST(ViewPercentage, RoundsHalfToEvenAndTakesTheSmallerLine) {
   struct Case {
@@ -37,9 +39,9 @@ TEST_F(ViewMode, TheScreenOfAShortFile) {
     EXPECT_EQ(env->AttrAt(1, column), 116) << column;
     EXPECT_EQ(env->AttrAt(25, column), 116) << column;
   }
-  EXPECT_EQ(env->AttrAt(2, 1), 15);   // frame: bright white on the text background
+  EXPECT_EQ(env->AttrAt(2, 1), 15);  // frame: bright white on the text background
   EXPECT_EQ(env->AttrAt(3, 80), 15);
-  EXPECT_EQ(env->AttrAt(3, 2), 15);   // text: listColour's foreground and background
+  EXPECT_EQ(env->AttrAt(3, 2), 15);  // text: listColour's foreground and background
   EXPECT_FALSE(env->console.Screen().cursorVisible);
   EXPECT_EQ(S().errorCode, 0);
 }
@@ -152,7 +154,9 @@ TEST_F(ViewMode, HorizontalScrolling) {
 }
 
 TEST_F(ViewMode, ControlCharactersAreMaskedAndALoneLineFeedEndsALine) {
-  tree.File("ctl.txt", std::string("A\x01\x06\x07\x09\x0c\x1b\x1f" "B\r\nC\nD\r\n", 17));
+  tree.File("ctl.txt", std::string("A\x01\x06\x07\x09\x0c\x1b\x1f"
+                                   "B\r\nC\nD\r\n",
+                                   17));
   View("{Esc}", "ctl.txt");
   const std::string ff(1, static_cast<char>(255));
   EXPECT_EQ(WindowText(3), std::string("A\x01\x06", 3) + ff + ff + ff + ff + ff + "B");
@@ -177,7 +181,8 @@ TEST_F(ViewMode, TheFileNameIsMatchedWithoutRegardToCaseAndByAlias) {
     const char* shown;
     const char* text;
   };
-  for (const Case c : {Case{"readme.txt", "README.TXT", "found"}, Case{"longfi~1.tex", "LONGFI~1.TEX", "long"}}) {
+  for (const Case c :
+       {Case{"readme.txt", "README.TXT", "found"}, Case{"longfi~1.tex", "LONGFI~1.TEX", "long"}}) {
     View("{Esc}", c.name);
     EXPECT_EQ(S().errorCode, 0) << c.name;
     EXPECT_EQ(WindowText(3), c.text) << c.name;

@@ -46,7 +46,8 @@ class ViewerTest : public ::testing::Test {
 
   void Start(std::string_view keys, bool readOnly = false, std::string printer = {}) {
     env.reset();  // gives the working directory back before the next one takes it
-    env = std::make_unique<TestEnv>(keys, std::vector<platform::DriveMapping>{Drive('C', tree.Root(), readOnly)},
+    env = std::make_unique<TestEnv>(keys,
+                                    std::vector<platform::DriveMapping>{Drive('C', tree.Root(), readOnly)},
                                     printer.empty() ? PrinterFile().string() : printer);
   }
   ProgramState& S() { return env->S(); }

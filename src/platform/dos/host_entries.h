@@ -93,7 +93,8 @@ class HostListing {
   std::vector<DosEntry> Entries(const std::vector<std::size_t>& which) const;
   // The same entries handed to `take` one at a time, in the same order:
   // only the facts of each (a small part of an entry) are held at once.
-  void EachEntry(const std::vector<std::size_t>& which, const std::function<void(const DosEntry&)>& take) const;
+  void EachEntry(const std::vector<std::size_t>& which,
+                 const std::function<void(const DosEntry&)>& take) const;
   // Opens the directory, when it is not open, so that the entries of a
   // whole listing are each looked at relative to it.
   void OpenForEntries();

@@ -123,8 +123,8 @@ Result<std::vector<DosEntry>> HostDos::FindIn(const ResolvedName& dir, std::stri
                                               std::uint8_t mask, std::optional<DirectoryTimes>* times) const {
   // The root's DOS path is the drive and its separator alone: "C:\".
   return Gathered([&](const EntryTaker& take, const std::function<void(std::size_t)>& expect) {
-    return SearchEachIn(dir.host.native(), dir.dosPath.size() <= 3, dir.exists, dir.attributes, pattern, mask, false,
-                        take, expect, times);
+    return SearchEachIn(dir.host.native(), dir.dosPath.size() <= 3, dir.exists, dir.attributes, pattern, mask,
+                        false, take, expect, times);
   });
 }
 
@@ -202,7 +202,8 @@ Result<std::size_t> HostDos::SearchEachIn(const std::string& host, bool atRoot, 
   listing->EachEntry(candidates, [&](const DosEntry& e) {
     if ((e.attributes & hiding & ~mask) || (directoriesOnly && !e.IsDirectory())) return;
     take(e);
-    if (ahead && e.IsDirectory() && !e.symlink) below.emplace_back(e.hostName, static_cast<std::uint32_t>(taken));
+    if (ahead && e.IsDirectory() && !e.symlink)
+      below.emplace_back(e.hostName, static_cast<std::uint32_t>(taken));
     ++taken;
   });
   if (ahead) names_->ReadBelow(host, below);

@@ -130,7 +130,8 @@ Result<HostListing> NameCache::Listing(std::string dir, bool inHostOrder, bool r
       if (listing) listing->UseTimes(st.st_mtime, std::nullopt);
       return listing;
     };
-    if (Entry* e = Known(dir, st, true)) return opened(HostListing(e->table, std::move(dir), fd, IdentityOf(st)));
+    if (Entry* e = Known(dir, st, true))
+      return opened(HostListing(e->table, std::move(dir), fd, IdentityOf(st)));
     const bool watched = seen(st);
     if (ready && !watched) {
       // Read a moment ago in this very state: taken as read now. A
@@ -254,9 +255,7 @@ void NameCache::ReadBelow(const std::string& dir,
   if (readAhead_) readAhead_->Below(dir, children);
 }
 
-std::size_t NameCache::ReadAheadHanded() const {
-  return readAhead_ ? readAhead_->Handed() : handedBefore_;
-}
+std::size_t NameCache::ReadAheadHanded() const { return readAhead_ ? readAhead_->Handed() : handedBefore_; }
 
 void NameCache::Drain() {
   if (inotify_ < 0) return;

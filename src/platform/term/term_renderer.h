@@ -114,8 +114,7 @@ class TermRenderer {
   // Draws the cells of `screen` that differ from the last frame, or from
   // the erased look of the rows erased in a pen this frame (`erasedIn`, -1
   // for none); all of them when `full`. The last frame is `screen` then.
-  void DrawCells(const ScreenModel& screen, const std::vector<int>& erasedIn,
-                 bool full, std::string& out);
+  void DrawCells(const ScreenModel& screen, const std::vector<int>& erasedIn, bool full, std::string& out);
   // What is known of the terminal, to try a frame one way and then another.
   struct DrawState {
     Position at;

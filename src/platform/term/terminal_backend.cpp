@@ -52,8 +52,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& whyNot) {
     whyNot = "cannot read the terminal's settings";
     return nullptr;
   }
-  return std::unique_ptr<TerminalBackend>(
-      new TerminalBackend(STDIN_FILENO, STDOUT_FILENO, caps, saved));
+  return std::unique_ptr<TerminalBackend>(new TerminalBackend(STDIN_FILENO, STDOUT_FILENO, caps, saved));
 }
 
 TerminalBackend::TerminalBackend(int in, int out, const TermCaps& caps, const termios& saved)

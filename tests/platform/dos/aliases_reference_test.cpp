@@ -48,13 +48,15 @@ TEST(AliasesAgainstReference, TrickyTables) {
                Numbered("file0 ", 0, 40, ".txt")})},
       // Kept names of the generated form take their numbers, with and
       // without extension, plus forms that only look generated.
-      {"kept names of the generated form",
-       Joined({Numbered("Long name ", 0, 30, ".text"),
-               {"LONGNA~1.TEX", "LONGN~12.TEX", "LONG~0.TEX", "LONGNA~X.TEX", "LONG~01.TEX", "LONGNA~3", "~5.TEX"}})},
+      {"kept names of the generated form", Joined({Numbered("Long name ", 0, 30, ".text"),
+                                                   {"LONGNA~1.TEX", "LONGN~12.TEX", "LONG~0.TEX",
+                                                    "LONGNA~X.TEX", "LONG~01.TEX", "LONGNA~3", "~5.TEX"}})},
       // Short stems keep their whole stem across digit counts.
-      {"short stems", Joined({Numbered("ab ", 0, 120, ".c"), Numbered("ab", 0, 5, "x.c"), {"AB~7.C", "AB~100.C"}})},
+      {"short stems",
+       Joined({Numbered("ab ", 0, 120, ".c"), Numbered("ab", 0, 5, "x.c"), {"AB~7.C", "AB~100.C"}})},
       {"tildes in stems", {"a~1~2 long", "A~1~2~long", "a~~~~~~~~", "~~~", "~1", "~1 x", "x~1~1.~~"}},
-      {"case twins and dots", {"readme.txt", "README.TXT", "ReadMe.Txt", "...", "..x", ".x.y.z", "x.", ".", "a..b"}},
+      {"case twins and dots",
+       {"readme.txt", "README.TXT", "ReadMe.Txt", "...", "..x", ".x.y.z", "x.", ".", "a..b"}},
       {"symbols below the dot", {"ab-cd long", "ab-.c", "ab.c long", "ab!x", "ab#.c", "ab$$$$$$$$.c"}},
       {"one group crossing ~9999", Numbered("Holiday picture ", 0, 10050, ".jpeg")},
   };
@@ -64,8 +66,9 @@ TEST(AliasesAgainstReference, TrickyTables) {
 // Random directories drawn from a small alphabet, so that stems, kept
 // names and generated forms collide often.
 TEST(AliasesAgainstReference, RandomDirectories) {
-  static const char* kPieces[] = {"a", "B", "ab", "AB", "abc", "~", "~1", "~2", "1", "9", "0", ".", " ",
-                                  "-", "long", "x.txt", ".TXT", "é", "docume", "DOCUME~", "nts"};
+  static const char* kPieces[] = {"a",    "B",     "ab",   "AB", "abc",    "~",       "~1",
+                                  "~2",   "1",     "9",    "0",  ".",      " ",       "-",
+                                  "long", "x.txt", ".TXT", "é",  "docume", "DOCUME~", "nts"};
   for (unsigned seed = 1; seed <= 40; ++seed) {
     std::mt19937 random(seed);
     const std::size_t size = 1 + random() % (seed % 4 == 0 ? 3000 : 200);

@@ -15,8 +15,8 @@ TEST(Drives, ParseEntries) {
     char letter;
     const char* root;
     bool readOnly;
-  } want[] = {{'A', "/media/usb", false}, {'C', "/home/ann", false}, {'D', "/", true}, {'E', "", false},
-              {'F', "/a=b/c", false},     {'H', "/z", true}};
+  } want[] = {{'A', "/media/usb", false}, {'C', "/home/ann", false}, {'D', "/", true},
+              {'E', "", false},           {'F', "/a=b/c", false},    {'H', "/z", true}};
   std::size_t i = 0;
   for (const auto& w : want) {
     while (i < drives.size() && drives[i].letter != w.letter) ++i;
@@ -42,8 +42,10 @@ class DrivesEnvironment : public testing::Test {
     if (const char* h = std::getenv("HOME")) home_ = h;
   }
   void TearDown() override {
-    if (saved_) setenv("TOLV_DRIVES", saved_->c_str(), 1);
-    else unsetenv("TOLV_DRIVES");
+    if (saved_)
+      setenv("TOLV_DRIVES", saved_->c_str(), 1);
+    else
+      unsetenv("TOLV_DRIVES");
     if (home_) setenv("HOME", home_->c_str(), 1);
   }
   std::optional<std::string> saved_, home_;
@@ -52,8 +54,10 @@ class DrivesEnvironment : public testing::Test {
 TEST_F(DrivesEnvironment, DefaultIsHomeAndReadOnlyRoot) {
   setenv("HOME", "/home/someone", 1);
   for (const char* value : {static_cast<const char*>(nullptr), "", "nonsense"}) {
-    if (value) setenv("TOLV_DRIVES", value, 1);
-    else unsetenv("TOLV_DRIVES");
+    if (value)
+      setenv("TOLV_DRIVES", value, 1);
+    else
+      unsetenv("TOLV_DRIVES");
     auto drives = DrivesFromEnvironment();
     ASSERT_EQ(drives.size(), 2u);
     EXPECT_EQ(drives[0].letter, 'C');

@@ -18,16 +18,18 @@ TEST(FailureCodes, HostErrorsMapOntoDosCodes) {
     int service;
     int statement;
   } cases[] = {
-      {0, false, 0, 0},           {ENOENT, false, 53, 53},     {ENOENT, true, 76, 76},
-      {ENOTDIR, false, 76, 76},   {EACCES, false, 75, 75},     {EPERM, false, 75, 75},
-      {EEXIST, false, 75, 75},    {ENOTEMPTY, false, 75, 75},  {EBUSY, false, 75, 75},
-      {EROFS, false, 70, 70},     {ENOSPC, false, 61, 61},     {EDQUOT, false, 61, 61},
-      {EIO, false, 57, 57},       {ENAMETOOLONG, false, 64, 64}, {EMFILE, false, 78, 67},
-      {ENFILE, false, 78, 67},    {EXDEV, false, 74, 74},      {EPROTO, false, 127, 75},
+      {0, false, 0, 0},         {ENOENT, false, 53, 53},       {ENOENT, true, 76, 76},
+      {ENOTDIR, false, 76, 76}, {EACCES, false, 75, 75},       {EPERM, false, 75, 75},
+      {EEXIST, false, 75, 75},  {ENOTEMPTY, false, 75, 75},    {EBUSY, false, 75, 75},
+      {EROFS, false, 70, 70},   {ENOSPC, false, 61, 61},       {EDQUOT, false, 61, 61},
+      {EIO, false, 57, 57},     {ENAMETOOLONG, false, 64, 64}, {EMFILE, false, 78, 67},
+      {ENFILE, false, 78, 67},  {EXDEV, false, 74, 74},        {EPROTO, false, 127, 75},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ErrorNumber(FailureCodeForErrno(c.err, c.pathComponent, ErrorContext::FileService)), c.service) << c.err;
-    EXPECT_EQ(ErrorNumber(FailureCodeForErrno(c.err, c.pathComponent, ErrorContext::FileStatement)), c.statement)
+    EXPECT_EQ(ErrorNumber(FailureCodeForErrno(c.err, c.pathComponent, ErrorContext::FileService)), c.service)
+        << c.err;
+    EXPECT_EQ(ErrorNumber(FailureCodeForErrno(c.err, c.pathComponent, ErrorContext::FileStatement)),
+              c.statement)
         << c.err;
   }
 }

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <set>
 
-#include "support/dos_fixture.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_entries.h"
+#include "support/dos_fixture.h"
 
 namespace tolv::test {
 namespace {
@@ -29,15 +29,16 @@ class HostDosTest : public DosTest {
     tree.Dir("e");
   }
   HostDos Host() {
-    return HostDos({Drive('C', tree.Path("c")), Drive('D', tree.Path("missing")), Drive('E', tree.Path("e"), true)});
+    return HostDos(
+        {Drive('C', tree.Path("c")), Drive('D', tree.Path("missing")), Drive('E', tree.Path("e"), true)});
   }
   // Everything a listing shows of an entry, and its host name.
   static std::string Facts(const platform::DosEntry& e) {
     char when[32];
-    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", e.year, e.month, e.day, e.hour, e.minute,
-                  e.second);
-    return e.name + "|" + e.hostName + "|" + std::to_string(e.size) + "|" + std::to_string(e.attributes) + "|" +
-           when + (e.symlink ? "|link" : "");
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", e.year, e.month, e.day, e.hour,
+                  e.minute, e.second);
+    return e.name + "|" + e.hostName + "|" + std::to_string(e.size) + "|" + std::to_string(e.attributes) +
+           "|" + when + (e.symlink ? "|link" : "");
   }
   static std::string Names(const std::vector<platform::DosEntry>& entries) {
     std::set<std::string> names;
@@ -54,8 +55,11 @@ TEST_F(HostDosTest, DriveStates) {
     char letter;
     bool mapped, ready, writeProtected;
     int currentDirCode;
-  } cases[] = {{'C', true, true, false, 0}, {'D', true, false, false, 71}, {'E', true, true, true, 0},
-               {'F', false, false, false, 77}, {'A', false, false, false, 77}};
+  } cases[] = {{'C', true, true, false, 0},
+               {'D', true, false, false, 71},
+               {'E', true, true, true, 0},
+               {'F', false, false, false, 77},
+               {'A', false, false, false, 77}};
   for (const auto& c : cases) {
     EXPECT_EQ(host.IsMapped(c.letter), c.mapped) << c.letter;
     EXPECT_EQ(host.IsReady(c.letter), c.ready) << c.letter;
@@ -177,7 +181,7 @@ TEST_F(HostDosTest, FindPatternsAndAttributes) {
       {"C:\\*.*", 0x00, 0, "AUTOEXEC.BAT"},
       {"C:\\*", 0x10, 0, "DLINK DOCUME~1 DOS"},
       {"C:\\*.BAT", 0x27, 0, "AUTOEXEC.BAT"},
-      {"C:\\DOS", 0x13, 0, "DOS"},  // a directory named without a pattern finds itself
+      {"C:\\DOS", 0x13, 0, "DOS"},             // a directory named without a pattern finds itself
       {"C:\\Documents", 0x13, 0, "DOCUME~1"},  // by its exact host name
       {"C:\\DOS", 0x27, 53, ""},
       {"C:\\DOS\\.", 0x13, 0, "."},
@@ -218,8 +222,10 @@ TEST_F(HostDosTest, FindPatternsAndAttributes) {
   ASSERT_TRUE(dirs);
   std::vector<std::string> want, got;
   for (const auto& e : *all)
-    if (e.IsDirectory()) want.push_back(e.name + (e.symlink ? " link" : "") + " " + std::to_string(e.attributes));
-  for (const auto& e : *dirs) got.push_back(e.name + (e.symlink ? " link" : "") + " " + std::to_string(e.attributes));
+    if (e.IsDirectory())
+      want.push_back(e.name + (e.symlink ? " link" : "") + " " + std::to_string(e.attributes));
+  for (const auto& e : *dirs)
+    got.push_back(e.name + (e.symlink ? " link" : "") + " " + std::to_string(e.attributes));
   EXPECT_EQ(got, want);
   EXPECT_EQ(want.size(), 4u);  // DOS, Documents, .git, dlink
 }
@@ -227,8 +233,8 @@ TEST_F(HostDosTest, FindPatternsAndAttributes) {
 TEST_F(HostDosTest, AwkwardHostEntries) {
   const std::string dir = "c/odd/";
   const std::vector<std::string> names = {
-      "with blank.txt", "quote\"s'.txt", "semi;colon", "$(touch pwned)", "new\nline", "bad\xff\xfe utf8",
-      std::string(255, 'x'), "Same.TXT", "same.txt", ".hidden", "plain.txt"};
+      "with blank.txt",      "quote\"s'.txt", "semi;colon", "$(touch pwned)", "new\nline", "bad\xff\xfe utf8",
+      std::string(255, 'x'), "Same.TXT",      "same.txt",   ".hidden",        "plain.txt"};
   for (const auto& n : names) tree.File(dir + n, n);
   fs::create_symlink("nowhere", tree.Path(dir + "dangling"));
   fs::create_symlink("loop2", tree.Path(dir + "loop1"));
@@ -292,7 +298,7 @@ TEST_F(HostDosTest, AwkwardHostEntries) {
 // The quick answers for single names agree with the aliases of the whole
 // directory.
 TEST_F(HostDosTest, SingleNameAnswersAgreeWithTheWholeDirectory) {
-  const std::vector<std::string> names = {"ALPHA.TXT", "alpha.txt", "Beta.c", "GAMMA",  "gamma one",
+  const std::vector<std::string> names = {"ALPHA.TXT", "alpha.txt", "Beta.c", "GAMMA", "gamma one",
                                           "DELTA~1",   "Delta two", "x.y",    "X.Y.Z", ".dot"};
   for (const auto& n : names) tree.File("c/mix/" + n);
   auto first = platform::HostListing::Open(tree.Path("c/mix"));
@@ -461,9 +467,9 @@ TEST_F(HostDosTest, EntriesHandedOverOneByOneAreThoseFindGives) {
     const char* spec;
     std::uint8_t mask;
   } cases[] = {
-      {"C:\\MANY\\*.*", 0x27}, {"C:\\MANY\\*.*", 0x13}, {"C:\\MANY\\*.TXT", 0x27}, {"C:\\MANY\\F7.TXT", 0x27},
-      {"C:\\MANY\\LONGNA~1.DAT", 0x27}, {"C:\\MANY\\*.XYZ", 0x27}, {"C:\\NOWHERE\\*.*", 0x27},
-      {"C:\\MANY\\..", 0x13},
+      {"C:\\MANY\\*.*", 0x27},    {"C:\\MANY\\*.*", 0x13},          {"C:\\MANY\\*.TXT", 0x27},
+      {"C:\\MANY\\F7.TXT", 0x27}, {"C:\\MANY\\LONGNA~1.DAT", 0x27}, {"C:\\MANY\\*.XYZ", 0x27},
+      {"C:\\NOWHERE\\*.*", 0x27}, {"C:\\MANY\\..", 0x13},
   };
   for (const Case& c : cases) {
     auto found = host.Find(c.spec, c.mask);

@@ -112,7 +112,8 @@ TEST_F(NameCacheTest, ChangesBehindTheLayersBackAreSeenAtTheNextLookup) {
         }
       }
       c.change(tree);
-      for (const auto& [dosName, hostName] : c.resolves) EXPECT_EQ(HostNameOf(host, dosName), hostName) << what;
+      for (const auto& [dosName, hostName] : c.resolves)
+        EXPECT_EQ(HostNameOf(host, dosName), hostName) << what;
       EXPECT_EQ(DosNames(host), c.dosNames) << what;
     }
   }
@@ -204,7 +205,8 @@ TEST_F(NameCacheTest, TheCacheIsBounded) {
   for (std::size_t i = 0; i < dirs; ++i) tree.Dir("c/D/d" + std::to_string(i));
   NameCache cache;
   for (int pass = 0; pass < 2; ++pass)
-    for (std::size_t i = 0; i < dirs; ++i) ASSERT_TRUE(cache.Listing(tree.Path("c/D/d" + std::to_string(i)), false));
+    for (std::size_t i = 0; i < dirs; ++i)
+      ASSERT_TRUE(cache.Listing(tree.Path("c/D/d" + std::to_string(i)), false));
   EXPECT_LE(cache.Directories(), NameCache::kMaxDirectories);
   EXPECT_LE(cache.Watched(), NameCache::kMaxDirectories);
   // What was dropped is read again when asked for.

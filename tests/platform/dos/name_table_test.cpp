@@ -32,10 +32,16 @@ void ExpectLikeAFreshTable(const NameTable& table, const std::string& step) {
 TEST(NameTable, NamesTakenInAndOutGiveTheAliasesOfTheWholeDirectory) {
   // Stems and cases that collide: kept names that lose their own name when
   // a twin comes, ~N groups that renumber, and names that look like aliases.
-  const std::vector<std::string> pool = {
-      "README.TXT", "readme.txt", "ReadMe.Txt", "Documents", "DocumeAA", "documents.old", "Docume~1",
-      "DOCUME~2",   "a.b.c",      "A.C",        ".hidden",   "x y.txt",  "XY.TXT",        "long name here.jpeg",
-      "longna~1.jpe", "F1.DAT",   "f1.dat",     "tolv",      "TOLV",     "archive.tar.gz"};
+  const std::vector<std::string> pool = {"README.TXT",   "readme.txt",
+                                         "ReadMe.Txt",   "Documents",
+                                         "DocumeAA",     "documents.old",
+                                         "Docume~1",     "DOCUME~2",
+                                         "a.b.c",        "A.C",
+                                         ".hidden",      "x y.txt",
+                                         "XY.TXT",       "long name here.jpeg",
+                                         "longna~1.jpe", "F1.DAT",
+                                         "f1.dat",       "tolv",
+                                         "TOLV",         "archive.tar.gz"};
   std::mt19937 rng(7);
   for (int round = 0; round < 20; ++round) {
     NameTable table;

@@ -15,11 +15,11 @@ TEST(DosNames, ValidityOfHostNames) {
     const char* name;
     bool valid;
   } cases[] = {
-      {"README.TXT", true},   {"readme.txt", true},  {"A", true},          {"ABCDEFGH.IJK", true},
-      {"ABCDEFGHI", false},   {"ABC.DEFG", false},   {"A.B.C", false},     {".bashrc", false},
-      {"NAME.", false},       {"", false},           {"A B", false},       {"A+B", false},
-      {"!#$%&'()", true},     {"-@^_{}~.X", true},   {"CHESS.l@g", true},  {"\xe9T\xe9", false},
-      {"a;b", false},         {"$(ls)", true},      {"x\ny", false},      {".", false},
+      {"README.TXT", true}, {"readme.txt", true}, {"A", true},         {"ABCDEFGH.IJK", true},
+      {"ABCDEFGHI", false}, {"ABC.DEFG", false},  {"A.B.C", false},    {".bashrc", false},
+      {"NAME.", false},     {"", false},          {"A B", false},      {"A+B", false},
+      {"!#$%&'()", true},   {"-@^_{}~.X", true},  {"CHESS.l@g", true}, {"\xe9T\xe9", false},
+      {"a;b", false},       {"$(ls)", true},      {"x\ny", false},     {".", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValid83(c.name), c.valid) << c.name;
 }
@@ -84,16 +84,26 @@ TEST(DosNames, PatternMatching) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.*", "README.TXT", true}, {"*.*", "NOEXT", true},       {"*", "NOEXT", true},
-      {"*", "README.TXT", false},  {"*.TXT", "readme.txt", true}, {"*.TXT", "README.TX", false},
-      {"A?.TXT", "A.TXT", true},   {"A?.TXT", "AB.TXT", true},   {"A?.TXT", "ABC.TXT", false},
+      {"*.*", "README.TXT", true},
+      {"*.*", "NOEXT", true},
+      {"*", "NOEXT", true},
+      {"*", "README.TXT", false},
+      {"*.TXT", "readme.txt", true},
+      {"*.TXT", "README.TX", false},
+      {"A?.TXT", "A.TXT", true},
+      {"A?.TXT", "AB.TXT", true},
+      {"A?.TXT", "ABC.TXT", false},
       {"R*ME.TXT", "RXYZ.TXT", true},  // characters after "*" in a field do not count
-      {"*.", "NOEXT", true},       {"*.", "A.B", false},         {"README.TXT", "README.TXT", true},
+      {"*.", "NOEXT", true},
+      {"*.", "A.B", false},
+      {"README.TXT", "README.TXT", true},
       {"README.TXTX", "README.TXT", true},  // fields are cut to 8 and 3
-      {"DOCUMENTS", "DOCUMENT", true},      {"", "A", false},
+      {"DOCUMENTS", "DOCUMENT", true},
+      {"", "A", false},
       {"???????? .???", "ABCDEFGH.IJK", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(MatchPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST(DosNames, NamesToCreate) {
@@ -101,10 +111,11 @@ TEST(DosNames, NamesToCreate) {
     const char* given;
     const char* made;  // nullptr: refused
   } cases[] = {
-      {"CHESS.l@g", "CHESS.l@g"}, {"verylongname.text", "verylong.tex"}, {"NAME.", "NAME"},
-      {"A B", nullptr},           {"*.TXT", nullptr},                     {"A.B.C", nullptr},
-      {".hidden", nullptr},       {"", nullptr},                          {"x\"y", nullptr},
-      {"\xff", nullptr},
+      {"CHESS.l@g", "CHESS.l@g"}, {"verylongname.text", "verylong.tex"},
+      {"NAME.", "NAME"},          {"A B", nullptr},
+      {"*.TXT", nullptr},         {"A.B.C", nullptr},
+      {".hidden", nullptr},       {"", nullptr},
+      {"x\"y", nullptr},          {"\xff", nullptr},
   };
   for (const auto& c : cases) {
     auto made = NormaliseDosName(c.given);

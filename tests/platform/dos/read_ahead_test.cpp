@@ -41,9 +41,10 @@ class ReadAheadTest : public DosTest {
     std::iota(all.begin(), all.end(), std::size_t{0});
     std::vector<std::string> out;
     listing.EachEntry(all, [&](const DosEntry& e) {
-      out.push_back(e.name + "|" + e.hostName + "|" + std::to_string(e.attributes) + "|" + std::to_string(e.size) +
-                    "|" + std::to_string(e.year) + "-" + std::to_string(e.month) + "-" + std::to_string(e.day) + " " +
-                    std::to_string(e.hour) + ":" + std::to_string(e.minute) + ":" + std::to_string(e.second) + "|" +
+      out.push_back(e.name + "|" + e.hostName + "|" + std::to_string(e.attributes) + "|" +
+                    std::to_string(e.size) + "|" + std::to_string(e.year) + "-" + std::to_string(e.month) +
+                    "-" + std::to_string(e.day) + " " + std::to_string(e.hour) + ":" +
+                    std::to_string(e.minute) + ":" + std::to_string(e.second) + "|" +
                     (e.symlink ? "link" : ""));
     });
     return out;
@@ -88,13 +89,15 @@ TEST_F(ReadAheadTest, NeverHandsOverWhatMayHaveChanged) {
   } cases[] = {
       {"a name made since", 0, [](const TempTree& t, ReadAhead&) { t.File("a/new.txt", ""); }},
       {"a name removed since", 0, [](const TempTree& t, ReadAhead&) { fs::remove(t.Path("a/README")); }},
-      {"its mode changed", 0, [](const TempTree& t, ReadAhead&) { fs::permissions(t.Path("a"), fs::perms::owner_all); }},
+      {"its mode changed", 0,
+       [](const TempTree& t, ReadAhead&) { fs::permissions(t.Path("a"), fs::perms::owner_all); }},
       {"another directory under its name", 0,
        [](const TempTree& t, ReadAhead&) {
          fs::rename(t.Path("a"), t.Path("old-a"));
          fs::copy(t.Path("old-a"), t.Path("a"), fs::copy_options::recursive);
        }},
-      {"the layer changed its names", 0, [](const TempTree& t, ReadAhead& ahead) { ahead.Changed(Dir(t, "a")); }},
+      {"the layer changed its names", 0,
+       [](const TempTree& t, ReadAhead& ahead) { ahead.Changed(Dir(t, "a")); }},
       {"the layer changed the names of its parent", 0,
        [](const TempTree& t, ReadAhead& ahead) { ahead.Changed(t.Root().string()); }},
       {"its times had not settled when it was read", 3600, [](const TempTree&, ReadAhead&) {}},

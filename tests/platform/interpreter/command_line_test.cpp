@@ -57,8 +57,19 @@ TEST(CommandLine, CommandWordKeepsTheRestUnchanged) {
 // runs nothing.
 TEST(CommandLine, ShellQuoteSurvivesTheShell) {
   test::TempTree tree;
-  std::string names[] = {"plain", "sp ace", "it's", "''", "$(touch pwned)", "`touch pwned`",
-                         "a;touch pwned;b", "new\nline", "\xff\xfe\x80", "-n", "\\", "*", "$HOME"};
+  std::string names[] = {"plain",
+                         "sp ace",
+                         "it's",
+                         "''",
+                         "$(touch pwned)",
+                         "`touch pwned`",
+                         "a;touch pwned;b",
+                         "new\nline",
+                         "\xff\xfe\x80",
+                         "-n",
+                         "\\",
+                         "*",
+                         "$HOME"};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     std::string out = tree.Path("out").string();

@@ -68,7 +68,7 @@ TEST(DirFormat, TimeUsesTheTwelveHourClock) {
   struct Case {
     int hour, minute;
     const char* text;
-  } cases[] = {{0, 5, "12:05a"}, {1, 0, "01:00a"}, {11, 59, "11:59a"},
+  } cases[] = {{0, 5, "12:05a"},  {1, 0, "01:00a"},  {11, 59, "11:59a"},
                {12, 0, "12:00p"}, {14, 5, "02:05p"}, {23, 59, "11:59p"}};
   for (const Case& c : cases) EXPECT_EQ(FormatDirTime(File("A", 0, c.hour, c.minute)), c.text) << c.hour;
 }

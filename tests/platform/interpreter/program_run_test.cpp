@@ -81,8 +81,9 @@ TEST(ProgramRun, ExecutablesAreRunDirectly) {
 TEST(ProgramRun, InterruptsStopTheProgramAndNotTheParent) {
   InterpreterFixture f;
   EnvVar parent("TOLV_TEST_PARENT", std::to_string(getpid()));
-  f.tree.File("INT.SH", "kill -INT \"$TOLV_TEST_PARENT\"; kill -QUIT \"$TOLV_TEST_PARENT\"\n"
-                        "kill -INT $$\necho survived > survived.out\n");
+  f.tree.File("INT.SH",
+              "kill -INT \"$TOLV_TEST_PARENT\"; kill -QUIT \"$TOLV_TEST_PARENT\"\n"
+              "kill -INT $$\necho survived > survived.out\n");
   platform::InterpreterRun run = f.Run("INT.SH");
   EXPECT_EQ(run.exitStatus, 128 + SIGINT);
   EXPECT_FALSE(f.tree.Exists("survived.out"));
@@ -100,8 +101,8 @@ TEST(ProgramRun, WhatCannotBeStartedIsABadCommand) {
   f.tree.File("BADINT.EXE", "#!/nonexistent/interpreter\n");
   MakeExecutable(f.tree.Path("BADINT.EXE"));
   f.tree.Dir("FOLDER.COM");
-  for (const char* line : {"NOTES.TXT", "PLAIN", "NOEXEC.EXE", "BADINT.EXE", "FOLDER.COM", "MISSING", "MISSING.BAT x",
-                           "C:\\NOPE\\GO.BAT"}) {
+  for (const char* line : {"NOTES.TXT", "PLAIN", "NOEXEC.EXE", "BADINT.EXE", "FOLDER.COM", "MISSING",
+                           "MISSING.BAT x", "C:\\NOPE\\GO.BAT"}) {
     SCOPED_TRACE(line);
     f.terminal.Attach(f.interpreter);
     std::string before = f.terminal.Out();
@@ -133,7 +134,8 @@ TEST(ProgramRun, RedirectedProgramOutputAndAFailedRedirection) {
 
 TEST(ProgramRun, ComspecNamesTheInterpreter) {
   InterpreterFixture f;
-  f.tree.File("shell.sh", "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$2\" > \"$(dirname \"$0\")/comspec.out\"\n");
+  f.tree.File("shell.sh",
+              "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$2\" > \"$(dirname \"$0\")/comspec.out\"\n");
   MakeExecutable(f.tree.Path("shell.sh"));
   f.tree.File("A.TXT", "a");
   const std::string line = "DIR C:\\*.* > T@L@1";
@@ -176,7 +178,8 @@ TEST(ProgramRun, LinesOver124CharactersRunNothing) {
             DosError::IllegalFunctionCall);
   EXPECT_FALSE(f.tree.Exists("marked"));
   EXPECT_EQ(f.handover.suspended, 0);
-  EXPECT_EQ(RunCommandInterpreter(f.interpreter, line, f.handover.suspend, f.handover.resume), DosError::None);
+  EXPECT_EQ(RunCommandInterpreter(f.interpreter, line, f.handover.suspend, f.handover.resume),
+            DosError::None);
   EXPECT_TRUE(f.tree.Exists("marked"));
 }
 

@@ -43,8 +43,10 @@ struct FakeTree {
 std::string Cp437(std::string_view utf8Drawing) {
   // Test texts are written with the Unicode line characters.
   std::string out(utf8Drawing);
-  for (auto [from, to] : {std::pair<std::string, char>{"\u251C", '\xC3'}, {"\u2500", '\xC4'},
-                          {"\u2514", '\xC0'}, {"\u2502", '\xB3'}}) {
+  for (auto [from, to] : {std::pair<std::string, char>{"\u251C", '\xC3'},
+                          {"\u2500", '\xC4'},
+                          {"\u2514", '\xC0'},
+                          {"\u2502", '\xB3'}}) {
     for (std::size_t at; (at = out.find(from)) != std::string::npos;) out.replace(at, from.size(), 1, to);
   }
   return out;
@@ -86,9 +88,7 @@ TEST(TreeFormat, NoSubdirectoriesAndUnreadableStart) {
   EXPECT_FALSE(FormatTreeBody("C:\\", "/missing", t.Lister()));
 }
 
-TEST(TreeFormat, HeaderIsThreeLines) {
-  EXPECT_EQ(test::TextLines(FormatTreeHeader('D')).size(), 3u);
-}
+TEST(TreeFormat, HeaderIsThreeLines) { EXPECT_EQ(test::TextLines(FormatTreeHeader('D')).size(), 3u); }
 
 }  // namespace
 }  // namespace tolv::platform
