@@ -104,9 +104,4 @@ LineEnd EditLine(Console& console, Attribute attr, int row, int column, std::str
   return LineEnd::Accepted;
 }
 
-void EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt,
-              int maximumLength, std::string& text, int& escaped) {
-  escaped = EditLine(console, attr, row, column, prompt, maximumLength, text) == LineEnd::Escaped ? 1 : 0;
-}
-
 }  // namespace tolv

@@ -16,10 +16,4 @@ enum class LineEnd { Accepted, Escaped };
 LineEnd EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt,
                  int maximumLength, std::string& text);
 
-// TEMPORARY, for the callers still to be converted (copy_move.cpp,
-// dir_commands.cpp, run_view.cpp, text_search.cpp, viewer_print.cpp):
-// `escaped` is 1 after ESC, else 0.
-void EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt,
-              int maximumLength, std::string& text, int& escaped);
-
 }  // namespace tolv

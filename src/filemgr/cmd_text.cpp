@@ -81,8 +81,6 @@ void FlushAndAcknowledge(ProgramState& state, std::string_view message) {
   state.Acknowledge(message);
 }
 
-int WaitOneKey(Console& console) { return WaitWholeKey(console).Char(); }
-
 void DrawListTitle(ProgramState& state, std::string_view currentPath) {
   DrawTitle(state.console, "DIRECTORY: ", currentPath, state.colours.frameColour, state.colours.promptColour);
 }

@@ -56,9 +56,6 @@ std::string CantLine(bool move, std::string_view name);
 // Discards the keys typed ahead, then shows a message that needs a key
 // (statusColour, error tone, one key, banner back).
 void FlushAndAcknowledge(ProgramState& state, std::string_view message);
-// TEMPORARY, for the callers still to be converted (copy_move.cpp,
-// delete_files.cpp): WaitWholeKey's character, 0 for an extended key.
-int WaitOneKey(Console& console);
 // The title frame with the listed path.
 void DrawListTitle(ProgramState& state, std::string_view currentPath);
 

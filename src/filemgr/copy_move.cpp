@@ -6,6 +6,7 @@
 
 #include "console/line_editor.h"
 #include "console/status_line.h"
+#include "console/whole_key.h"
 #include "filemgr/cmd_target.h"
 #include "filemgr/cmd_text.h"
 #include "filemgr/cmd_transfer.h"
@@ -155,10 +156,9 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
   if (move && !state.diskWritable) return Refuse(state, fm);
 
   std::string answer = fm.copyTarget;
-  int escaped = 0;
-  EditLine(state.console, state.colours.promptColour, 2, 3, move ? "MOVE TO: " : "COPY TO: ", 50, answer,
-           escaped);
-  if (escaped != 0) return Next::Rebuild;
+  const LineEnd end =
+      EditLine(state.console, state.colours.promptColour, 2, 3, move ? "MOVE TO: " : "COPY TO: ", 50, answer);
+  if (end == LineEnd::Escaped) return Next::Rebuild;
   CheckTargetAnswer(state, answer);
   fm.copyTarget = answer;
 
@@ -217,7 +217,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
         } else {
           ShowStatus(state.console, CantLine(move, name), state.statusRow, state.colours.statusColour);
           state.ErrorTone();
-          if (WaitOneKey(state.console) == key::Esc) break;
+          if (WaitWholeKey(state.console) == Key::Esc()) break;
         }
       }
       log.Finish();

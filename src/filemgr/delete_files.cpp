@@ -2,6 +2,7 @@
 #include <string>
 
 #include "console/status_line.h"
+#include "console/whole_key.h"
 #include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
 #include "filemgr/listed_entry.h"
@@ -27,7 +28,8 @@ Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
     if (!all) {
       ShowStatus(state.console, " DELETE " + fullName + "? [*Y/N/A] ", state.statusRow, kProgressAttribute);
       state.console.MoveCursor({.visible = true});
-      const int answer = WaitOneKey(state.console);
+      // An extended key answers as a key of its own (Char 0): it deletes.
+      const unsigned char answer = WaitWholeKey(state.console).Char();
       if (answer == key::Esc) break;
       if (answer == 'N' || answer == 'n') continue;
       all = answer == 'A' || answer == 'a';

@@ -37,9 +37,8 @@ std::optional<Next> AskDirectory(ProgramState& state, FileManagerState& fm, std:
                                  std::string& answer) {
   fm.savedPath = fm.currentPath;
   answer = fm.currentPath;
-  int escaped = 0;
-  EditLine(state.console, state.colours.promptColour, 2, 3, prompt, 50, answer, escaped);
-  if (escaped != 0) {
+  const LineEnd end = EditLine(state.console, state.colours.promptColour, 2, 3, prompt, 50, answer);
+  if (end == LineEnd::Escaped) {
     fm.currentPath = fm.savedPath;
     return Next::Rebuild;
   }

@@ -48,10 +48,9 @@ Next RunOrView(ProgramState& state, FileManagerState& fm) {
   if (IsProgram(state.dos, listedName)) {
     // The last command line is offered; ESC keeps it as it was.
     std::string commandLine = fm.commandLine;
-    int escaped = 0;
-    EditLine(state.console, state.colours.promptColour, 2, 3, "COMMAND LINE FOR " + name + ": ",
-             kCommandLineLength, commandLine, escaped);
-    if (escaped != 0) return Next::Rebuild;
+    const LineEnd end = EditLine(state.console, state.colours.promptColour, 2, 3,
+                                 "COMMAND LINE FOR " + name + ": ", kCommandLineLength, commandLine);
+    if (end == LineEnd::Escaped) return Next::Rebuild;
     fm.commandLine = commandLine;
     state.console.SetColour(7, 0);
     state.console.ClearScreen();

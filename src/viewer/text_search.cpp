@@ -42,10 +42,10 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
 
   ClearStatusRow(console);
   std::string answer = viewer.searchText;
-  int escaped = 0;
-  EditLine(console, promptColour, console.Rows(), 2, "SEARCH FOR: ", kSearchLength, answer, escaped);
+  const LineEnd end =
+      EditLine(console, promptColour, console.Rows(), 2, "SEARCH FOR: ", kSearchLength, answer);
   ClearStatusRow(console);
-  if (escaped != 0 || answer.empty()) {
+  if (end == LineEnd::Escaped || answer.empty()) {
     viewer.searchOffset = 0;
     return;
   }
@@ -62,8 +62,7 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
     console.Tone(500, 1);
     viewer.searchOffset = 0;
     std::string none;
-    EditLine(console, promptColour, console.Rows(), 2, "NOT FOUND - PRESS ANY KEY TO CONTINUE ", 0, none,
-             escaped);
+    EditLine(console, promptColour, console.Rows(), 2, "NOT FOUND - PRESS ANY KEY TO CONTINUE ", 0, none);
     ClearStatusRow(console);
     return;
   }

@@ -67,11 +67,10 @@ void PrintTextLines(ProgramState& state, Viewer& viewer) {
   viewer.searchOffset = 0;
   ClearStatusRow(console);
   std::string answer;
-  int escaped = 0;
-  EditLine(console, state.colours.statusColour, console.Rows(), 2,
-           std::string("PRESS ANY KEY TO PRINT THE ") + (viewer.EditMode() ? "LOG " : "FILE "), 0, answer,
-           escaped);
-  if (escaped != 0) return;
+  const LineEnd end = EditLine(
+      console, state.colours.statusColour, console.Rows(), 2,
+      std::string("PRESS ANY KEY TO PRINT THE ") + (viewer.EditMode() ? "LOG " : "FILE "), 0, answer);
+  if (end == LineEnd::Escaped) return;
 
   ClearStatusRow(console);
   console.PrintAt("PRINTING ...", console.Rows(), 2, kViewerBarColour);
