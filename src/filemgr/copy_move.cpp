@@ -165,7 +165,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
   const std::string target = TargetDirectoryText(fm.copyTarget);
   if (!target.empty() && !SameDirectory(state, target, fm.sourceDir)) {
     const std::string driveText = target.find(':') != std::string::npos ? target.substr(0, 2) : "";
-    if (CheckDrive(state, driveText, -1) != 0) {
+    if (CheckDrive(state, driveText, WriteCheck::Run)) {
       // The source and target directories are opened once for all files.
       const platform::HostDos::PlacesHold placesHold(state.dos.Host());
       TargetLog log(state, target + TargetLogName(state, target));

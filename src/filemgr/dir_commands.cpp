@@ -125,7 +125,7 @@ Next EnterEntry(ProgramState& state, FileManagerState& fm) {
   fm.savedPath = fm.currentPath;
   if (name.find("[-") != std::string::npos && name.size() >= 3) {
     const std::string driveText = std::string(1, name[2]) + ":";
-    if (CheckDrive(state, driveText, 0) != -1) return Next::Reload;
+    if (!CheckDrive(state, driveText, WriteCheck::Skip)) return Next::Reload;
     // The write test of the next load decides again.
     state.diskWritable = true;
     fm.currentPath = driveText + fileSpec;
@@ -152,7 +152,7 @@ Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
   const bool asTyped = platform::IsHostNameAllowed(last) && !platform::IsValid83(last);
   std::string listed = asTyped ? name : std::string();
   if (fm.currentPath.find(':') != std::string::npos &&
-      CheckDrive(state, fm.currentPath.substr(0, 2), -1) != -1) {
+      !CheckDrive(state, fm.currentPath.substr(0, 2), WriteCheck::Run)) {
     fm.currentPath = fm.savedPath;
     listed.clear();
   } else if (!DirectoryExists(state, name) && !AccessDenied(state.dos, name)) {
@@ -186,7 +186,7 @@ Next RemoveDirectory(ProgramState& state, FileManagerState& fm) {
   if (!state.diskWritable) return Refuse(state, fm);
   std::string name;
   if (auto ended = AskDirectory(state, fm, "DELETE DIRECTORY: ", name)) return *ended;
-  if (name.find(':') == std::string::npos || CheckDrive(state, name.substr(0, 2), -1) == -1) {
+  if (name.find(':') == std::string::npos || CheckDrive(state, name.substr(0, 2), WriteCheck::Run)) {
     const Removal removal = RemoveEmptiedDirectory(state, name);
     if (removal == Removal::HoldsEntries) {
       DeleteTree(state, name);

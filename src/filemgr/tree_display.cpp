@@ -59,7 +59,7 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   const std::string drive = fm.currentPath.substr(0, 2);
   console.MoveCursor({.row = 1, .column = 1, .visible = false});
 
-  if (CheckDrive(state, drive + "\\" + std::string(kTreeFileName), -1) == 0) return Next::Rebuild;
+  if (!CheckDrive(state, drive + "\\" + std::string(kTreeFileName), WriteCheck::Run)) return Next::Rebuild;
   // A file of the user's under the tree file's name is left alone: the
   // tree goes into the first free name of dirtree1.tmp ... dirtree9.tmp.
   const std::optional<OwnTemporaries::Claimed> claimed = state.temporaries.Claim(

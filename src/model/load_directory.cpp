@@ -45,31 +45,22 @@ int DropBlankSlots(std::vector<std::string>& slots, int first, int count) {
 
 }  // namespace
 
-int CheckDrive(ProgramState& state, std::string_view driveText, int writeCheck) {
+bool CheckDrive(ProgramState& state, std::string_view driveText, WriteCheck writeCheck) {
   const std::size_t colon = driveText.find(':');
   const std::string letter(colon == std::string_view::npos ? std::string_view() : driveText.substr(0, colon));
-  int result = 0;
+  bool usable = false;
   int key = 0;
   do {
-    const bool ready = state.dos.DriveReady(letter) != 0;
-    if (ready) {
-      result = -1;
-    } else {
-      key = state.Acknowledge(" DISK NOT READY - PRESS [ESC] TO QUIT, ANY OTHER KEY TO TRY AGAIN.");
-      result = 0;
+    const bool ready = state.dos.DriveReady(letter);
+    usable = ready;
+    if (!ready) key = state.Acknowledge(" DISK NOT READY - PRESS [ESC] TO QUIT, ANY OTHER KEY TO TRY AGAIN.");
+    if (writeCheck == WriteCheck::Run && ready && state.diskWritable) {
+      state.diskWritable = state.dos.WriteTest(letter);
+      usable = state.diskWritable;
+      if (!usable) key = state.Acknowledge(" WARNING: DISK WRITE PROTECTED - PRESS ANY KEY.");
     }
-    if (writeCheck != 0 && ready && state.diskWritable) {
-      if (state.dos.WriteTest(letter) != 0) {
-        result = -1;
-        state.diskWritable = true;
-      } else {
-        key = state.Acknowledge(" WARNING: DISK WRITE PROTECTED - PRESS ANY KEY.");
-        result = 0;
-        state.diskWritable = false;
-      }
-    }
-  } while (key != key::Esc && result == 0);
-  return result;
+  } while (key != key::Esc && !usable);
+  return usable;
 }
 
 void StripWildcard(std::string& text) {
@@ -94,9 +85,9 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
   // write-protected drive, a directory the user may not write): there the
   // test decides for the listed directory, after the change into it, so
   // that leaving such a place makes the drive writable again.
-  CheckDrive(state, drive, 0);
+  CheckDrive(state, drive, WriteCheck::Skip);
   const bool testsEachDirectory = dos.DriveReady(drive) != 0 && !DriveIsWriteProtected(dos, currentLetter);
-  if (!testsEachDirectory) CheckDrive(state, drive, -1);
+  if (!testsEachDirectory) CheckDrive(state, drive, WriteCheck::Run);
 
   // Split into the directory part (up to the last "\") and the mask.
   std::size_t split = prefix;
@@ -130,7 +121,7 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
 
   if (testsEachDirectory) {
     state.diskWritable = true;
-    CheckDrive(state, drive, -1);
+    CheckDrive(state, drive, WriteCheck::Run);
   }
 
   cwd = dos.CurrentDir("");

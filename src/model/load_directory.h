@@ -13,10 +13,14 @@ namespace tolv {
 void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryCount& dirCount,
                    EntryCount& fileCount);
 
+// Whether CheckDrive runs the write test too.
+enum class WriteCheck { Skip, Run };
+
 // Waits until the drive (the text before its first ":", else the current
-// drive) can be read, and with writeCheck -1 runs the write test, which sets
-// state.diskWritable. -1 usable, 0 when the user gave up with ESC.
-int CheckDrive(ProgramState& state, std::string_view driveText, int writeCheck);
+// drive) can be read, and with WriteCheck::Run runs the write test, which
+// sets state.diskWritable. True when the drive is usable (ready and, when
+// tested, writable), false when the user gave up with ESC.
+bool CheckDrive(ProgramState& state, std::string_view driveText, WriteCheck writeCheck);
 
 // Cuts the text before "\*.*" when that occurs at position 2 or later.
 void StripWildcard(std::string& text);

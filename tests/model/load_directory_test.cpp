@@ -180,26 +180,26 @@ TEST_F(LoadTest, CheckDriveOutcomesOfTheWarningAndTheRetryPrompt) {
     const char* what;
     const char* keys;
     bool protectedDrive;  // else a drive without a disk
-    int result;
+    bool usable;
     bool diskWritable;
     std::size_t tones;
   } cases[] = {
       // After the warning the loop finds the drive ready and skips the test.
-      {"protected, any key", "x", true, -1, false, 1},
-      {"protected, ESC", "{Esc}", true, 0, false, 1},
-      {"no disk, retried then ESC", "x{Esc}", false, 0, true, 2},
+      {"protected, any key", "x", true, true, false, 1},
+      {"protected, ESC", "{Esc}", true, false, false, 1},
+      {"no disk, retried then ESC", "x{Esc}", false, false, true, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TestEnv env(c.keys, {Drive('C', tree.Path("c"), c.protectedDrive), Drive('E', tree.Path("missing"))});
     const char* drive = c.protectedDrive ? "C:" : "E:";
-    EXPECT_EQ(CheckDrive(env.S(), drive, -1), c.result);
+    EXPECT_EQ(CheckDrive(env.S(), drive, WriteCheck::Run), c.usable);
     EXPECT_EQ(env.S().diskWritable, c.diskWritable);
     EXPECT_EQ(env.Backend().Tones().size(), c.tones);
     EXPECT_EQ(env.Row(25).substr(0, 79), env.S().bannerText);
     if (c.protectedDrive) {
       // A drive found protected is not probed again.
-      EXPECT_EQ(CheckDrive(env.S(), drive, -1), -1);
+      EXPECT_TRUE(CheckDrive(env.S(), drive, WriteCheck::Run));
       EXPECT_EQ(env.Backend().Tones().size(), c.tones);
     }
   }
@@ -207,10 +207,10 @@ TEST_F(LoadTest, CheckDriveOutcomesOfTheWarningAndTheRetryPrompt) {
 
 TEST_F(LoadTest, CheckDriveRetriesUntilReadyOrEscape) {
   TestEnv env("{Esc}", {Drive('C', tree.Path("c")), Drive('E', tree.Path("missing"))});
-  EXPECT_EQ(CheckDrive(env.S(), "C:\\DOS", -1), -1);
+  EXPECT_TRUE(CheckDrive(env.S(), "C:\\DOS", WriteCheck::Run));
   EXPECT_TRUE(env.S().diskWritable);
   EXPECT_TRUE(env.Backend().Tones().empty());
-  EXPECT_EQ(CheckDrive(env.S(), "E:", 0), 0);
+  EXPECT_FALSE(CheckDrive(env.S(), "E:", WriteCheck::Skip));
   EXPECT_EQ(env.Backend().Tones().size(), 1u);
   EXPECT_EQ(env.Row(25).substr(0, 79), env.S().bannerText);
 }
