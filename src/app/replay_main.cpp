@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,22 @@ int UsageError(std::string_view message) {
   return 2;
 }
 
-}  // namespace
+// The number of --rows; nothing when it is not one from 20 to 500.
+std::optional<int> ParseRows(const std::string& value) {
+  std::size_t used = 0;
+  int rows = 0;
+  try {
+    rows = std::stoi(value, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != value.size() || rows < tolv::ScreenModel::kMinRows || rows > kMostRows) return std::nullopt;
+  return rows;
+}
 
-int main(int argc, char** argv) {
+// The options and the key script of a run; nullopt after a problem was
+// reported.
+std::optional<Options> ParseOptions(int argc, char** argv) {
   Options options;
   bool haveKeys = false;
   bool optionsEnded = false;
@@ -49,44 +63,28 @@ int main(int argc, char** argv) {
     } else if (!optionsEnded && arg == "--trace") {
       options.trace = true;
     } else if (!optionsEnded && arg == "--rows") {
-      if (i + 1 >= argc) return UsageError("--rows needs a number");
-      const std::string value = argv[++i];
-      std::size_t used = 0;
-      int rows = 0;
-      try {
-        rows = std::stoi(value, &used);
-      } catch (const std::exception&) {
-        used = 0;
-      }
-      if (used != value.size() || rows < tolv::ScreenModel::kMinRows || rows > kMostRows)
-        return UsageError("--rows takes a number from 20 to 500");
-      options.rows = rows;
+      if (i + 1 >= argc) return UsageError("--rows needs a number"), std::nullopt;
+      const std::optional<int> rows = ParseRows(argv[++i]);
+      if (!rows) return UsageError("--rows takes a number from 20 to 500"), std::nullopt;
+      options.rows = *rows;
     } else if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && arg.size() > 2 && arg.substr(0, 2) == "--") {
-      return UsageError("unknown option " + std::string(arg));
+      return UsageError("unknown option " + std::string(arg)), std::nullopt;
     } else if (haveKeys) {
-      return UsageError("one key script expected");
+      return UsageError("one key script expected"), std::nullopt;
     } else {
       options.keys = std::string(arg);
       haveKeys = true;
     }
   }
-  if (!haveKeys) return UsageError("no key script");
-  // As in tolv: a failing write reports its error instead of ending the run.
-  tolv::platform::IgnoreWriteFailureSignals();
+  if (!haveKeys) return UsageError("no key script"), std::nullopt;
+  return options;
+}
 
-  tolv::KeyScript script = tolv::ParseKeyScript(options.keys);
-  if (!script.error.empty()) {
-    std::cerr << "tolv-replay: bad key script: " << script.error << "\n";
-    return 2;
-  }
-
-  if (std::optional<std::string> refusal = tolv::platform::WorkingDirectoryRefusal()) {
-    std::cerr << "tolv-replay: " << *refusal << "\n";
-    return 1;
-  }
-
+// Runs the program on the headless console until the script is used up or
+// the program ends, and prints the screen; the exit code of tolv-replay.
+int Replay(const Options& options, tolv::KeyScript script) {
   tolv::OutputActivity activity;
   tolv::HeadlessBackend backend(std::move(script.items), std::cout, std::cerr, options.attrs, options.trace);
   backend.WatchOutput(activity);
@@ -116,4 +114,25 @@ int main(int argc, char** argv) {
   std::cout << tolv::DumpScreen(console.Screen(), options.attrs) << std::flush;
   std::cerr << ending << std::endl;
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = ParseOptions(argc, argv);
+  if (!options) return 2;
+  // As in tolv: a failing write reports its error instead of ending the run.
+  tolv::platform::IgnoreWriteFailureSignals();
+
+  tolv::KeyScript script = tolv::ParseKeyScript(options->keys);
+  if (!script.error.empty()) {
+    std::cerr << "tolv-replay: bad key script: " << script.error << "\n";
+    return 2;
+  }
+
+  if (std::optional<std::string> refusal = tolv::platform::WorkingDirectoryRefusal()) {
+    std::cerr << "tolv-replay: " << *refusal << "\n";
+    return 1;
+  }
+  return Replay(*options, std::move(script));
 }

@@ -138,17 +138,62 @@ void EndSignal(int sig) {
   tolv::platform::RemoveNamedAtEnd();
 }
 
+// --help and --version, given alone: what they print is printed and the
+// exit code returned; nothing for every other command line.
+std::optional<int> AnswerInfoRequest(int argc, char** argv) {
+  if (argc != 2) return std::nullopt;
+  const std::string_view arg = argv[1];
+  if (arg == "--help") return Help();
+  if (arg == "--version") {
+    std::cout << "tolv 1.3\n";
+    return 0;
+  }
+  return std::nullopt;
+}
+
+// The drives, started in `startDir` or else in the working directory; a
+// message and nullptr when the start directory is on no drive.
+std::unique_ptr<tolv::platform::HostDos> StartHost(const std::optional<std::filesystem::path>& startDir) {
+  auto host = std::make_unique<tolv::platform::HostDos>(tolv::platform::DrivesFromEnvironment());
+  if (!startDir) {
+    host->StartInWorkingDirectory();
+  } else if (!host->StartIn(*startDir)) {
+    std::cerr << "tolv: " << startDir->native() << " is on no drive (see TOLV_DRIVES)\n";
+    return nullptr;
+  }
+  return host;
+}
+
+// How the program's run on the terminal ended.
+struct RunEnd {
+  int code = 0;
+  std::string failure;    // the internal error that ended it, if one did
+  std::string startNote;  // said at the shell afterwards
+};
+
+RunEnd RunOnTerminal(tolv::platform::TerminalBackend& terminal, tolv::platform::HostDos& host) {
+  RunEnd end;
+  try {
+    tolv::OutputActivity activity;
+    terminal.WatchOutput(activity);
+    tolv::Console console(terminal);
+    end.startNote = tolv::platform::WriteProtectedStartNote(tolv::platform::StartPlaceOf(host));
+    tolv::DosServices dos(host);
+    tolv::platform::Interpreter interpreter(host, activity);
+    std::unique_ptr<tolv::platform::Printer> printer = tolv::platform::PrinterFromEnvironment();
+    end.code = tolv::RunProgram(console, dos, interpreter, *printer, activity);
+  } catch (const tolv::platform::LeaveRequested&) {
+    end.code = 0;
+  } catch (const std::exception& e) {
+    end.failure = e.what();
+  }
+  return end;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2) {
-    const std::string_view arg = argv[1];
-    if (arg == "--help") return Help();
-    if (arg == "--version") {
-      std::cout << "tolv 1.3\n";
-      return 0;
-    }
-  }
+  if (const std::optional<int> answered = AnswerInfoRequest(argc, argv)) return *answered;
   const std::optional<Arguments> args = ParseArguments(argc, argv);
   if (!args) return 2;
   std::optional<std::filesystem::path> startDir;
@@ -164,15 +209,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  auto host = std::make_unique<tolv::platform::HostDos>(tolv::platform::DrivesFromEnvironment());
-  if (startDir) {
-    if (!host->StartIn(*startDir)) {
-      std::cerr << "tolv: " << startDir->native() << " is on no drive (see TOLV_DRIVES)\n";
-      return 2;
-    }
-  } else {
-    host->StartInWorkingDirectory();
-  }
+  std::unique_ptr<tolv::platform::HostDos> host = StartHost(startDir);
+  if (!host) return 2;
 
   // A failing write reports its error instead of ending the program, and a
   // program started from here ends with it.
@@ -186,30 +224,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  int code = 0;
-  std::string failure;
-  std::string startNote;
-  try {
-    tolv::OutputActivity activity;
-    terminal->WatchOutput(activity);
-    tolv::Console console(*terminal);
-    startNote = tolv::platform::WriteProtectedStartNote(tolv::platform::StartPlaceOf(*host));
-    tolv::DosServices dos(*host);
-    tolv::platform::Interpreter interpreter(*host, activity);
-    std::unique_ptr<tolv::platform::Printer> printer = tolv::platform::PrinterFromEnvironment();
-    code = tolv::RunProgram(console, dos, interpreter, *printer, activity);
-  } catch (const tolv::platform::LeaveRequested&) {
-    code = 0;
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
+  const RunEnd end = RunOnTerminal(*terminal, *host);
   terminal.reset();  // the terminal is back as it was before the message
   // Said when the user is back at the shell, after the screen's warning.
-  std::cerr << startNote;
-  if (!failure.empty()) {
-    std::cerr << "tolv: internal error: " << failure << "\n";
+  std::cerr << end.startNote;
+  if (!end.failure.empty()) {
+    std::cerr << "tolv: internal error: " << end.failure << "\n";
     return 1;
   }
-  if (code == 0 && args->chooseDir && !WriteChosenDir(*args->chooseDir, host->CurrentHostDir())) return 1;
-  return code;
+  if (end.code == 0 && args->chooseDir && !WriteChosenDir(*args->chooseDir, host->CurrentHostDir())) return 1;
+  return end.code;
 }

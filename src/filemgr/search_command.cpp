@@ -55,14 +55,12 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
   name = UpperCase(name);
   startDir = UpperCase(startDir);
 
-  int depth = 1;
-  int resultRow = 3;
-  int foundCount = 0;
+  SearchTally tally;
   console.SetColour(state.screenFg, state.screenBg);
   console.ClearScreen();
   if (name.empty() || name.find('.') == std::string::npos) return Next::Rebuild;
 
-  const SearchPattern prepared = PrepareSearchPattern(name);
+  const SearchRequest request{startDir, 1, PrepareSearchPattern(name)};
   HitPage page;
   {
     // The walk asks the same drive facts in every directory.
@@ -70,8 +68,7 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
     // Every directory's listing is written in the same directory: it stays
     // open for the walk, its real place checked anew at every write.
     const platform::HostDos::PlacesHold placesHold(state.dos.Host());
-    SearchFiles(state, startDir, depth, prepared.pattern, prepared.nameWild, prepared.extWild, resultRow,
-                foundCount, &page);
+    SearchFiles(state, request, tally, &page);
   }
   // After a failed search, which has reported its error, the listing
   // files go without another message. Only the search's own files are
@@ -86,9 +83,10 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
   }
   if (page.Chosen()) return GoToHit(state, fm, *page.Chosen());
 
-  console.MoveCursor({.row = resultRow + 1, .column = 2});
+  console.MoveCursor({.row = tally.resultRow + 1, .column = 2});
   console.ReadKey();  // the ESC that stopped the search, if any
-  console.PrintText(std::to_string(foundCount) + " FILE(S) FOUND - " + "PRESS ANY KEY TO CONTINUE ", true);
+  console.PrintText(std::to_string(tally.foundCount) + " FILE(S) FOUND - " + "PRESS ANY KEY TO CONTINUE ",
+                    true);
   if (page.Wait(state, state.colours.barColour)) return GoToHit(state, fm, *page.Chosen());
   return Next::Rebuild;
 }

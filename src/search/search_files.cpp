@@ -62,20 +62,6 @@ std::string ResultLine(const std::string& startDir, const std::string& name, con
   return startDir + name + "  " + tail;
 }
 
-void ShowMatch(ProgramState& state, const std::string& startDir, const std::string& name,
-               const std::string& line, int& resultRow, int& foundCount, HitPage* page) {
-  ShowResultLine(state.console, line, resultRow);
-  if (page) page->Add({resultRow, startDir, name, std::nullopt});
-  ++resultRow;
-  ++foundCount;
-  // The page's last result row is two above the screen's last: 23 of 25.
-  if (resultRow > state.console.Rows() - 2) {
-    resultRow = 3;
-    if (PausePage(state, page)) return;
-    ShowSearchHeading(state.console, startDir);
-  }
-}
-
 bool HitChosen(const HitPage* page) { return page && page->Chosen(); }
 
 }  // namespace
@@ -128,18 +114,97 @@ namespace {
 // name is claimed once per level, not once per directory.
 using LevelFiles = std::vector<std::optional<OwnTemporaries::Claimed>>;
 
-void SearchLevel(ProgramState& state, const std::string& startDir, int depth,
-                 const std::string& searchPattern, int nameWild, int extWild, int& resultRow, int& foundCount,
-                 HitPage* page, LevelFiles& levels) {
-  Console& console = state.console;
-  ShowSearchHeading(console, startDir);
+// What every level of one walk shares.
+struct Walk {
+  ProgramState& state;
+  const SearchPattern& pattern;
+  SearchTally& tally;
+  HitPage* page;
+  LevelFiles levels;
+};
 
-  // The level's listing file: "T@L@" and the level, or another free number
-  // where a file of the user's holds that name.
+void ShowMatch(Walk& walk, const std::string& startDir, const std::string& name, const std::string& line) {
+  ProgramState& state = walk.state;
+  SearchTally& tally = walk.tally;
+  ShowResultLine(state.console, line, tally.resultRow);
+  if (walk.page) walk.page->Add({tally.resultRow, startDir, name, std::nullopt});
+  ++tally.resultRow;
+  ++tally.foundCount;
+  // The page's last result row is two above the screen's last: 23 of 25.
+  if (tally.resultRow > state.console.Rows() - 2) {
+    tally.resultRow = 3;
+    if (PausePage(state, walk.page)) return;
+    ShowSearchHeading(state.console, startDir);
+  }
+}
+
+// The level's listing file: "T@L@" and the level, or another free number
+// where a file of the user's holds that name. A copy, as a deeper level
+// may grow the table meanwhile.
+std::optional<OwnTemporaries::Claimed> LevelFile(Walk& walk, int depth) {
+  LevelFiles& levels = walk.levels;
   const std::size_t level = static_cast<std::size_t>(depth);
   if (levels.size() <= level) levels.resize(level + 1);
-  if (!levels[level]) levels[level] = ClaimSearchTempName(state, depth);
-  const std::optional<OwnTemporaries::Claimed> claimed = levels[level];
+  if (!levels[level]) levels[level] = ClaimSearchTempName(walk.state, depth);
+  return levels[level];
+}
+
+// Runs the level's DIR line into its listing file; whether the listing was
+// written without an error.
+bool WriteListing(ProgramState& state, const std::string& commandLine, const std::string& tempName) {
+  // The level's file from the directory before is written over. A listing
+  // left from an earlier directory must never be read as this one's: where
+  // the DIR could not write it, the old file goes first and DIR runs again
+  // into a new one, and a file that cannot be replaced (read-only, a
+  // directory that cannot be written) is an error.
+  if (state.RunCommand(commandLine)) return true;
+  if (state.errorCode != 0) return false;
+  if (const DosError code = state.temporaries.Remove(state.dos, tempName);
+      code != DosError::None && code != DosError::FileNotFound) {
+    state.ErrorTrap(code);
+    return false;
+  }
+  // The new file under the same name is claimed again.
+  state.temporaries.Claim(state.dos, 1, [&tempName](int) { return tempName; });
+  state.RunCommand(commandLine);
+  return state.errorCode == 0;
+}
+
+void SearchLevel(Walk& walk, const std::string& startDir, int depth);
+
+// Reads the directory's listing entry by entry: shows the files that match
+// and descends into the subdirectories, in listing order.
+void WalkListing(Walk& walk, const std::string& startDir, int depth, ProgramFile& listing) {
+  ProgramState& state = walk.state;
+  Console& console = state.console;
+  for (;;) {
+    EntryKind entryKind = EntryKind::None;
+    std::string rawLine;
+    const std::string name = ReadDirLine(state, listing, entryKind, rawLine);
+    if (state.errorCode != 0) break;
+    if (entryKind == EntryKind::File) {
+      if (MatchesPattern(BuildCandidate(name, walk.pattern.nameWild, walk.pattern.extWild),
+                         walk.pattern.pattern) &&
+          !IsOwnTempFile(state, startDir, name)) {
+        ShowMatch(walk, startDir, name, ResultLine(startDir, name, rawLine));
+        if (HitChosen(walk.page)) break;
+      }
+    } else if (entryKind == EntryKind::Directory) {
+      SearchLevel(walk, startDir + name + "\\", depth + 1);
+      // An error below, or a hit chosen there, ends every level at once.
+      if (state.errorCode != 0 || HitChosen(walk.page)) break;
+      ShowSearchHeading(console, startDir);
+    }
+    // A waiting ESC stays in the buffer, so every level above stops too.
+    if (entryKind == EntryKind::None || console.KeyWaitingInWalk() == key::Esc) break;
+  }
+}
+
+void SearchLevel(Walk& walk, const std::string& startDir, int depth) {
+  ProgramState& state = walk.state;
+  ShowSearchHeading(state.console, startDir);
+
+  const std::optional<OwnTemporaries::Claimed> claimed = LevelFile(walk, depth);
   if (!claimed) {
     state.ErrorTrap(DosError::AccessDenied);
     return;
@@ -151,61 +216,21 @@ void SearchLevel(ProgramState& state, const std::string& startDir, int depth,
   const std::string& tempName = claimed->name;
   const std::string commandLine = DirCommandLine(startDir, tempName);
   if (!IsRunnableDirCommand(startDir, commandLine)) return;
-
-  // The level's file from the directory before is written over. A listing
-  // left from an earlier directory must never be read as this one's: where
-  // the DIR could not write it, the old file goes first and DIR runs again
-  // into a new one, and a file that cannot be replaced (read-only, a
-  // directory that cannot be written) is an error.
-  if (!state.RunCommand(commandLine)) {
-    if (state.errorCode != 0) return;
-    if (const DosError code = state.temporaries.Remove(state.dos, tempName);
-        code != DosError::None && code != DosError::FileNotFound) {
-      state.ErrorTrap(code);
-      return;
-    }
-    // The new file under the same name is claimed again.
-    state.temporaries.Claim(state.dos, 1, [&tempName](int) { return tempName; });
-    state.RunCommand(commandLine);
-    if (state.errorCode != 0) return;
-  }
+  if (!WriteListing(state, commandLine, tempName)) return;
 
   // The captured listing is read from the file claimed for it, never
   // through a symbolic link.
   ProgramFile listing = OpenOwnFileToRead(state, claimed->hostPath);
   if (state.errorCode != 0 || !listing.IsOpen()) return;
-
-  for (;;) {
-    EntryKind entryKind = EntryKind::None;
-    std::string rawLine;
-    const std::string name = ReadDirLine(state, listing, entryKind, rawLine);
-    if (state.errorCode != 0) break;
-    if (entryKind == EntryKind::File) {
-      if (MatchesPattern(BuildCandidate(name, nameWild, extWild), searchPattern) &&
-          !IsOwnTempFile(state, startDir, name)) {
-        ShowMatch(state, startDir, name, ResultLine(startDir, name, rawLine), resultRow, foundCount, page);
-        if (HitChosen(page)) break;
-      }
-    } else if (entryKind == EntryKind::Directory) {
-      SearchLevel(state, startDir + name + "\\", depth + 1, searchPattern, nameWild, extWild, resultRow,
-                  foundCount, page, levels);
-      // An error below, or a hit chosen there, ends every level at once.
-      if (state.errorCode != 0 || HitChosen(page)) break;
-      ShowSearchHeading(console, startDir);
-    }
-    // A waiting ESC stays in the buffer, so every level above stops too.
-    if (entryKind == EntryKind::None || console.KeyWaitingInWalk() == key::Esc) break;
-  }
+  WalkListing(walk, startDir, depth, listing);
   CloseFile(state, listing);
 }
 
 }  // namespace
 
-void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
-                 const std::string& searchPattern, int nameWild, int extWild, int& resultRow, int& foundCount,
-                 HitPage* page) {
-  LevelFiles levels;
-  SearchLevel(state, startDir, depth, searchPattern, nameWild, extWild, resultRow, foundCount, page, levels);
+void SearchFiles(ProgramState& state, const SearchRequest& request, SearchTally& tally, HitPage* page) {
+  Walk walk{state, request.pattern, tally, page, {}};
+  SearchLevel(walk, request.startDir, request.depth);
 }
 
 }  // namespace tolv

@@ -11,18 +11,30 @@
 namespace tolv {
 
 struct SearchPattern {
-  std::string pattern;  // "????????.TXT"
-  int nameWild = 0;
-  int extWild = 0;
+  std::string pattern;    // "????????.TXT"
+  bool nameWild = false;  // the name part held a "*"
+  bool extWild = false;   // the extension part held a "*"
 };
 // Prepares the pattern from an upper-case name that holds a ".".
 SearchPattern PrepareSearchPattern(std::string_view name);
 
+// Where a walk starts and what it looks for.
+struct SearchRequest {
+  std::string startDir;  // a DOS directory ending in "\"
+  int depth = 1;         // the nesting level of startDir
+  SearchPattern pattern;
+};
+// What a walk has shown so far: the row of the next result line and the
+// number of files found.
+struct SearchTally {
+  int resultRow = 3;
+  int foundCount = 0;
+};
+
 // With `page`, each hit shown is noted on it and every full page waits
 // through it, so that a hit can be chosen there; the walk ends at once when
 // one is.
-void SearchFiles(ProgramState& state, const std::string& startDir, int depth,
-                 const std::string& searchPattern, int nameWild, int extWild, int& resultRow, int& foundCount,
+void SearchFiles(ProgramState& state, const SearchRequest& request, SearchTally& tally,
                  HitPage* page = nullptr);
 
 // What a line of a captured listing holds.
@@ -36,8 +48,8 @@ std::string ReadDirLine(ProgramState& state, ProgramFile& file, EntryKind& entry
 
 // The candidate compared with the pattern for a listed name ("NAME.EXT" or
 // "NAME"): name and extension, each padded with "?" (to 8 and 3) when its
-// flag is 1, joined by ".".
-std::string BuildCandidate(std::string_view entryName, int nameWild, int extWild);
+// flag is set, joined by ".".
+std::string BuildCandidate(std::string_view entryName, bool nameWild, bool extWild);
 // Position by position over the pattern's length: equal characters match,
 // and a "?" in the pattern matches anything, the candidate's end included.
 bool MatchesPattern(std::string_view candidate, std::string_view searchPattern);

@@ -11,13 +11,13 @@ constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
 
 // A part that holds a "*" is filled up with "?" to its full length and its
-// first "*" becomes a single "?". Returns 1 when the part was wild.
-int FillWildPart(std::string& part, std::size_t length) {
+// first "*" becomes a single "?". Whether the part was wild.
+bool FillWildPart(std::string& part, std::size_t length) {
   const std::size_t star = part.find('*');
-  if (star == std::string::npos) return 0;
+  if (star == std::string::npos) return false;
   if (part.size() < length) part.append(length - part.size(), '?');
   part[star] = '?';
-  return 1;
+  return true;
 }
 
 }  // namespace
@@ -35,19 +35,19 @@ SearchPattern PrepareSearchPattern(std::string_view name) {
     // as DOS itself reads such a name; the "*" may fall away with the cut.
     if (base.size() > kBaseLength) base.resize(kBaseLength);
     FillWildPart(base, kBaseLength);
-    prepared.nameWild = 1;
+    prepared.nameWild = true;
   }
   prepared.pattern = base + "." + extension;
   return prepared;
 }
 
-std::string BuildCandidate(std::string_view entryName, int nameWild, int extWild) {
+std::string BuildCandidate(std::string_view entryName, bool nameWild, bool extWild) {
   const std::size_t dot = entryName.find('.');
   std::string name(entryName.substr(0, dot).substr(0, kBaseLength));
   std::string extension;
   if (dot != std::string_view::npos) extension = std::string(entryName.substr(dot + 1, kExtensionLength));
-  if (nameWild == 1 && name.size() < kBaseLength) name.append(kBaseLength - name.size(), '?');
-  if (extWild == 1 && extension.size() < kExtensionLength)
+  if (nameWild && name.size() < kBaseLength) name.append(kBaseLength - name.size(), '?');
+  if (extWild && extension.size() < kExtensionLength)
     extension.append(kExtensionLength - extension.size(), '?');
   return name + "." + extension;
 }

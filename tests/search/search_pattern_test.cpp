@@ -11,27 +11,27 @@ namespace {
 struct PatternCase {
   const char* name;
   const char* pattern;
-  int nameWild;
-  int extWild;
+  bool nameWild;
+  bool extWild;
 };
 
 TEST(PrepareSearchPattern, FillsWildPartsAndKeepsTheRest) {
   const PatternCase cases[] = {
-      {"*.*", "????????.???", 1, 1},
-      {"*.TXT", "????????.TXT", 1, 0},
-      {"AB*.C*", "AB??????.C??", 1, 1},
-      {"README.TXT", "README.TXT", 0, 0},
-      {"README.", "README.", 0, 0},
-      {"AB?.TXT", "AB?.TXT", 0, 0},
-      {"*X.TXT", "?X??????.TXT", 1, 0},
-      {"README.TEXT", "README.TEX", 0, 0},  // the extension is cut to three
-      {"*.TXT*", "????????.TXT", 1, 0},     // the "*" fell away with the cut
-      {"A**.T", "A?*?????.T", 1, 0},        // only the first "*" becomes "?"
-      {".TXT", ".TXT", 0, 0},
-      {"LONGFILENAME.TXT", "LONGFILENAME.TXT", 0, 0},  // kept as typed
+      {"*.*", "????????.???", true, true},
+      {"*.TXT", "????????.TXT", true, false},
+      {"AB*.C*", "AB??????.C??", true, true},
+      {"README.TXT", "README.TXT", false, false},
+      {"README.", "README.", false, false},
+      {"AB?.TXT", "AB?.TXT", false, false},
+      {"*X.TXT", "?X??????.TXT", true, false},
+      {"README.TEXT", "README.TEX", false, false},  // the extension is cut to three
+      {"*.TXT*", "????????.TXT", true, false},      // the "*" fell away with the cut
+      {"A**.T", "A?*?????.T", true, false},         // only the first "*" becomes "?"
+      {".TXT", ".TXT", false, false},
+      {"LONGFILENAME.TXT", "LONGFILENAME.TXT", false, false},  // kept as typed
       // A wild base beyond eight characters is cut to eight first.
-      {"ABCDEFGHIJ*.TXT", "ABCDEFGH.TXT", 1, 0},
-      {"ABCDEFG*XY.TXT", "ABCDEFG?.TXT", 1, 0},
+      {"ABCDEFGHIJ*.TXT", "ABCDEFGH.TXT", true, false},
+      {"ABCDEFG*XY.TXT", "ABCDEFG?.TXT", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -43,11 +43,11 @@ TEST(PrepareSearchPattern, FillsWildPartsAndKeepsTheRest) {
 }
 
 TEST(BuildCandidate, PadsOnlyTheWildParts) {
-  EXPECT_EQ(BuildCandidate("ABC.TXT", 1, 0), "ABC?????.TXT");
-  EXPECT_EQ(BuildCandidate("ABC.T", 0, 1), "ABC.T??");
-  EXPECT_EQ(BuildCandidate("README", 1, 1), "README??.???");
-  EXPECT_EQ(BuildCandidate("README", 0, 0), "README.");
-  EXPECT_EQ(BuildCandidate("ABCDEFGH.TXT", 1, 1), "ABCDEFGH.TXT");
+  EXPECT_EQ(BuildCandidate("ABC.TXT", true, false), "ABC?????.TXT");
+  EXPECT_EQ(BuildCandidate("ABC.T", false, true), "ABC.T??");
+  EXPECT_EQ(BuildCandidate("README", true, true), "README??.???");
+  EXPECT_EQ(BuildCandidate("README", false, false), "README.");
+  EXPECT_EQ(BuildCandidate("ABCDEFGH.TXT", true, true), "ABCDEFGH.TXT");
 }
 
 struct MatchCase {

@@ -71,9 +71,36 @@ void CloseFrom(int first, int last) {
   for (int fd = first; fd <= last && fd < limit; ++fd) close(fd);
 }
 
+// What the child runs, all of it made before the fork: the child itself
+// may not allocate.
+struct ChildLaunch {
+  const char* program;
+  char* const* argv;
+  const char* workingDir;  // null: the parent's
+  int terminal;            // the terminal to take, or -1
+  int reportFd;            // where an errno is written when the exec fails
+};
+
+// Every disposition back to the default: an ignored one would survive
+// the exec, and the parent's handlers must not run here meanwhile. Then
+// no signal blocked. Async-signal-safe.
+void ResetSignals() {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  // (The C library keeps the signals between the standard and the real-time
+  // ones for itself.)
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sig != SIGKILL && sig != SIGSTOP && (sig < 32 || sig >= SIGRTMIN)) sigaction(sig, &dfl, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 // Runs in the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(const ChildSpec& spec, const char* program, char* const* argv,
-                            const char* workingDir, int terminal, int reportFd) {
+[[noreturn]] void ExecChild(const ChildSpec& spec, const ChildLaunch& launch) {
+  int reportFd = launch.reportFd;
+  const int terminal = launch.terminal;
   auto fail = [&reportFd]() {
     int err = errno;
     ssize_t ignored = write(reportFd, &err, sizeof err);
@@ -98,21 +125,10 @@ void CloseFrom(int first, int last) {
   CloseFrom(3, reportFd - 1);
   CloseFrom(reportFd + 1, INT_MAX);
 
-  // Every disposition back to the default: an ignored one would survive
-  // the exec, and the parent's handlers must not run here meanwhile.
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  // (The C library keeps the signals between the standard and the real-time
-  // ones for itself.)
-  for (int sig = 1; sig < NSIG; ++sig)
-    if (sig != SIGKILL && sig != SIGSTOP && (sig < 32 || sig >= SIGRTMIN)) sigaction(sig, &dfl, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
+  ResetSignals();
 
-  if (workingDir && chdir(workingDir) != 0) fail();
-  execve(program, argv, environ);
+  if (launch.workingDir && chdir(launch.workingDir) != 0) fail();
+  execve(launch.program, launch.argv, environ);
   fail();
   _exit(127);  // not reached: fail() exits
 }
@@ -142,7 +158,11 @@ std::optional<pid_t> StartChild(const ChildSpec& spec) {
   sigprocmask(SIG_SETMASK, &all, &before);
   pid_t pid = fork();
   if (pid == 0)
-    ExecChild(spec, program.c_str(), argv.data(), dir.empty() ? nullptr : dir.c_str(), terminal, report[1]);
+    ExecChild(spec, {.program = program.c_str(),
+                     .argv = argv.data(),
+                     .workingDir = dir.empty() ? nullptr : dir.c_str(),
+                     .terminal = terminal,
+                     .reportFd = report[1]});
   if (pid > 0) {
     setpgid(pid, pid);  // also here, so that the group exists before it is signalled
     NoteRunning(pid, terminal);

@@ -40,60 +40,66 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
                          trimAfterWriting, found);
 }
 
-Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection,
-                                 const Result<ResolvedName>& name, bool trimAfterWriting,
-                                 RedirectionFound& found) {
-  const std::string& target = redirection.target;
-  found = RedirectionFound{};
-  if (target.empty()) return Failure{DosError::FileNotFound};
-  if (IsNulDevice(target)) {
-    int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return Failure{FailureCodeForErrno(errno, false, ErrorContext::FileService)};
-    // The null device holds nothing: there is never anything to cut back.
-    found.size = 0;
-    return UniqueFd(fd);
-  }
-  if (!name) return Failure{name.code()};
-  if (dos.IsWriteProtected(name->drive)) return Failure{DosError::WriteProtected};
-  // Written only where its directory really may be, and relative to it.
-  // What the lookup found on the way lets a directory kept open by a walk
-  // that writes there again and again be checked without opening it anew.
-  const DriveMapping* mapping = dos.Mapping(name->drive);
-  const SeenPlace seen{name->parentIdentity,
-                       mapping ? std::string_view(mapping->root.native()) : std::string_view(),
-                       name->rootIdentity};
-  auto dir = dos.Places().OpenForWriting(name->host.parent_path(), ErrorContext::FileService, &seen);
-  if (!dir) return Failure{dir.code()};
-  const std::string fileName = name->host.filename().string();
+namespace {
 
+// The null device holds nothing: there is never anything to cut back.
+Result<UniqueFd> OpenNulDevice(RedirectionFound& found) {
+  int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return Failure{FailureCodeForErrno(errno, false, ErrorContext::FileService)};
+  found.size = 0;
+  return UniqueFd(fd);
+}
+
+// The target's directory, open where it really may be written: the file
+// is written only there, and relative to it. What the lookup found on the
+// way lets a directory kept open by a walk that writes there again and
+// again be checked without opening it anew.
+Result<DirHandle> OpenTargetDirectory(const HostDos& dos, const ResolvedName& name) {
+  const DriveMapping* mapping = dos.Mapping(name.drive);
+  const SeenPlace seen{name.parentIdentity,
+                       mapping ? std::string_view(mapping->root.native()) : std::string_view(),
+                       name.rootIdentity};
+  return dos.Places().OpenForWriting(name.host.parent_path(), ErrorContext::FileService, &seen);
+}
+
+// The file `fileName` of the directory `dirFd` opened for writing, or -1
+// with errno set; `created` when this opening made it.
+int OpenOrCreate(int dirFd, const std::string& fileName, bool& created) {
   // O_NOFOLLOW: a symbolic link as the last component fails (ELOOP) rather
   // than sending the output wherever it points. O_NONBLOCK: a FIFO without
-  // a reader fails instead of hanging; the type check below refuses it anyway.
+  // a reader fails instead of hanging; the type check after it refuses it anyway.
   constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   // A file that is there already (as a search's listing file mostly is)
   // is opened at once; else one is made, only where no other process made
   // one meanwhile, and that one is opened then.
-  bool created = false;
-  int fd = openat(dir->fd(), fileName.c_str(), kFlags);
+  created = false;
+  int fd = openat(dirFd, fileName.c_str(), kFlags);
   if (fd < 0 && errno == ENOENT) {
-    fd = openat(dir->fd(), fileName.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    fd = openat(dirFd, fileName.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
     created = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = openat(dir->fd(), fileName.c_str(), kFlags);
+    if (fd < 0 && errno == EEXIST) fd = openat(dirFd, fileName.c_str(), kFlags);
   }
-  found.created = created;
-  if (fd < 0) {
-    int err = errno;
-    if (err == ELOOP) return Failure{DosError::AccessDenied};
-    if (err == EROFS) return Failure{DosError::WriteProtected};
-    return Failure{FailureCodeForErrno(err, false, ErrorContext::FileService)};
-  }
-  UniqueFd file(fd);
+  return fd;
+}
+
+DosError OpenFailure(int err) {
+  if (err == ELOOP) return DosError::AccessDenied;
+  if (err == EROFS) return DosError::WriteProtected;
+  return FailureCodeForErrno(err, false, ErrorContext::FileService);
+}
+
+// The file just opened, checked and set for writing: a regular file, known
+// as the program's own temporary where it is one, not read-only unless
+// made just now, appended to or emptied as the redirection says.
+Result<UniqueFd> ReadyForWriting(UniqueFd file, const ResolvedName& name, const Redirection& redirection,
+                                 bool trimAfterWriting, RedirectionFound& found) {
+  const int fd = file.get();
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Failure{DosError::AccessDenied};
   // A temporary of the program's own is known by this very file from now on.
-  ClaimedFileOpened(name->host.lexically_normal().native(), fd);
+  ClaimedFileOpened(name.host.lexically_normal().native(), fd);
   // An existing read-only file is protected by the DOS layer itself, also for root.
-  if (!created && !(st.st_mode & S_IWUSR)) return Failure{DosError::AccessDenied};
+  if (!found.created && !(st.st_mode & S_IWUSR)) return Failure{DosError::AccessDenied};
   found.size = static_cast<std::uint64_t>(st.st_size);
   // Of the flags it was opened with, F_SETFL changes only O_NONBLOCK (off
   // from now on) and O_APPEND.
@@ -101,9 +107,27 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   // A file made just now is empty already. (Truncating it anyway costs: a
   // file system may then write its data out at close, as for a file whose
   // old contents were replaced.)
-  if (!redirection.append && !created && !trimAfterWriting && ftruncate(fd, 0) != 0)
+  if (!redirection.append && !found.created && !trimAfterWriting && ftruncate(fd, 0) != 0)
     return Failure{FailureCodeForErrno(errno, false, ErrorContext::FileService)};
   return file;
+}
+
+}  // namespace
+
+Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection,
+                                 const Result<ResolvedName>& name, bool trimAfterWriting,
+                                 RedirectionFound& found) {
+  const std::string& target = redirection.target;
+  found = RedirectionFound{};
+  if (target.empty()) return Failure{DosError::FileNotFound};
+  if (IsNulDevice(target)) return OpenNulDevice(found);
+  if (!name) return Failure{name.code()};
+  if (dos.IsWriteProtected(name->drive)) return Failure{DosError::WriteProtected};
+  auto dir = OpenTargetDirectory(dos, *name);
+  if (!dir) return Failure{dir.code()};
+  const int fd = OpenOrCreate(dir->fd(), name->host.filename().string(), found.created);
+  if (fd < 0) return Failure{OpenFailure(errno)};
+  return ReadyForWriting(UniqueFd(fd), *name, redirection, trimAfterWriting, found);
 }
 
 bool TrimToWritten(int fd, std::size_t written) { return ftruncate(fd, static_cast<off_t>(written)) == 0; }
