@@ -29,17 +29,17 @@ Next FindDescriptionCommand(ProgramState& state, FileManagerState& fm) {
 
   std::string startDir = DirPart(fm.currentPath);
   if (startDir.empty() || startDir.back() != '\\') startDir += '\\';
-  int resultRow = 3;
-  int foundCount = 0;
+  SearchTally tally;
   console.SetColour(state.screenFg, state.screenBg);
   console.ClearScreen();
   HitPage page;
-  FindDescriptions(state, startDir, answer, resultRow, foundCount, page);
+  FindDescriptions(state, startDir, answer, tally, page);
   if (page.Chosen()) return GoToHit(state, fm, *page.Chosen());
 
-  console.MoveCursor({.row = resultRow + 1, .column = 2});
+  console.MoveCursor({.row = tally.resultRow + 1, .column = 2});
   console.ReadKey();  // the ESC that stopped the search, if any
-  console.PrintText(std::to_string(foundCount) + " FILE(S) FOUND - " + "PRESS ANY KEY TO CONTINUE ", true);
+  console.PrintText(std::to_string(tally.foundCount) + " FILE(S) FOUND - " + "PRESS ANY KEY TO CONTINUE ",
+                    true);
   if (page.Wait(state, state.colours.barColour)) return GoToHit(state, fm, *page.Chosen());
   return Next::Rebuild;
 }

@@ -27,8 +27,12 @@ bool EqualsFolded(std::string_view a, std::string_view b) {
 
 class DescriptionWalk {
  public:
-  DescriptionWalk(ProgramState& state, std::string_view text, int& resultRow, int& foundCount, HitPage& page)
-      : state_(state), text_(FoldCase(text)), resultRow_(resultRow), foundCount_(foundCount), page_(page) {}
+  DescriptionWalk(ProgramState& state, std::string_view text, SearchTally& tally, HitPage& page)
+      : state_(state),
+        text_(FoldCase(text)),
+        resultRow_(tally.resultRow),
+        foundCount_(tally.foundCount),
+        page_(page) {}
 
   bool Visit(const platform::HostDos::WalkedDirectory& dir) {
     ShowSearchHeading(state_.console, dir.dosPath);
@@ -73,7 +77,8 @@ class DescriptionWalk {
     page_.Add({resultRow_, directory, fields.name, fields.hostName});
     ++resultRow_;
     ++foundCount_;
-    if (resultRow_ > 23) {
+    // The page's last result row is two above the screen's last: 23 of 25.
+    if (resultRow_ > state_.console.Rows() - 2) {
       resultRow_ = 3;
       if (PausePage(state_, &page_)) return;
       ShowSearchHeading(state_.console, directory);
@@ -108,9 +113,9 @@ std::string DescriptionResultLine(std::string_view directory, std::string_view n
   return line;
 }
 
-bool FindDescriptions(ProgramState& state, const std::string& startDir, std::string_view text, int& resultRow,
-                      int& foundCount, HitPage& page) {
-  DescriptionWalk walk(state, text, resultRow, foundCount, page);
+bool FindDescriptions(ProgramState& state, const std::string& startDir, std::string_view text,
+                      SearchTally& tally, HitPage& page) {
+  DescriptionWalk walk(state, text, tally, page);
   auto walked = state.dos.Host().WalkTree(
       startDir, [&walk](const platform::HostDos::WalkedDirectory& dir) { return walk.Visit(dir); });
   return walked.ok();

@@ -7,6 +7,7 @@
 
 #include "program/program_state.h"
 #include "search/hit_page.h"
+#include "search/search_files.h"
 
 namespace tolv {
 
@@ -18,8 +19,8 @@ namespace tolv {
 // `page` and full pages wait through it; the walk ends when a hit is
 // chosen or ESC is waiting. Nothing is ever written. False when the start
 // directory cannot be walked.
-bool FindDescriptions(ProgramState& state, const std::string& startDir, std::string_view text, int& resultRow,
-                      int& foundCount, HitPage& page);
+bool FindDescriptions(ProgramState& state, const std::string& startDir, std::string_view text,
+                      SearchTally& tally, HitPage& page);
 
 // --- the pieces, for tests
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screens at other heights (tolv-replay --rows N), as a table over 20, 24,
-# 40 and 60 rows against 25: the list window, the viewer window and the F5
-# and F12 pages have that many rows more or fewer; the status line, the row
+# 40 and 60 rows against 25: the list window, the viewer window and the F5,
+# description search and F12 pages have that many rows more or fewer; the status line, the row
 # above it and the viewer's status row stay at the bottom; the function box
 # and the copy prompt keep their place from the top; an error message shows
 # on the last row; PgDn in the viewer moves by the window's own rows.
@@ -14,6 +14,11 @@ C="$T/c"
 for i in $(seq -w 1 70); do printf 'line %s\r\n' "$i" >"$C/F$i.TXT"; mkdir "$C/D$i"; done
 seq 1 300 >"$C/NUM.DOC"
 touch -d '1993-01-02 12:00' "$C"/F*.TXT "$C/NUM.DOC"
+# Every F*.TXT described, for the pages of the description search.
+{
+  printf ' 15 63 116 15 11 14 15 31\r\n'
+  for i in $(seq -w 1 70); do printf '%-38s%-38s\r\n' "f$i.txt" "note $i"; done
+} >"$C/C.l@g"
 
 # run_at ROWS KEYS: the last screen into $T/out.ROWS
 run_at() { (cd "$C" && env -u COMSPEC TOLV_DRIVES="C=$C" "$REPLAY" --rows "$1" "$2") >"$T/out.$1" 2>"$T/err"; }
@@ -30,7 +35,7 @@ same_rows() {  # what ROWS FIRST LAST: rows as at 25 rows
 lines() { wc -l <"$T/out.$1"; }
 
 for keys_what in "list|" "function box|{F1}" "copy prompt|{Space}{F3}" "error message|{F2}Q:\\{Enter}" \
-  "viewer|N{Enter}{PgDn}" "editor|{F9}" "F5 page|{F5}*.TXT{Enter}" "F12 page|{F12}"; do
+  "viewer|N{Enter}{PgDn}" "editor|{F9}" "F5 page|{F5}*.TXT{Enter}" "description page|{Shift-F5}note{Enter}" "F12 page|{F12}"; do
   what=${keys_what%%|*}
   keys=${keys_what#*|}
   run_at 25 "$keys"
@@ -70,6 +75,13 @@ for keys_what in "list|" "function box|{F1}" "copy prompt|{Space}{F3}" "error me
         has "$what" "$h" 3 " C:\\"
         has "$what" "$h" $((h - 2)) " C:\\"
         [ -z "$(row_at "$h" $((h - 1)) | tr -d ' ')" ] || fail "F5 page at $h rows: row $((h - 1)) is not blank"
+        has "$what" "$h" "$h" " PRESS ANY KEY TO CONTINUE"
+        ;;
+      "description page")
+        has "$what" "$h" 1 " SEARCHING C:\\*.*"
+        has "$what" "$h" 3 " C:\\f"
+        has "$what" "$h" $((h - 2)) " C:\\f"
+        [ -z "$(row_at "$h" $((h - 1)) | tr -d ' ')" ] || fail "description page at $h rows: row $((h - 1)) is not blank"
         has "$what" "$h" "$h" " PRESS ANY KEY TO CONTINUE"
         ;;
       "F12 page")
