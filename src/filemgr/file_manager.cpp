@@ -147,8 +147,10 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
     // A resize while the list waits for a key draws the screen again at
     // the new height.
     state.console.AcceptScreenEvents(true);
-    fm.key = ListWindow(state, fm.listWindow, state.entryList, fm.currentEntry, FileManagerState::listWidth,
-                        state.statusRow - 2, fm.listMode.value_or(Redraw::Full));
+    fm.key = ListWindow(state, fm.listWindow, state.entryList, fm.currentEntry,
+                        {.width = FileManagerState::listWidth,
+                         .rows = state.statusRow - 2,
+                         .redraw = fm.listMode.value_or(Redraw::Full)});
     state.console.AcceptScreenEvents(false);
     if (TakeScreenEvent(state, fm)) continue;
     const bool f1 = fm.key && !fm.key->IsChar() && fm.key->Scan() == scan::F1;
