@@ -47,6 +47,22 @@ void PauseTree(ProgramState& state) {
   WaitWholeKey(state.console);
 }
 
+// Runs TREE for the drive into a tree file of the program's own. Its name,
+// or nothing when no name was free (the access error has been shown).
+std::optional<std::string> CaptureTree(ProgramState& state, const std::string& drive) {
+  // A file of the user's under the tree file's name is left alone: the
+  // tree goes into the first free name of dirtree1.tmp ... dirtree9.tmp.
+  const std::optional<OwnTemporaries::Claimed> claimed = state.temporaries.Claim(
+      state.dos, kTreeFileNames, [&drive](int i) { return drive + "\\" + TreeFileName(i); });
+  if (!claimed) {
+    state.ErrorTrap(DosError::AccessDenied);
+    state.errorCode = 0;
+    return std::nullopt;
+  }
+  state.RunCommand("tree " + drive + " > " + claimed->name);
+  return claimed->name;
+}
+
 // Where the tree's lines ended: the row of the last line read, and the
 // lowest row any page wrote on.
 struct TreeRows {
@@ -96,17 +112,9 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   console.MoveCursor({.row = 1, .column = 1, .visible = false});
 
   if (!CheckDrive(state, drive + "\\" + std::string(kTreeFileName), WriteCheck::Run)) return Next::Rebuild;
-  // A file of the user's under the tree file's name is left alone: the
-  // tree goes into the first free name of dirtree1.tmp ... dirtree9.tmp.
-  const std::optional<OwnTemporaries::Claimed> claimed = state.temporaries.Claim(
-      state.dos, kTreeFileNames, [&drive](int i) { return drive + "\\" + TreeFileName(i); });
-  if (!claimed) {
-    state.ErrorTrap(DosError::AccessDenied);
-    state.errorCode = 0;
-    return Next::Rebuild;
-  }
-  const std::string& treeFile = claimed->name;
-  state.RunCommand("tree " + drive + " > " + treeFile);
+  const std::optional<std::string> captured = CaptureTree(state, drive);
+  if (!captured) return Next::Rebuild;
+  const std::string& treeFile = *captured;
 
   // A page ends three rows above the status line: row 22 of 25.
   const int lastTreeRow = state.statusRow - 3;
