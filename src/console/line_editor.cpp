@@ -39,16 +39,71 @@ void BlankRestOfField(Console& console, int row) {
   PrintWithinRow(console, row, Blanks(kLastColumn - console.GetCursorColumn()));
 }
 
+// One line being edited: where it is, its text and how far it has been
+// edited.
+struct LineEdit {
+  Console& console;
+  int row;
+  int column;
+  std::string_view prompt;
+  std::string& text;
+  int base;       // the column after the prompt
+  int insertion;  // the column the next character goes to
+  int editCount = 0;
+  bool replaced = false;
+};
+
+// BACKSPACE or LEFT: the last character is taken back.
+void EraseLast(LineEdit& edit) {
+  if (edit.insertion > edit.base) {
+    --edit.insertion;
+    if (edit.insertion > edit.base)
+      edit.text.pop_back();
+    else
+      edit.text.clear();
+  }
+  PrintInRow(edit.console, edit.row, edit.insertion, "  ");
+  ++edit.editCount;
+}
+
+// A typed character. Whether the text is now longer than `maximumLength`,
+// which ends the input.
+bool TakeTyped(LineEdit& edit, char c, int maximumLength) {
+  const std::string typed(1, c);
+  if (!edit.text.empty() && edit.editCount == 0 && !edit.replaced) {
+    // The first key replaces an untouched proposed text.
+    if (edit.base + 1 > kLastColumn) return false;
+    edit.replaced = true;
+    edit.text = typed;
+    edit.insertion = edit.base + 1;
+    PrintInRow(edit.console, edit.row, edit.column, std::string(edit.prompt) + edit.text);
+    BlankRestOfField(edit.console, edit.row);
+    return false;
+  }
+  // A character that would put the insertion column past column 80 is not
+  // taken: the line must stay in its row.
+  if (edit.insertion + 1 > kLastColumn) return false;
+  PrintInRow(edit.console, edit.row, edit.insertion, typed);
+  edit.text += typed;
+  ++edit.insertion;
+  ++edit.editCount;
+  return static_cast<long long>(edit.text.size()) > maximumLength;
+}
+
 }  // namespace
 
 LineEnd EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt,
                  int maximumLength, std::string& text) {
-  int editCount = 0;
-  bool replaced = false;
   const int colour = attr.Byte();
   console.SetColour(colour % 16, colour / 16);
   const int base = column + static_cast<int>(prompt.size());
-  int insertion = base + static_cast<int>(text.size());
+  LineEdit edit{.console = console,
+                .row = row,
+                .column = column,
+                .prompt = prompt,
+                .text = text,
+                .base = base,
+                .insertion = base + static_cast<int>(text.size())};
 
   PrintInRow(console, row, column, Blanks(79 - column));
   PrintInRow(console, row, column, std::string(prompt) + text);
@@ -56,51 +111,24 @@ LineEnd EditLine(Console& console, Attribute attr, int row, int column, std::str
   for (;;) {
     // The cursor never goes past column 80, even while a long proposed text
     // reaches beyond it.
-    console.MoveCursor(CursorArgs{row, std::clamp(insertion, 1, kLastColumn), true, 6, 7});
+    console.MoveCursor(CursorArgs{row, std::clamp(edit.insertion, 1, kLastColumn), true, 6, 7});
     std::optional<Key> polled;
     while (!(polled = console.PollKey())) {
     }
     const Key key = *polled;
     if (key == Key::Enter()) break;
     if (key == Key::Esc()) {
-      PrintInRow(console, row, insertion, " ");
+      PrintInRow(console, row, edit.insertion, " ");
       return LineEnd::Escaped;
     }
-    bool erase = (key == Key::Backspace() || key == Key::Scan(scan::Left)) && maximumLength >= 1;
-    if (erase) {
-      if (insertion > base) {
-        --insertion;
-        if (insertion > base)
-          text.pop_back();
-        else
-          text.clear();
-      }
-      PrintInRow(console, row, insertion, "  ");
-      ++editCount;
+    if ((key == Key::Backspace() || key == Key::Scan(scan::Left)) && maximumLength >= 1) {
+      EraseLast(edit);
       continue;
     }
     if (!key.IsChar()) continue;  // other extended keys
-    const std::string typed(1, static_cast<char>(key.Char()));
-    if (!text.empty() && editCount == 0 && !replaced) {
-      // The first key replaces an untouched proposed text.
-      if (base + 1 > kLastColumn) continue;
-      replaced = true;
-      text = typed;
-      insertion = base + 1;
-      PrintInRow(console, row, column, std::string(prompt) + text);
-      BlankRestOfField(console, row);
-      continue;
-    }
-    // A character that would put the insertion column past column 80 is not
-    // taken: the line must stay in its row.
-    if (insertion + 1 > kLastColumn) continue;
-    PrintInRow(console, row, insertion, typed);
-    text += typed;
-    ++insertion;
-    ++editCount;
-    if (static_cast<long long>(text.size()) > maximumLength) break;
+    if (TakeTyped(edit, static_cast<char>(key.Char()), maximumLength)) break;
   }
-  PrintInRow(console, row, insertion, " ");
+  PrintInRow(console, row, edit.insertion, " ");
   return LineEnd::Accepted;
 }
 

@@ -145,6 +145,114 @@ std::string CarriedLine(const EntryList& list, int i) {
   return carried;
 }
 
+// What every file of one copy or move command shares.
+struct CopyRun {
+  ProgramState& state;
+  FileManagerState& fm;
+  bool move;
+  const std::string& target;
+  TargetLog& log;
+  ProgressLines& progress;
+};
+
+// The names of one marked file: its listed name field, its host name, and
+// its paths in the source and the target directory.
+struct FileNames {
+  std::string nameField;
+  std::string hostName;
+  std::string source;
+  std::string moved;
+};
+
+// How one file's step ended: on to the next file, the user stopped the
+// command with ESC, or a log line could not be written (the command ends).
+enum class FileStep { Next, Stopped, Failed };
+
+// Copies or moves entry `i` with its log line. Whether the file arrived;
+// nullopt when a log line could not be written.
+std::optional<bool> TransferWithLogLine(const CopyRun& run, int i, const FileNames& names) {
+  ProgramState& state = run.state;
+  TargetLog& log = run.log;
+  // A move writes the target's line before the file goes, so that the
+  // description is in one log or both at every moment; a line that
+  // cannot be written leaves the file where it is.
+  // A move that fails after its line went into the log gives the
+  // file it would have replaced its own line back.
+  const bool lineFirst = run.move;
+  // Where the line goes into a log open already, both names are
+  // located once before it, for the checks and the rename: writing
+  // the line changes no names in either directory.
+  std::optional<platform::HostDos::FileMove> located;
+  if (lineFirst && log.IsOpen()) located = LocateFileMove(state.dos, names.source, names.moved);
+  const bool listed =
+      !run.move || (located ? IsListedFile(state, *located, i) : IsListedFile(state, names.source, i));
+  std::optional<std::string> replacedLine;
+  if (listed && lineFirst && !(located && located->TargetFree()) && FileIdentityNow(state.dos, names.moved))
+    replacedLine = log.LineFor(names.nameField, names.hostName);
+  const std::string carried = CarriedLine(state.entryList, i);
+  if (listed && lineFirst && !log.Carry(carried)) return std::nullopt;
+  const bool done = listed && TransferFile(state, names.source, names.moved, run.move,
+                                           located ? &*located : nullptr) == DosError::None;
+  if (done && !lineFirst && !log.Carry(carried)) return std::nullopt;
+  if (!done && replacedLine && !log.Carry(*replacedLine)) return std::nullopt;
+  return done;
+}
+
+// The step for marked entry `i`: its progress line, the transfer, then
+// the entry unmarked, or the failure shown and a key waited for.
+FileStep CopyOrMoveFile(const CopyRun& run, int i) {
+  ProgramState& state = run.state;
+  EntryLine& line = state.entryList[i];
+  FileNames names{.nameField = EntryNameField(line),
+                  .hostName = state.entryList.HostName(static_cast<std::size_t>(i)),
+                  .source = {},
+                  .moved = {}};
+  const std::string name = TrimTrailingBlanks(names.nameField);
+  ShowStatus(state.console, run.progress.For(names.nameField), state.statusRow, kProgressAttribute);
+  const std::int64_t contribution = MarkedContribution(state.dos, run.fm, line);
+  // The file the list showed, by its host name, arrives under that
+  // name. The listed directory's own log stays where it is, and no
+  // file is copied onto the target's log: either would replace a
+  // log and every description in it. A move takes only the very
+  // file that was listed; a copy takes what has its name now.
+  names.source = ListedFilePath(state, run.fm.sourceDir, i);
+  names.moved = ListedFilePath(state, run.target, i);
+  bool done = false;
+  if (!IsListedLog(state, name) && !IsListedLog(state, names.hostName) && !run.log.IsNamed(names.hostName)) {
+    const std::optional<bool> arrived = TransferWithLogLine(run, i, names);
+    if (!arrived) return FileStep::Failed;
+    done = *arrived;
+  }
+  if (done) {
+    Unmark(line);
+    run.fm.markedSize -= contribution;
+    return FileStep::Next;
+  }
+  ShowStatus(state.console, CantLine(run.move, name), state.statusRow, state.colours.statusColour);
+  state.ErrorTone();
+  return WaitWholeKey(state.console) == Key::Esc() ? FileStep::Stopped : FileStep::Next;
+}
+
+// Every marked file, one step each, into `target`. False when the command
+// must end the file manager (a log line or another file statement failed).
+bool TransferMarkedFiles(ProgramState& state, FileManagerState& fm, bool move, const std::string& target) {
+  // The source and target directories are opened once for all files.
+  const platform::HostDos::PlacesHold placesHold(state.dos.Host());
+  TargetLog log(state, target + TargetLogName(state, target));
+  const int last = fm.dirCount + fm.fileCount;
+  ProgressLines progress(move, fm.sourceDir, target);
+  const CopyRun run{
+      .state = state, .fm = fm, .move = move, .target = target, .log = log, .progress = progress};
+  for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {
+    if (!IsMarked(state.entryList[i])) continue;
+    const FileStep step = CopyOrMoveFile(run, i);
+    if (step == FileStep::Failed) return false;
+    if (step == FileStep::Stopped) break;
+  }
+  log.Finish();
+  return state.errorCode == 0;
+}
+
 }  // namespace
 
 Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
@@ -165,64 +273,8 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
   const std::string target = TargetDirectoryText(fm.copyTarget);
   if (!target.empty() && !SameDirectory(state, target, fm.sourceDir)) {
     const std::string driveText = target.find(':') != std::string::npos ? target.substr(0, 2) : "";
-    if (CheckDrive(state, driveText, WriteCheck::Run)) {
-      // The source and target directories are opened once for all files.
-      const platform::HostDos::PlacesHold placesHold(state.dos.Host());
-      TargetLog log(state, target + TargetLogName(state, target));
-      const int last = fm.dirCount + fm.fileCount;
-      ProgressLines progress(move, fm.sourceDir, target);
-      for (int i = fm.dirCount + 1; i <= last && i < static_cast<int>(state.entryList.size()); ++i) {
-        EntryLine& line = state.entryList[i];
-        if (!IsMarked(line)) continue;
-        const std::string nameField = EntryNameField(line);
-        const std::string name = TrimTrailingBlanks(nameField);
-        const std::string hostName = state.entryList.HostName(static_cast<std::size_t>(i));
-        ShowStatus(state.console, progress.For(nameField), state.statusRow, kProgressAttribute);
-        const std::int64_t contribution = MarkedContribution(state.dos, fm, line);
-        // The file the list showed, by its host name, arrives under that
-        // name. The listed directory's own log stays where it is, and no
-        // file is copied onto the target's log: either would replace a
-        // log and every description in it. A move takes only the very
-        // file that was listed; a copy takes what has its name now.
-        const std::string source = ListedFilePath(state, fm.sourceDir, i);
-        const std::string moved = ListedFilePath(state, target, i);
-        bool done = false;
-        if (!IsListedLog(state, name) && !IsListedLog(state, hostName) && !log.IsNamed(hostName)) {
-          // A move writes the target's line before the file goes, so that the
-          // description is in one log or both at every moment; a line that
-          // cannot be written leaves the file where it is.
-          // A move that fails after its line went into the log gives the
-          // file it would have replaced its own line back.
-          const bool lineFirst = move;
-          // Where the line goes into a log open already, both names are
-          // located once before it, for the checks and the rename: writing
-          // the line changes no names in either directory.
-          std::optional<platform::HostDos::FileMove> located;
-          if (lineFirst && log.IsOpen()) located = LocateFileMove(state.dos, source, moved);
-          const bool listed =
-              !move || (located ? IsListedFile(state, *located, i) : IsListedFile(state, source, i));
-          std::optional<std::string> replacedLine;
-          if (listed && lineFirst && !(located && located->TargetFree()) && FileIdentityNow(state.dos, moved))
-            replacedLine = log.LineFor(nameField, hostName);
-          const std::string carried = CarriedLine(state.entryList, i);
-          if (listed && lineFirst && !log.Carry(carried)) return Next::Leave;
-          done = listed &&
-                 TransferFile(state, source, moved, move, located ? &*located : nullptr) == DosError::None;
-          if (done && !lineFirst && !log.Carry(carried)) return Next::Leave;
-          if (!done && replacedLine && !log.Carry(*replacedLine)) return Next::Leave;
-        }
-        if (done) {
-          Unmark(line);
-          fm.markedSize -= contribution;
-        } else {
-          ShowStatus(state.console, CantLine(move, name), state.statusRow, state.colours.statusColour);
-          state.ErrorTone();
-          if (WaitWholeKey(state.console) == Key::Esc()) break;
-        }
-      }
-      log.Finish();
-      if (state.errorCode != 0) return Next::Leave;
-    }
+    if (CheckDrive(state, driveText, WriteCheck::Run) && !TransferMarkedFiles(state, fm, move, target))
+      return Next::Leave;
     state.ShowBanner();
     state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
   }

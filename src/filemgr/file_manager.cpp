@@ -84,15 +84,15 @@ bool OnFileEntry(const FileManagerState& fm) {
   return fm.currentEntry > fm.dirCount && fm.currentEntry <= fm.dirCount + fm.fileCount;
 }
 
-// One pass of the loop: load when due, sort when asked, then draw and take
-// keys until one needs a command.
-Next Pass(ProgramState& state, FileManagerState& fm) {
+// Loads when due, sorts when asked and puts the highlight where asked.
+// False when the load failed in a way that ends the file manager.
+bool PrepareList(ProgramState& state, FileManagerState& fm) {
   if (fm.reloadList) {
     fm.markedSize = 0;
     fm.dirCount = 0;
     fm.fileCount = 0;
     LoadDirectory(state, fm.lastDrive, fm.currentPath, fm.dirCount, fm.fileCount);
-    if (state.errorCode != 0 && state.diskWritable) return Next::Leave;
+    if (state.errorCode != 0 && state.diskWritable) return false;
     state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
     ShowHeader(state, fm);
     fm.reloadList = false;
@@ -109,6 +109,37 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
   }
   if (fm.entryToHighlight && !fm.reloadList) HighlightAskedEntry(state, fm);
   if (fm.markedSize != 0) fm.refreshMarked = true;
+  return true;
+}
+
+// A resize or a click taken in the list's place: whether the key was one.
+bool TakeScreenEvent(ProgramState& state, FileManagerState& fm) {
+  if (fm.key == Key::Scan(scan::Resize)) {
+    // The same list drawn again, without reading the directory again.
+    RebuildScreen(state);
+    state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
+    ShowHeaderAgain(state, fm);
+    fm.listMode = Redraw::Full;
+    return true;
+  }
+  if (fm.key == Key::Scan(scan::Click) || fm.key == Key::Scan(scan::DoubleClick)) {
+    // A click highlights the entry on its row; a double click is ENTER on
+    // it, typed as the next key.
+    if (const std::optional<int> entry =
+            EntryAtRow(fm.listWindow, state.entryList, state.console.LastClick().row)) {
+      fm.currentEntry = *entry;
+      if (fm.key == Key::Scan(scan::DoubleClick)) state.console.PushKey(Key::Enter().Text());
+    }
+    fm.listMode = Redraw::Rows;
+    return true;
+  }
+  return false;
+}
+
+// One pass of the loop: load when due, sort when asked, then draw and take
+// keys until one needs a command.
+Next Pass(ProgramState& state, FileManagerState& fm) {
+  if (!PrepareList(state, fm)) return Next::Leave;
   while (true) {
     if (fm.listMode == Redraw::Full) fm.refreshMarked = true;
     state.console.MoveCursor({.row = ProgramState::listTop, .column = ProgramState::listLeft});
@@ -116,28 +147,12 @@ Next Pass(ProgramState& state, FileManagerState& fm) {
     // A resize while the list waits for a key draws the screen again at
     // the new height.
     state.console.AcceptScreenEvents(true);
-    fm.key = ListWindow(state, fm.listWindow, state.entryList, fm.currentEntry, FileManagerState::listWidth,
-                        state.statusRow - 2, fm.listMode.value_or(Redraw::Full));
+    fm.key = ListWindow(state, fm.listWindow, state.entryList, fm.currentEntry,
+                        {.width = FileManagerState::listWidth,
+                         .rows = state.statusRow - 2,
+                         .redraw = fm.listMode.value_or(Redraw::Full)});
     state.console.AcceptScreenEvents(false);
-    if (fm.key == Key::Scan(scan::Resize)) {
-      // The same list drawn again, without reading the directory again.
-      RebuildScreen(state);
-      state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
-      ShowHeaderAgain(state, fm);
-      fm.listMode = Redraw::Full;
-      continue;
-    }
-    if (fm.key == Key::Scan(scan::Click) || fm.key == Key::Scan(scan::DoubleClick)) {
-      // A click highlights the entry on its row; a double click is ENTER on
-      // it, typed as the next key.
-      if (const std::optional<int> entry =
-              EntryAtRow(fm.listWindow, state.entryList, state.console.LastClick().row)) {
-        fm.currentEntry = *entry;
-        if (fm.key == Key::Scan(scan::DoubleClick)) state.console.PushKey(Key::Enter().Text());
-      }
-      fm.listMode = Redraw::Rows;
-      continue;
-    }
+    if (TakeScreenEvent(state, fm)) continue;
     const bool f1 = fm.key && !fm.key->IsChar() && fm.key->Scan() == scan::F1;
     fm.functionBoxAgain = f1 && fm.previousKeyWasF1;
     fm.previousKeyWasF1 = f1;

@@ -266,11 +266,12 @@ std::optional<int> EntryAtRow(const ListWindowState& window, const EntryList& li
 }
 
 std::optional<Key> ListWindow(ProgramState& state, ListWindowState& windowState, EntryList& list,
-                              int& currentEntry, int width, int rows, Redraw redraw) {
+                              int& currentEntry, ListDraw draw) {
   Window window(state, windowState, list, currentEntry);
+  Redraw redraw = draw.redraw;
   if (window.NeverDrawn()) redraw = Redraw::Full;
   if (redraw == Redraw::Full) {
-    window.DrawAll(width, rows);
+    window.DrawAll(draw.width, draw.rows);
   } else if (redraw == Redraw::Rows) {
     window.RedrawRows();
     window.PaintHighlight();

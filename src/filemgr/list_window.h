@@ -28,12 +28,20 @@ enum class Redraw {
   None,  // nothing: the call waits for a key
 };
 
+// How one call draws the list: the window's width and height in rows (0:
+// down to the row above the status line) and what is drawn again.
+struct ListDraw {
+  int width = 78;
+  int rows = 23;
+  Redraw redraw = Redraw::Full;
+};
+
 // Draws (a list never drawn is drawn in full), takes one key and handles the
 // moving keys. Returns the key, every key (nothing when a call that drew
 // found no key waiting); ENTER and ESC close the list: its highlight is
 // removed. The cursor must stand at the window's top-left corner.
 std::optional<Key> ListWindow(ProgramState& state, ListWindowState& window, EntryList& list,
-                              int& currentEntry, int width, int rows, Redraw redraw);
+                              int& currentEntry, ListDraw draw);
 
 // The entry shown on a screen row of the window (a click there), if any.
 std::optional<int> EntryAtRow(const ListWindowState& window, const EntryList& list, int row);

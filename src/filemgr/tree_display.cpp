@@ -47,6 +47,58 @@ void PauseTree(ProgramState& state) {
   WaitWholeKey(state.console);
 }
 
+// Runs TREE for the drive into a tree file of the program's own. Its name,
+// or nothing when no name was free (the access error has been shown).
+std::optional<std::string> CaptureTree(ProgramState& state, const std::string& drive) {
+  // A file of the user's under the tree file's name is left alone: the
+  // tree goes into the first free name of dirtree1.tmp ... dirtree9.tmp.
+  const std::optional<OwnTemporaries::Claimed> claimed = state.temporaries.Claim(
+      state.dos, kTreeFileNames, [&drive](int i) { return drive + "\\" + TreeFileName(i); });
+  if (!claimed) {
+    state.ErrorTrap(DosError::AccessDenied);
+    state.errorCode = 0;
+    return std::nullopt;
+  }
+  state.RunCommand("tree " + drive + " > " + claimed->name);
+  return claimed->name;
+}
+
+// Where the tree's lines ended: the row of the last line read, and the
+// lowest row any page wrote on.
+struct TreeRows {
+  int outputRow = ProgramState::listTop;
+  int lowestWritten = 0;
+};
+
+// The tree's lines after its header, page by page, with a pause after
+// every full page; stops at the end, at a failed read or at the line that
+// says there is no subdirectory.
+TreeRows ShowTreeLines(ProgramState& state, ProgramFile& tree, int lastTreeRow) {
+  TreeRows rows;
+  std::string line;
+  for (int i = 0; i < kHeaderLines && !tree.AtEnd(); ++i) ReadLine(state, tree, line);
+  while (!tree.AtEnd()) {
+    ++rows.outputRow;
+    if (!ReadLine(state, tree, line) || state.errorCode != 0) break;
+    ShowTreeRow(state, TreeRow(line), rows.outputRow);
+    rows.lowestWritten = std::max(rows.lowestWritten, rows.outputRow);
+    if (line == kNoSubdirectories) break;
+    if (rows.outputRow == lastTreeRow) {
+      rows.outputRow = ProgramState::listTop;
+      PauseTree(state);
+    }
+  }
+  return rows;
+}
+
+// The rest of the last page is blanked down to the list's last row, and
+// further where an earlier page wrote, so no line of it stays.
+void BlankRestOfPage(ProgramState& state, const TreeRows& rows, int lastTreeRow) {
+  const int blankTo = std::max(state.lastListRow, rows.lowestWritten);
+  for (int row = rows.outputRow + 1; rows.outputRow < lastTreeRow && row <= blankTo; ++row)
+    ShowTreeRow(state, std::string(kRowWidth, ' '), row);
+}
+
 }  // namespace
 
 Next ShowTree(ProgramState& state, FileManagerState& fm) {
@@ -60,19 +112,10 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   console.MoveCursor({.row = 1, .column = 1, .visible = false});
 
   if (!CheckDrive(state, drive + "\\" + std::string(kTreeFileName), WriteCheck::Run)) return Next::Rebuild;
-  // A file of the user's under the tree file's name is left alone: the
-  // tree goes into the first free name of dirtree1.tmp ... dirtree9.tmp.
-  const std::optional<OwnTemporaries::Claimed> claimed = state.temporaries.Claim(
-      state.dos, kTreeFileNames, [&drive](int i) { return drive + "\\" + TreeFileName(i); });
-  if (!claimed) {
-    state.ErrorTrap(DosError::AccessDenied);
-    state.errorCode = 0;
-    return Next::Rebuild;
-  }
-  const std::string& treeFile = claimed->name;
-  state.RunCommand("tree " + drive + " > " + treeFile);
+  const std::optional<std::string> captured = CaptureTree(state, drive);
+  if (!captured) return Next::Rebuild;
+  const std::string& treeFile = *captured;
 
-  int outputRow = ProgramState::listTop;
   // A page ends three rows above the status line: row 22 of 25.
   const int lastTreeRow = state.statusRow - 3;
   // The captured tree is never read through a symbolic link.
@@ -86,30 +129,13 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
     return Next::Rebuild;
   }
 
-  std::string line;
-  int lowestWritten = 0;  // the lowest row a tree line has been written on
-  for (int i = 0; i < kHeaderLines && !tree.AtEnd(); ++i) ReadLine(state, tree, line);
-  while (!tree.AtEnd()) {
-    ++outputRow;
-    if (!ReadLine(state, tree, line) || state.errorCode != 0) break;
-    ShowTreeRow(state, TreeRow(line), outputRow);
-    lowestWritten = std::max(lowestWritten, outputRow);
-    if (line == kNoSubdirectories) break;
-    if (outputRow == lastTreeRow) {
-      outputRow = ProgramState::listTop;
-      PauseTree(state);
-    }
-  }
+  const TreeRows rows = ShowTreeLines(state, tree, lastTreeRow);
   if (state.errorCode != 0) {  // a failed read: the trap has reported it
     CloseFile(state, tree);
     state.temporaries.Remove(state.dos, treeFile);
     return Next::Leave;
   }
-  // The rest of the last page is blanked down to the list's last row, and
-  // further where an earlier page wrote, so no line of it stays.
-  const int blankTo = std::max(state.lastListRow, lowestWritten);
-  for (int row = outputRow + 1; outputRow < lastTreeRow && row <= blankTo; ++row)
-    ShowTreeRow(state, std::string(kRowWidth, ' '), row);
+  BlankRestOfPage(state, rows, lastTreeRow);
 
   CloseFile(state, tree);
   state.temporaries.Remove(state.dos, treeFile);  // a failure here is not reported

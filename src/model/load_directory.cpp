@@ -68,16 +68,30 @@ void StripWildcard(std::string& text) {
   if (at != std::string::npos && at >= 1) text.erase(at);
 }
 
-void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryCount& dirCount,
-                   EntryCount& fileCount) {
-  DosServices& dos = state.dos;
+namespace {
 
-  // Drive: a letter before the first ":" is selected when it can be.
-  const std::size_t colonAt = spec.find(':');
-  const std::size_t prefix = colonAt == std::string::npos ? 0 : colonAt + 1;
+// The drive a load lists, selected, and how its write test is run.
+struct ListedDrive {
+  char letter = 0;
+  std::string text;  // "C:"
+  bool testsEachDirectory = false;
+};
+
+// What the reading stages need to know of the listed place.
+struct ListedPlace {
+  int lastDrive = 0;
+  char currentLetter = 0;
+  std::string listed;  // the directory without its drive, empty at the root
+  std::string mask;
+};
+
+// Drive: a letter before the first ":" is selected when it can be.
+ListedDrive SelectListedDrive(ProgramState& state, const std::string& spec, std::size_t prefix) {
+  DosServices& dos = state.dos;
   if (prefix > 0) dos.SelectDrive(UpperCase(std::string_view(spec).substr(0, 2)));
-  const char currentLetter = static_cast<char>(dos.CurrentDrive());
-  const std::string drive{currentLetter, ':'};
+  ListedDrive drive;
+  drive.letter = static_cast<char>(dos.CurrentDrive());
+  drive.text = std::string{drive.letter, ':'};
 
   // On a drive that is write-protected as a whole the write test decides
   // once for the drive, before the directory changes. A drive that may be
@@ -85,27 +99,24 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
   // write-protected drive, a directory the user may not write): there the
   // test decides for the listed directory, after the change into it, so
   // that leaving such a place makes the drive writable again.
-  CheckDrive(state, drive, WriteCheck::Skip);
-  const bool testsEachDirectory = dos.DriveReady(drive) != 0 && !DriveIsWriteProtected(dos, currentLetter);
-  if (!testsEachDirectory) CheckDrive(state, drive, WriteCheck::Run);
+  CheckDrive(state, drive.text, WriteCheck::Skip);
+  drive.testsEachDirectory = dos.DriveReady(drive.text) != 0 && !DriveIsWriteProtected(dos, drive.letter);
+  if (!drive.testsEachDirectory) CheckDrive(state, drive.text, WriteCheck::Run);
+  return drive;
+}
 
-  // Split into the directory part (up to the last "\") and the mask.
-  std::size_t split = prefix;
-  if (const std::size_t slash = spec.rfind('\\'); slash != std::string::npos && slash >= prefix)
-    split = slash + 1;
-  std::string dirPart = UpperCase(std::string_view(spec).substr(prefix, split - prefix));
-  if (dirPart.empty() || dirPart.back() != '\\') dirPart.clear();
-  if (dirPart.size() > 1) dirPart.pop_back();
-
+// Changes into the directory part of the spec: to the parent for "..",
+// else unless it is the one listed last or the current one. A failure is
+// reported.
+void EnterDirPart(ProgramState& state, const std::string& spec, std::string& dirPart) {
+  DosServices& dos = state.dos;
   // Parent.
   if (dirPart != "\\" && spec.find("..") != std::string::npos) {
     dos.ChangeDir("..");
     dirPart.clear();
   }
 
-  // Change into the directory part unless it is the one listed last or the
-  // current one.
-  std::string cwd = dos.CurrentDir("");
+  const std::string cwd = dos.CurrentDir("");
   if (!dirPart.empty() && dirPart != state.lastDirTail && !(cwd.size() > 1 && dirPart == cwd))
     dos.ChangeDir(dirPart);
   if (dos.DosFailed()) {
@@ -118,43 +129,33 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
       state.Acknowledge(" " + dirPart + " DOES NOT EXIST - " + "PRESS ANY KEY TO CONTINUE ");
     }
   }
+}
 
-  if (testsEachDirectory) {
-    state.diskWritable = true;
-    CheckDrive(state, drive, WriteCheck::Run);
-  }
-
-  cwd = dos.CurrentDir("");
-  const std::string listed = cwd.size() > 1 ? cwd : std::string();
-  state.lastDirTail = listed.empty() ? std::string() : listed.substr(1);
-
-  std::string mask = spec.substr(split);
-  mask = TrimTrailingBlanks(mask);
-  if (mask.empty()) mask = "*.*";
-  spec = drive + listed + "\\" + mask;
-
-  // One directory has one log: reached through a link, it keeps the log
-  // named after the directory it really is.
+// One directory has one log: reached through a link, it keeps the log
+// named after the directory it really is.
+void NameLog(ProgramState& state, const std::string& cwd, bool root, const std::string& spec) {
   state.logName = cwd;
-  if (!listed.empty()) {
-    if (std::optional<std::string> real = RealCurrentDirName(dos)) state.logName = "\\" + *real;
+  if (!root) {
+    if (std::optional<std::string> real = RealCurrentDirName(state.dos)) state.logName = "\\" + *real;
   }
   LogFileName(state.logName, spec);
+}
 
-  LogLoad load;
-  load.fullListing = spec.find("\\*.*") != std::string::npos;
-  load.driveText = drive;
-  if (!LogCreationStep(state, load)) return;
-
+// The directory-type names: [1..parents] "..", then the drives, then the
+// subdirectories (read after the drives' slots, sorted by name). Sets
+// dirCount to how many there are.
+std::vector<std::string> ReadDirectoryNames(ProgramState& state, const ListedPlace& place, LogLoad& load,
+                                            EntryCount& dirCount) {
+  DosServices& dos = state.dos;
   // The drive entries: every letter from A to the last drive but the
   // current one. When the current drive lies beyond the last one, every
   // letter up to the last gets an entry and the list makes room for it.
   std::vector<char> driveLetters;
-  for (int code = 'A'; code <= lastDrive && code <= 'Z'; ++code)
-    if (code != currentLetter) driveLetters.push_back(static_cast<char>(code));
+  for (int code = 'A'; code <= place.lastDrive && code <= 'Z'; ++code)
+    if (code != place.currentLetter) driveLetters.push_back(static_cast<char>(code));
   const int drives = static_cast<int>(driveLetters.size());
 
-  const std::string searchSpec = listed + "\\*.*";
+  const std::string searchSpec = place.listed + "\\*.*";
   int subdirs = dos.CountDirs(searchSpec);
   if (dos.DosFailed()) {
     load.listingComplete = false;
@@ -165,11 +166,9 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
       state.Acknowledge(" DOS ERROR # 75 - PRESS ANY KEY TO CONTINUE ");
     }
   }
-  const bool root = listed.empty();
+  const bool root = place.listed.empty();
   const int parents = root ? 0 : 1;
 
-  // Directory-type names: [1..parents] "..", then the drives, then the
-  // subdirectories (read after the drives' slots, sorted by name).
   std::vector<std::string> dirNames(static_cast<std::size_t>(parents + drives + subdirs + 2),
                                     std::string(kNameSlotWidth, ' '));
   const int specSlot = parents + drives;
@@ -187,38 +186,87 @@ void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryC
   for (char letter : driveLetters)
     dirNames[static_cast<std::size_t>(nextFree++)] =
         Justified(std::string("[-") + letter + "-]", kNameSlotWidth);
+  return dirNames;
+}
 
-  // File lines, each with what the look found of its file.
+// File lines, each with what the look found of its file, after the
+// dirCount directory-type lines of a list made to hold both. Sets
+// fileCount to how many were read.
+void ReadFileLines(ProgramState& state, const std::string& mask, LogLoad& load, EntryCount dirCount,
+                   EntryCount& fileCount) {
+  DosServices& dos = state.dos;
   fileCount = dos.CountFiles(mask);
   if (dos.DosFailed()) load.listingComplete = false;
   EntryList& list = state.entryList;
   list.assign(static_cast<std::size_t>(dirCount + fileCount + 3), EntryLine());
   list.hostNames.Clear();
-  if (fileCount > 0) {
-    std::size_t at = static_cast<std::size_t>(dirCount);
-    const std::size_t end = static_cast<std::size_t>(dirCount + fileCount);
-    dos.ReadListedFiles(mask, list.hostNames, [&](std::string_view text, const ListedFile& file) {
-      if (at >= end) return;
-      EntryLine& line = list[++at];
-      line.reserve(kEntrySlotWidth);
-      line.assign(text);
-      // Only the name is lower-cased: the rest of the line is digits and
-      // punctuation, except the K, M or G of a scaled size, which stays.
-      std::string name = line.substr(0, 12);
-      LowerCase(name);
-      line.replace(0, name.size(), name);
-      line.resize(entryWidth, ' ');
-      line.file = file;
-    });
-    if (dos.DosFailed()) load.listingComplete = false;
-    // Entries that vanished between the count and the read leave no line.
-    const auto read = static_cast<EntryCount>(at) - dirCount;
-    if (read < fileCount) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                 list.begin() + static_cast<std::ptrdiff_t>(end + 1));
-      fileCount = read;
-    }
+  if (fileCount <= 0) return;
+  std::size_t at = static_cast<std::size_t>(dirCount);
+  const std::size_t end = static_cast<std::size_t>(dirCount + fileCount);
+  dos.ReadListedFiles(mask, list.hostNames, [&](std::string_view text, const ListedFile& file) {
+    if (at >= end) return;
+    EntryLine& line = list[++at];
+    line.reserve(kEntrySlotWidth);
+    line.assign(text);
+    // Only the name is lower-cased: the rest of the line is digits and
+    // punctuation, except the K, M or G of a scaled size, which stays.
+    std::string name = line.substr(0, 12);
+    LowerCase(name);
+    line.replace(0, name.size(), name);
+    line.resize(entryWidth, ' ');
+    line.file = file;
+  });
+  if (dos.DosFailed()) load.listingComplete = false;
+  // Entries that vanished between the count and the read leave no line.
+  const auto read = static_cast<EntryCount>(at) - dirCount;
+  if (read < fileCount) {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at + 1),
+               list.begin() + static_cast<std::ptrdiff_t>(end + 1));
+    fileCount = read;
   }
+}
+
+}  // namespace
+
+void LoadDirectory(ProgramState& state, int lastDrive, std::string& spec, EntryCount& dirCount,
+                   EntryCount& fileCount) {
+  DosServices& dos = state.dos;
+  const std::size_t colonAt = spec.find(':');
+  const std::size_t prefix = colonAt == std::string::npos ? 0 : colonAt + 1;
+  const ListedDrive drive = SelectListedDrive(state, spec, prefix);
+
+  // Split into the directory part (up to the last "\") and the mask.
+  std::size_t split = prefix;
+  if (const std::size_t slash = spec.rfind('\\'); slash != std::string::npos && slash >= prefix)
+    split = slash + 1;
+  std::string dirPart = UpperCase(std::string_view(spec).substr(prefix, split - prefix));
+  if (dirPart.empty() || dirPart.back() != '\\') dirPart.clear();
+  if (dirPart.size() > 1) dirPart.pop_back();
+  EnterDirPart(state, spec, dirPart);
+
+  if (drive.testsEachDirectory) {
+    state.diskWritable = true;
+    CheckDrive(state, drive.text, WriteCheck::Run);
+  }
+
+  const std::string cwd = dos.CurrentDir("");
+  ListedPlace place{.lastDrive = lastDrive,
+                    .currentLetter = drive.letter,
+                    .listed = cwd.size() > 1 ? cwd : std::string(),
+                    .mask = TrimTrailingBlanks(spec.substr(split))};
+  state.lastDirTail = place.listed.empty() ? std::string() : place.listed.substr(1);
+  if (place.mask.empty()) place.mask = "*.*";
+  spec = drive.text + place.listed + "\\" + place.mask;
+  NameLog(state, cwd, place.listed.empty(), spec);
+
+  LogLoad load;
+  load.fullListing = spec.find("\\*.*") != std::string::npos;
+  load.driveText = drive.text;
+  if (!LogCreationStep(state, load)) return;
+
+  std::vector<std::string> dirNames = ReadDirectoryNames(state, place, load, dirCount);
+  ReadFileLines(state, place.mask, load, dirCount, fileCount);
+  EntryList& list = state.entryList;
   for (int i = 1; i <= dirCount; ++i)
     list[static_cast<std::size_t>(i)] = Justified(dirNames[static_cast<std::size_t>(i)], entryWidth);
   dirNames.clear();

@@ -42,7 +42,7 @@ class ListFixture {
   Key NextKey() {
     do {
       env_.console.MoveCursor({.row = 3, .column = 1});
-      key = ListWindow(env_.S(), window, list, current, 78, 23, mode);
+      key = ListWindow(env_.S(), window, list, current, {.width = 78, .rows = 23, .redraw = mode});
       mode = ClosesList(key) ? Redraw::Full : Redraw::None;
     } while (!key);
     return *key;
