@@ -92,8 +92,8 @@ bool TakeTyped(LineEdit& edit, char c, int maximumLength) {
 
 }  // namespace
 
-LineEnd EditLine(Console& console, Attribute attr, int row, int column, std::string_view prompt,
-                 int maximumLength, std::string& text) {
+LineEnd EditLine(Console& console, const LinePrompt& ask, std::string& text) {
+  const auto [attr, row, column, prompt, maximumLength] = ask;
   const int colour = attr.Byte();
   console.SetColour(colour % 16, colour / 16);
   const int base = column + static_cast<int>(prompt.size());

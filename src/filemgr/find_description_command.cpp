@@ -23,8 +23,13 @@ Next FindDescriptionCommand(ProgramState& state, FileManagerState& fm) {
   fm.listWindow.functionBoxShown = false;
   Console& console = state.console;
   std::string answer;
-  const LineEnd end =
-      EditLine(console, state.colours.promptColour, 2, 3, " FIND DESCRIPTION: ", kAnswerLength, answer);
+  const LineEnd end = EditLine(console,
+                               {.attr = state.colours.promptColour,
+                                .row = 2,
+                                .column = 3,
+                                .prompt = " FIND DESCRIPTION: ",
+                                .maximumLength = kAnswerLength},
+                               answer);
   if (end == LineEnd::Escaped || answer.empty()) return Next::Rebuild;
 
   std::string startDir = DirPart(fm.currentPath);

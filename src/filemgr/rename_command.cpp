@@ -69,8 +69,13 @@ Next RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
 
   std::string answer =
       looked->hostName.size() <= static_cast<std::size_t>(kAnswerLength) ? looked->hostName : "";
-  if (EditLine(state.console, state.colours.promptColour, 2, 3, kPrompt, kAnswerLength, answer) ==
-      LineEnd::Escaped)
+  if (EditLine(state.console,
+               {.attr = state.colours.promptColour,
+                .row = 2,
+                .column = 3,
+                .prompt = kPrompt,
+                .maximumLength = kAnswerLength},
+               answer) == LineEnd::Escaped)
     return Next::Rebuild;
   if (answer.empty() || answer == looked->hostName) {
     DrawListTitle(state, fm.currentPath);

@@ -48,8 +48,13 @@ Next RunOrView(ProgramState& state, FileManagerState& fm) {
   if (IsProgram(state.dos, listedName)) {
     // The last command line is offered; ESC keeps it as it was.
     std::string commandLine = fm.commandLine;
-    const LineEnd end = EditLine(state.console, state.colours.promptColour, 2, 3,
-                                 "COMMAND LINE FOR " + name + ": ", kCommandLineLength, commandLine);
+    const LineEnd end = EditLine(state.console,
+                                 {.attr = state.colours.promptColour,
+                                  .row = 2,
+                                  .column = 3,
+                                  .prompt = "COMMAND LINE FOR " + name + ": ",
+                                  .maximumLength = kCommandLineLength},
+                                 commandLine);
     if (end == LineEnd::Escaped) return Next::Rebuild;
     fm.commandLine = commandLine;
     state.console.SetColour(7, 0);

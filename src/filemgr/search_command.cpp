@@ -44,8 +44,13 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
 
   Console& console = state.console;
   std::string answer;
-  const LineEnd end =
-      EditLine(console, state.colours.promptColour, 2, 3, "ENTER SEARCH FILENAME: ", kAnswerLength, answer);
+  const LineEnd end = EditLine(console,
+                               {.attr = state.colours.promptColour,
+                                .row = 2,
+                                .column = 3,
+                                .prompt = "ENTER SEARCH FILENAME: ",
+                                .maximumLength = kAnswerLength},
+                               answer);
   if (end == LineEnd::Escaped || answer.empty() || answer.find(';') != std::string::npos)
     return Next::Rebuild;
 

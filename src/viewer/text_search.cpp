@@ -42,8 +42,13 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
 
   ClearStatusRow(console);
   std::string answer = viewer.searchText;
-  const LineEnd end =
-      EditLine(console, promptColour, console.Rows(), 2, "SEARCH FOR: ", kSearchLength, answer);
+  const LineEnd end = EditLine(console,
+                               {.attr = promptColour,
+                                .row = console.Rows(),
+                                .column = 2,
+                                .prompt = "SEARCH FOR: ",
+                                .maximumLength = kSearchLength},
+                               answer);
   ClearStatusRow(console);
   if (end == LineEnd::Escaped || answer.empty()) {
     viewer.searchOffset = 0;
@@ -62,7 +67,13 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
     console.Tone(500, 1);
     viewer.searchOffset = 0;
     std::string none;
-    EditLine(console, promptColour, console.Rows(), 2, "NOT FOUND - PRESS ANY KEY TO CONTINUE ", 0, none);
+    EditLine(console,
+             {.attr = promptColour,
+              .row = console.Rows(),
+              .column = 2,
+              .prompt = "NOT FOUND - PRESS ANY KEY TO CONTINUE ",
+              .maximumLength = 0},
+             none);
     ClearStatusRow(console);
     return;
   }

@@ -67,9 +67,14 @@ void PrintTextLines(ProgramState& state, Viewer& viewer) {
   viewer.searchOffset = 0;
   ClearStatusRow(console);
   std::string answer;
-  const LineEnd end = EditLine(
-      console, state.colours.statusColour, console.Rows(), 2,
-      std::string("PRESS ANY KEY TO PRINT THE ") + (viewer.EditMode() ? "LOG " : "FILE "), 0, answer);
+  const LineEnd end =
+      EditLine(console,
+               {.attr = state.colours.statusColour,
+                .row = console.Rows(),
+                .column = 2,
+                .prompt = std::string("PRESS ANY KEY TO PRINT THE ") + (viewer.EditMode() ? "LOG " : "FILE "),
+                .maximumLength = 0},
+               answer);
   if (end == LineEnd::Escaped) return;
 
   ClearStatusRow(console);

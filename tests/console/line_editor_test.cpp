@@ -14,7 +14,10 @@ struct Answer {
 Answer Edit(ConsoleFixture& f, std::string proposed, int maximumLength,
             std::string_view prompt = "NEW DIRECTORY: ", int row = 2, int column = 3,
             Attribute attr = Attribute{14}) {
-  const LineEnd end = EditLine(f.console, attr, row, column, prompt, maximumLength, proposed);
+  const LineEnd end =
+      EditLine(f.console,
+               {.attr = attr, .row = row, .column = column, .prompt = prompt, .maximumLength = maximumLength},
+               proposed);
   return {proposed, end == LineEnd::Escaped};
 }
 
@@ -99,7 +102,8 @@ TEST(EditLine, CursorDuringTheQuestion) {
   watch.keys = {"a", "\b", "\b", "\r"};
   Console console(watch);
   std::string text = "xy";
-  EditLine(console, Attribute{14}, 2, 3, "P: ", 10, text);
+  EditLine(console, {.attr = Attribute{14}, .row = 2, .column = 3, .prompt = "P: ", .maximumLength = 10},
+           text);
   ASSERT_EQ(watch.seen.size(), 4u);
   EXPECT_EQ(watch.seen[0], std::make_tuple(2, 8, true, 6));  // after "P: xy"
   EXPECT_EQ(std::get<1>(watch.seen[1]), 7);                  // "a" replaced the proposal
