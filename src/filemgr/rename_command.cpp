@@ -2,7 +2,9 @@
 // at " RENAME TO: ", the entry's own host name offered. Only the very entry
 // that is listed is renamed, never over a name that exists, and its line
 // of the directory log follows it, so the description stays with it.
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "console/line_editor.h"
 #include "filemgr/cmd_text.h"
@@ -38,51 +40,78 @@ std::string NameField(std::string dosName, bool directory) {
   return dosName;
 }
 
-}  // namespace
+// The entry the command renames, as the listing found it.
+struct Subject {
+  std::string oldField;  // its name field as listed
+  std::string dosName;   // that name without blanks
+  std::string full;      // the DOS name that names it by its host name
+  platform::HostDos::EntryLook looked;
+  platform::HostPath directory;  // the host directory that holds it
+};
 
-Next RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
-  if (!state.diskWritable) return Refuse(state, fm);
+// The highlighted entry when it may be renamed; otherwise how the command
+// ends, its tone or message already given.
+std::variant<Subject, Next> TakeSubject(ProgramState& state, FileManagerState& fm) {
   const int entries = fm.dirCount + fm.fileCount;
   if (fm.currentEntry < 1 || fm.currentEntry > entries ||
       fm.currentEntry >= static_cast<int>(state.entryList.size())) {
     state.ErrorTone();
     return Next::Continue;
   }
-  const std::string oldField = EntryNameField(state.entryList[fm.currentEntry]);
-  const std::string dosName = TrimBlanks(oldField);
+  Subject subject;
+  subject.oldField = EntryNameField(state.entryList[fm.currentEntry]);
+  subject.dosName = TrimBlanks(subject.oldField);
   // The parent and the drives are no entries of their own.
-  if (dosName == ".." || dosName.find("[-") != std::string::npos) {
+  if (subject.dosName == ".." || subject.dosName.find("[-") != std::string::npos) {
     state.ErrorTone();
     return Next::Continue;
   }
   // The entry as the listing found it: a file by its host name and its
   // identity, never whatever has its alias now.
-  const std::string full =
+  subject.full =
       JoinDos(fm.sourceDir, state.entryList.CommandName(static_cast<std::size_t>(fm.currentEntry)));
-  auto looked = LookAtEntry(state.dos, full);
-  auto resolved = ResolveName(state.dos, full);
-  if (!looked || !resolved || !IsListedFile(state, full, fm.currentEntry)) {
-    FlushAndAcknowledge(state, CantRename(dosName));
+  auto looked = LookAtEntry(state.dos, subject.full);
+  auto resolved = ResolveName(state.dos, subject.full);
+  if (!looked || !resolved || !IsListedFile(state, subject.full, fm.currentEntry)) {
+    FlushAndAcknowledge(state, CantRename(subject.dosName));
     return Next::Reload;
   }
+  subject.looked = *looked;
+  subject.directory = resolved->host.parent_path();
+  return subject;
+}
 
-  std::string answer =
-      looked->hostName.size() <= static_cast<std::size_t>(kAnswerLength) ? looked->hostName : "";
-  if (EditLine(state.console,
-               {.attr = state.colours.promptColour,
-                .row = 2,
-                .column = 3,
-                .prompt = kPrompt,
-                .maximumLength = kAnswerLength},
-               answer) == LineEnd::Escaped)
-    return Next::Rebuild;
-  if (answer.empty() || answer == looked->hostName) {
+// The new host name typed at the prompt, the entry's own offered; nothing
+// after ESC.
+std::optional<std::string> AskNewName(ProgramState& state, const std::string& hostName) {
+  std::string answer = hostName.size() <= static_cast<std::size_t>(kAnswerLength) ? hostName : "";
+  const LinePrompt ask{.attr = state.colours.promptColour,
+                       .row = 2,
+                       .column = 3,
+                       .prompt = kPrompt,
+                       .maximumLength = kAnswerLength};
+  if (EditLine(state.console, ask, answer) == LineEnd::Escaped) return std::nullopt;
+  return answer;
+}
+
+}  // namespace
+
+Next RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
+  fm.listWindow.functionBoxShown = false;
+  if (!state.diskWritable) return Refuse(state, fm);
+  auto taken = TakeSubject(state, fm);
+  if (const Next* end = std::get_if<Next>(&taken)) return *end;
+  const Subject& subject = std::get<Subject>(taken);
+
+  const std::optional<std::string> answer = AskNewName(state, subject.looked.hostName);
+  if (!answer) return Next::Rebuild;
+  if (answer->empty() || *answer == subject.looked.hostName) {
     DrawListTitle(state, fm.currentPath);
     return Next::Continue;
   }
-  if (const DosError code = RenameEntry(state.dos, full, *looked, answer); code != DosError::None) {
-    FlushAndAcknowledge(state, CantRename(dosName));
+  if (const DosError code = RenameEntry(state.dos, subject.full, subject.looked, *answer);
+      code != DosError::None) {
+    FlushAndAcknowledge(state, CantRename(subject.dosName));
     DrawListTitle(state, fm.currentPath);
     fm.sortRequest = fm.lastSort;
     return Next::Reload;
@@ -90,9 +119,10 @@ Next RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
 
   // The description follows: the log line gets the name the entry has now.
   const std::string newDos =
-      CurrentDosName(state.dos, resolved->host.parent_path() / answer).value_or(UpperCase(answer));
-  const RenamedEntry renamed{oldField, looked->hostName, NameField(newDos, looked->directory), answer,
-                             UpperCase(answer) != newDos};
+      CurrentDosName(state.dos, subject.directory / *answer).value_or(UpperCase(*answer));
+  const RenamedEntry renamed{subject.oldField, subject.looked.hostName,
+                             NameField(newDos, subject.looked.directory), *answer,
+                             UpperCase(*answer) != newDos};
   if (!RenameInLog(state, state.logName, renamed)) return Next::Leave;
 
   DrawListTitle(state, fm.currentPath);
