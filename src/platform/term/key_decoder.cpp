@@ -125,22 +125,35 @@ std::optional<KeyText> ModifiedCharacter(int code, int mods) {
   return KeyText(1, static_cast<char>(c));
 }
 
+// A key named by a final byte or a number: function key `function`
+// (1-12), or the cursor-pad key `nav` where `function` is 0.
+struct NamedKey {
+  int name;
+  int function;
+  Nav nav;
+};
+
+KeyText NamedKeyText(const NamedKey& named, int mods) {
+  return ExtendedKey(named.function > 0 ? FunctionScanCode(named.function, mods)
+                                        : NavScanCode(named.nav, mods));
+}
+
+template <std::size_t N>
+std::optional<KeyText> FindNamedKey(const NamedKey (&table)[N], int name, int mods) {
+  for (const NamedKey& named : table) {
+    if (named.name == name) return NamedKeyText(named, mods);
+  }
+  return std::nullopt;
+}
+
 // The cursor and F1-F4 keys that CSI and SS3 sequences end in the same
 // letter, if `final` is one of them.
 std::optional<KeyText> LetterKey(char final, int mods) {
-  switch (final) {
-    case 'A': return ExtendedKey(NavScanCode(Nav::Up, mods));
-    case 'B': return ExtendedKey(NavScanCode(Nav::Down, mods));
-    case 'C': return ExtendedKey(NavScanCode(Nav::Right, mods));
-    case 'D': return ExtendedKey(NavScanCode(Nav::Left, mods));
-    case 'H': return ExtendedKey(NavScanCode(Nav::Home, mods));
-    case 'F': return ExtendedKey(NavScanCode(Nav::End, mods));
-    case 'P': return ExtendedKey(FunctionScanCode(1, mods));
-    case 'Q': return ExtendedKey(FunctionScanCode(2, mods));
-    case 'R': return ExtendedKey(FunctionScanCode(3, mods));
-    case 'S': return ExtendedKey(FunctionScanCode(4, mods));
-    default: return std::nullopt;
-  }
+  static constexpr NamedKey kLetters[] = {
+      {'A', 0, Nav::Up},  {'B', 0, Nav::Down}, {'C', 0, Nav::Right}, {'D', 0, Nav::Left}, {'H', 0, Nav::Home},
+      {'F', 0, Nav::End}, {'P', 1, Nav::Up},   {'Q', 2, Nav::Up},    {'R', 3, Nav::Up},   {'S', 4, Nav::Up},
+  };
+  return FindNamedKey(kLetters, final, mods);
 }
 
 // An SGR mouse report (CSI < b ; x ; y M, or m on a release): a press of
@@ -171,17 +184,28 @@ std::optional<KeyText> MouseKey(std::string_view params, char final) {
   return MouseText(report);
 }
 
-// The key of a complete CSI sequence (parameters and final byte), if known.
-std::optional<KeyText> CsiKey(std::string_view params, char final) {
-  if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm')) return MouseKey(params, final);
-  if (!params.empty() && (params[0] == '<' || params[0] == '=' || params[0] == '>' || params[0] == '?'))
-    return std::nullopt;
-  std::vector<int> numbers;
+// The numbers of a CSI sequence's parameters (separated by ';', each
+// without the sub-parameters after ':'; -1 where empty). Only the first
+// three are kept: no key needs more.
+struct CsiNumbers {
+  int values[3] = {-1, -1, -1};
+  std::size_t count = 0;
+  int At(std::size_t i, int fallback) const {
+    return i < std::size(values) && i < count && values[i] >= 0 ? values[i] : fallback;
+  }
+  void Add(int value) {
+    if (count < std::size(values)) values[count] = value;
+    ++count;
+  }
+};
+
+CsiNumbers ParseCsiNumbers(std::string_view params) {
+  CsiNumbers numbers;
   int value = -1;
   bool inSub = false;
   for (char c : params) {
     if (c == ';') {
-      numbers.push_back(value);
+      numbers.Add(value);
       value = -1;
       inSub = false;
     } else if (c == ':') {
@@ -191,16 +215,43 @@ std::optional<KeyText> CsiKey(std::string_view params, char final) {
       if (value > 0x10FFFF) value = 0x10FFFF + 1;
     }
   }
-  if (!params.empty()) numbers.push_back(value);
-  auto number = [&](std::size_t i, int fallback) {
-    return i < numbers.size() && numbers[i] >= 0 ? numbers[i] : fallback;
+  if (!params.empty()) numbers.Add(value);
+  return numbers;
+}
+
+// The keys of the CSI sequences that end in '~' (or rxvt's '^', '@', '$'),
+// by their first number.
+std::optional<KeyText> NumberedKey(const CsiNumbers& numbers, int mods) {
+  static constexpr NamedKey kNumbered[] = {
+      {1, 0, Nav::Home}, {7, 0, Nav::Home}, {4, 0, Nav::End},  {8, 0, Nav::End},  {2, 0, Nav::Ins},
+      {3, 0, Nav::Del},  {5, 0, Nav::PgUp}, {6, 0, Nav::PgDn}, {11, 1, Nav::Up},  {12, 2, Nav::Up},
+      {13, 3, Nav::Up},  {14, 4, Nav::Up},  {15, 5, Nav::Up},  {17, 6, Nav::Up},  {18, 7, Nav::Up},
+      {19, 8, Nav::Up},  {20, 9, Nav::Up},  {21, 10, Nav::Up}, {23, 11, Nav::Up}, {24, 12, Nav::Up},
   };
-  int mods = std::max(number(1, 1) - 1, 0);
+  // Shift-F1 ... Shift-F8 as the Linux console sends them (F13 ... F20):
+  // Shift whatever the modifiers.
+  static constexpr NamedKey kConsoleShifted[] = {
+      {25, 1, Nav::Up}, {26, 2, Nav::Up}, {28, 3, Nav::Up}, {29, 4, Nav::Up},
+      {31, 5, Nav::Up}, {32, 6, Nav::Up}, {33, 7, Nav::Up}, {34, 8, Nav::Up},
+  };
+  const int n = numbers.At(0, -1);
+  if (n == 27) return ModifiedCharacter(numbers.At(2, -1), mods);  // xterm modifyOtherKeys
+  if (auto named = FindNamedKey(kNumbered, n, mods)) return named;
+  return FindNamedKey(kConsoleShifted, n, kShift);
+}
+
+// The key of a complete CSI sequence (parameters and final byte), if known.
+std::optional<KeyText> CsiKey(std::string_view params, char final) {
+  if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm')) return MouseKey(params, final);
+  if (!params.empty() && (params[0] == '<' || params[0] == '=' || params[0] == '>' || params[0] == '?'))
+    return std::nullopt;
+  const CsiNumbers numbers = ParseCsiNumbers(params);
+  int mods = std::max(numbers.At(1, 1) - 1, 0);
 
   if (auto letter = LetterKey(final, mods)) return letter;
   switch (final) {
     case 'Z': return ExtendedKey(scan::ShiftTab);
-    case 'u': return ModifiedCharacter(number(0, -1), mods);
+    case 'u': return ModifiedCharacter(numbers.At(0, -1), mods);
     case '~': break;
     // rxvt ends the keys of this table in '^' with Ctrl and in '@' with
     // Ctrl and Shift (Ctrl-F4: ESC [ 14 ^).
@@ -208,40 +259,7 @@ std::optional<KeyText> CsiKey(std::string_view params, char final) {
     case '@': mods |= kCtrl | kShift; break;
     default: return std::nullopt;
   }
-  int n = number(0, -1);
-  switch (n) {
-    case 1:
-    case 7: return ExtendedKey(NavScanCode(Nav::Home, mods));
-    case 4:
-    case 8: return ExtendedKey(NavScanCode(Nav::End, mods));
-    case 2: return ExtendedKey(NavScanCode(Nav::Ins, mods));
-    case 3: return ExtendedKey(NavScanCode(Nav::Del, mods));
-    case 5: return ExtendedKey(NavScanCode(Nav::PgUp, mods));
-    case 6: return ExtendedKey(NavScanCode(Nav::PgDn, mods));
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15: return ExtendedKey(FunctionScanCode(n - 10, mods));
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21: return ExtendedKey(FunctionScanCode(n - 11, mods));
-    case 23:
-    case 24: return ExtendedKey(FunctionScanCode(n - 12, mods));
-    // Shift-F1 ... Shift-F8 as the Linux console sends them (F13 ... F20).
-    case 25:
-    case 26: return ExtendedKey(FunctionScanCode(n - 24, kShift));
-    case 28:
-    case 29: return ExtendedKey(FunctionScanCode(n - 25, kShift));
-    case 31:
-    case 32:
-    case 33:
-    case 34: return ExtendedKey(FunctionScanCode(n - 26, kShift));
-    case 27: return ModifiedCharacter(number(2, -1), mods);  // xterm modifyOtherKeys
-    default: return std::nullopt;
-  }
+  return NumberedKey(numbers, mods);
 }
 
 // The key of an SS3 sequence (ESC O x), if known.
@@ -289,105 +307,7 @@ void KeyDecoder::Decode(std::deque<KeyText>& out, bool timedOut) {
 KeyDecoder::Step KeyDecoder::DecodeOne(std::string_view in, bool timedOut, std::size_t& used,
                                        std::deque<KeyText>& out) const {
   auto b = static_cast<unsigned char>(in[0]);
-  if (b == static_cast<unsigned char>(kEsc)) {
-    // The terminal's own sequences first.
-    bool prefixOfExtra = false;
-    for (const auto& [sequence, key] : extra_) {
-      if (in.substr(0, sequence.size()) == sequence) {
-        used = sequence.size();
-        out.push_back(key);
-        return Step::Done;
-      }
-      if (in.size() < sequence.size() && sequence.compare(0, in.size(), in) == 0) prefixOfExtra = true;
-    }
-    if (in.size() == 1) {
-      if (!timedOut) return Step::NeedMore;
-      used = 1;
-      out.push_back(KeyText(1, key::Esc));
-      return Step::Done;
-    }
-    char next = in[1];
-    if (next == '[') {
-      // CSI: parameters 0x30-0x3F, intermediates 0x20-0x2F, a final byte.
-      std::size_t i = 2;
-      while (i < in.size() && in[i] >= 0x30 && in[i] <= 0x3F) ++i;
-      std::size_t paramsEnd = i;
-      // rxvt ends Shift function keys with '$' (Shift-F11: ESC [ 23 $).
-      if (i < in.size() && in[i] == '$' && paramsEnd > 2) {
-        used = i + 1;
-        std::optional<KeyText> k = CsiKey(std::string(in.substr(2, paramsEnd - 2)) + ";2", '~');
-        if (k) out.push_back(*k);
-        return Step::Done;
-      }
-      while (i < in.size() && in[i] >= 0x20 && in[i] <= 0x2F) ++i;
-      if (i >= in.size()) {
-        if (!timedOut) return Step::NeedMore;
-        used = in.size();  // a partial sequence is dropped
-        return Step::Done;
-      }
-      char final = in[i];
-      if (final < 0x40 || final > 0x7E) {
-        used = i;  // malformed: drop what came before the stray byte
-        return Step::Done;
-      }
-      if (final == '[' && paramsEnd == 2) {
-        // The Linux console's F1-F5: ESC [ [ A ... E.
-        if (i + 1 >= in.size()) {
-          if (!timedOut) return Step::NeedMore;
-          used = in.size();
-          return Step::Done;
-        }
-        char f = in[i + 1];
-        used = i + 2;
-        if (f >= 'A' && f <= 'E') out.push_back(ExtendedKey(scan::F1 + (f - 'A')));
-        return Step::Done;
-      }
-      used = i + 1;
-      if (i == paramsEnd) {
-        std::optional<KeyText> k = CsiKey(in.substr(2, paramsEnd - 2), final);
-        if (k) out.push_back(*k);
-      }
-      return Step::Done;
-    }
-    if (next == 'O') {
-      if (in.size() == 2) {
-        if (!timedOut) return Step::NeedMore;
-        used = 2;
-        out.push_back(ExtendedKey(AltScanCode('o')));
-        return Step::Done;
-      }
-      // Old xterms put the modifier in: ESC O 5 P.
-      std::size_t i = 2;
-      int mods = 0;
-      while (i < in.size() && in[i] >= '0' && in[i] <= '9') {
-        mods = mods * 10 + (in[i] - '0');
-        if (mods > 99) mods = 99;
-        ++i;
-      }
-      if (i >= in.size()) {
-        if (!timedOut) return Step::NeedMore;
-        used = in.size();
-        return Step::Done;
-      }
-      used = i + 1;
-      std::optional<KeyText> k = Ss3Key(in[i], mods > 0 ? mods - 1 : 0);
-      if (k) out.push_back(*k);
-      return Step::Done;
-    }
-    if (prefixOfExtra && !timedOut) return Step::NeedMore;
-    auto n = static_cast<unsigned char>(next);
-    if (n >= 0x20 && n < 0x7F) {
-      // ESC + character: Alt with that key.
-      used = 2;
-      int s = AltScanCode(n);
-      if (s != 0) out.push_back(ExtendedKey(s));
-      return Step::Done;
-    }
-    // ESC before a control character or another ESC: the ESC key itself.
-    used = 1;
-    out.push_back(KeyText(1, key::Esc));
-    return Step::Done;
-  }
+  if (b == static_cast<unsigned char>(kEsc)) return DecodeEscape(in, timedOut, used, out);
   if (b == 0x7F) {
     used = 1;
     out.push_back(KeyText(1, key::Backspace));
@@ -402,6 +322,113 @@ KeyDecoder::Step KeyDecoder::DecodeOne(std::string_view in, bool timedOut, std::
     out.push_back(KeyText(1, static_cast<char>(b)));
     return Step::Done;
   }
+  return DecodeHighByte(in, timedOut, used, out);
+}
+
+KeyDecoder::Step KeyDecoder::Incomplete(std::string_view in, bool timedOut, std::size_t& used) {
+  if (!timedOut) return Step::NeedMore;
+  used = in.size();  // a partial sequence is dropped
+  return Step::Done;
+}
+
+KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, bool timedOut, std::size_t& used,
+                                          std::deque<KeyText>& out) const {
+  // The terminal's own sequences first.
+  bool prefixOfExtra = false;
+  for (const auto& [sequence, key] : extra_) {
+    if (in.substr(0, sequence.size()) == sequence) {
+      used = sequence.size();
+      out.push_back(key);
+      return Step::Done;
+    }
+    if (in.size() < sequence.size() && sequence.compare(0, in.size(), in) == 0) prefixOfExtra = true;
+  }
+  if (in.size() == 1) {
+    if (!timedOut) return Step::NeedMore;
+    used = 1;
+    out.push_back(KeyText(1, key::Esc));
+    return Step::Done;
+  }
+  char next = in[1];
+  if (next == '[') return DecodeCsi(in, timedOut, used, out);
+  if (next == 'O') return DecodeSs3(in, timedOut, used, out);
+  if (prefixOfExtra && !timedOut) return Step::NeedMore;
+  auto n = static_cast<unsigned char>(next);
+  if (n >= 0x20 && n < 0x7F) {
+    // ESC + character: Alt with that key.
+    used = 2;
+    int s = AltScanCode(n);
+    if (s != 0) out.push_back(ExtendedKey(s));
+    return Step::Done;
+  }
+  // ESC before a control character or another ESC: the ESC key itself.
+  used = 1;
+  out.push_back(KeyText(1, key::Esc));
+  return Step::Done;
+}
+
+KeyDecoder::Step KeyDecoder::DecodeCsi(std::string_view in, bool timedOut, std::size_t& used,
+                                       std::deque<KeyText>& out) {
+  // CSI: parameters 0x30-0x3F, intermediates 0x20-0x2F, a final byte.
+  std::size_t i = 2;
+  while (i < in.size() && in[i] >= 0x30 && in[i] <= 0x3F) ++i;
+  std::size_t paramsEnd = i;
+  // rxvt ends Shift function keys with '$' (Shift-F11: ESC [ 23 $).
+  if (i < in.size() && in[i] == '$' && paramsEnd > 2) {
+    used = i + 1;
+    std::optional<KeyText> k = CsiKey(std::string(in.substr(2, paramsEnd - 2)) + ";2", '~');
+    if (k) out.push_back(*k);
+    return Step::Done;
+  }
+  while (i < in.size() && in[i] >= 0x20 && in[i] <= 0x2F) ++i;
+  if (i >= in.size()) return Incomplete(in, timedOut, used);
+  char final = in[i];
+  if (final < 0x40 || final > 0x7E) {
+    used = i;  // malformed: drop what came before the stray byte
+    return Step::Done;
+  }
+  if (final == '[' && paramsEnd == 2) {
+    // The Linux console's F1-F5: ESC [ [ A ... E.
+    if (i + 1 >= in.size()) return Incomplete(in, timedOut, used);
+    char f = in[i + 1];
+    used = i + 2;
+    if (f >= 'A' && f <= 'E') out.push_back(ExtendedKey(scan::F1 + (f - 'A')));
+    return Step::Done;
+  }
+  used = i + 1;
+  if (i == paramsEnd) {
+    std::optional<KeyText> k = CsiKey(in.substr(2, paramsEnd - 2), final);
+    if (k) out.push_back(*k);
+  }
+  return Step::Done;
+}
+
+KeyDecoder::Step KeyDecoder::DecodeSs3(std::string_view in, bool timedOut, std::size_t& used,
+                                       std::deque<KeyText>& out) {
+  if (in.size() == 2) {
+    if (!timedOut) return Step::NeedMore;
+    used = 2;
+    out.push_back(ExtendedKey(AltScanCode('o')));
+    return Step::Done;
+  }
+  // Old xterms put the modifier in: ESC O 5 P.
+  std::size_t i = 2;
+  int mods = 0;
+  while (i < in.size() && in[i] >= '0' && in[i] <= '9') {
+    mods = mods * 10 + (in[i] - '0');
+    if (mods > 99) mods = 99;
+    ++i;
+  }
+  if (i >= in.size()) return Incomplete(in, timedOut, used);
+  used = i + 1;
+  std::optional<KeyText> k = Ss3Key(in[i], mods > 0 ? mods - 1 : 0);
+  if (k) out.push_back(*k);
+  return Step::Done;
+}
+
+KeyDecoder::Step KeyDecoder::DecodeHighByte(std::string_view in, bool timedOut, std::size_t& used,
+                                            std::deque<KeyText>& out) const {
+  auto b = static_cast<unsigned char>(in[0]);
   char32_t codePoint = b;
   if (utf8_) {
     int length = Utf8Length(b);
@@ -409,11 +436,7 @@ KeyDecoder::Step KeyDecoder::DecodeOne(std::string_view in, bool timedOut, std::
       used = 1;
       return Step::Done;
     }
-    if (in.size() < static_cast<std::size_t>(length)) {
-      if (!timedOut) return Step::NeedMore;
-      used = in.size();
-      return Step::Done;
-    }
+    if (in.size() < static_cast<std::size_t>(length)) return Incomplete(in, timedOut, used);
     codePoint = b & (0x7F >> length);
     for (int i = 1; i < length; ++i) {
       auto c = static_cast<unsigned char>(in[static_cast<std::size_t>(i)]);

@@ -36,6 +36,15 @@ class KeyDecoder {
   // Decodes one key at the start of the buffer; `used` is the number of
   // bytes taken.
   Step DecodeOne(std::string_view in, bool timedOut, std::size_t& used, std::deque<KeyText>& out) const;
+  // The steps of DecodeOne: a sequence from ESC (the terminal's own, CSI,
+  // SS3, or ESC with a character), and a byte from 128 up.
+  Step DecodeEscape(std::string_view in, bool timedOut, std::size_t& used, std::deque<KeyText>& out) const;
+  static Step DecodeCsi(std::string_view in, bool timedOut, std::size_t& used, std::deque<KeyText>& out);
+  static Step DecodeSs3(std::string_view in, bool timedOut, std::size_t& used, std::deque<KeyText>& out);
+  Step DecodeHighByte(std::string_view in, bool timedOut, std::size_t& used, std::deque<KeyText>& out) const;
+  // A sequence cut short: more bytes are awaited, or after the time-out it
+  // is dropped whole.
+  static Step Incomplete(std::string_view in, bool timedOut, std::size_t& used);
 };
 
 }  // namespace tolv::platform

@@ -83,7 +83,10 @@ std::string ExpandCap(const std::string& cap, int first, int second) {
   return out ? out : "";
 }
 
-bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyNot) {
+namespace {
+
+// Reads the description of `termType` into the library's current terminal.
+bool SetUpTerminal(const std::string& termType, std::string& whyNot) {
   if (termType.empty()) {
     whyNot = "the terminal type is not set (TERM)";
     return false;
@@ -97,13 +100,11 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
     whyNot = error == 0 ? "unknown terminal type \"" + termType + "\"" : "no terminal description database";
     return false;
   }
-  caps.name = termType;
-  caps.cursorAddress = Cap("cup");
-  if (caps.cursorAddress.empty() || Flag("hc")) {
-    whyNot = "terminal type \"" + termType + "\" cannot position the cursor";
-    del_curterm(cur_term);
-    return false;
-  }
+  return true;
+}
+
+// The sequences that draw the screen, after the cursor address.
+void ReadScreenCaps(TermCaps& caps) {
   caps.ansiCursor = caps.cursorAddress == "\033[%i%p1%d;%p2%dH";
   caps.enterScreen = Cap("smcup");
   caps.exitScreen = Cap("rmcup");
@@ -128,6 +129,10 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
   caps.acsOff = Cap("rmacs");
   caps.acsEnable = Cap("enacs");
   caps.acsChars = Cap("acsc");
+}
+
+// The key and mouse reports to ask for, the terminal's flags and colours.
+void ReadModes(const std::string& termType, TermCaps& caps) {
   // The Linux console has no such reports, and older ones show the
   // sequences as text.
   if (termType.rfind("linux", 0) != 0) {
@@ -144,7 +149,10 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
   caps.colourCount = std::max(tigetnum("colors"), 0);
   caps.colours = ColourModeFor(caps.colourCount);
   caps.utf8 = LocaleIsUtf8();
+}
 
+// The terminal's own sequences of the function and cursor keys.
+void ReadKeys(TermCaps& caps) {
   struct Named {
     const char* cap;
     int scanCode;
@@ -163,6 +171,22 @@ bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyN
     if (sequence.size() >= 2 && sequence[0] == '\033')
       caps.keys.emplace_back(sequence, ExtendedKey(k.scanCode));
   }
+}
+
+}  // namespace
+
+bool LoadTermCaps(const std::string& termType, TermCaps& caps, std::string& whyNot) {
+  if (!SetUpTerminal(termType, whyNot)) return false;
+  caps.name = termType;
+  caps.cursorAddress = Cap("cup");
+  if (caps.cursorAddress.empty() || Flag("hc")) {
+    whyNot = "terminal type \"" + termType + "\" cannot position the cursor";
+    del_curterm(cur_term);
+    return false;
+  }
+  ReadScreenCaps(caps);
+  ReadModes(termType, caps);
+  ReadKeys(caps);
   del_curterm(cur_term);
   return true;
 }

@@ -406,76 +406,51 @@ void TermRenderer::DrawNotice(std::string& out) {
   cursorState_ = 0;
 }
 
-void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
-  if (!Fits()) {
-    if (!noticeShown_) DrawNotice(out);
-    noticeShown_ = true;
-    valid_ = false;
-    return;
+int TermRenderer::ClearForFrame(const ScreenModel& screen, std::string& out) {
+  if (acsActive_) out += caps_.acsOff;
+  acsActive_ = false;
+  const int clearPen = ClearPenFor(screen);
+  currentPen_ = -1;
+  if (clearPen == 0) {
+    out += "\033[0m";
+    currentPen_ = 0;
+  } else {
+    SwitchPen(clearPen, out);
   }
-  PreparePens(screen.palette);  // a new palette: the same attribute may look different now
-  if (drawn_.rows != screen.rows) {
-    // Another height: drawn afresh. A screen taller than the terminal (a
-    // resize during a command) shows its top rows until the next screen.
-    drawn_.Resize(screen.rows);
-    valid_ = false;
-  }
-  const int shownRows = std::min(screen.rows, rows_);
-  bool full = !valid_ || screen.palette != drawn_.palette;
-  int clearPen = -1;  // the pen the screen was cleared in, this frame
-  if (!valid_) {
-    if (acsActive_) out += caps_.acsOff;
-    acsActive_ = false;
-    clearPen = ClearPenFor(screen);
-    currentPen_ = -1;
-    if (clearPen == 0) {
-      out += "\033[0m";
-      currentPen_ = 0;
-    } else {
-      SwitchPen(clearPen, out);
-    }
-    out += caps_.clearScreen;
-    at_ = {1, 1, false};  // clearing homes the cursor
-  }
-  std::size_t before = out.size();
-  // The pen each row was erased in this frame (-1: it shows the last frame).
-  std::vector<int> erasedIn(static_cast<std::size_t>(shownRows) + 1, clearPen);
+  out += caps_.clearScreen;
+  at_ = {1, 1, false};  // clearing homes the cursor
+  return clearPen;
+}
+
+void TermRenderer::DrawChanges(const ScreenModel& screen, const std::vector<int>& erasedIn, bool full,
+                               std::string& out) {
   std::optional<RowShift> shift;
   if (!full) shift = FindShift(screen);
-  if (shift) {
-    // The frame with the rows moved, against the frame without: the
-    // shorter is written.
-    const DrawState unmoved{at_, currentPen_, acsActive_, drawn_};
-    std::string moved;
-    ApplyShift(*shift, moved);
-    std::vector<int> movedErased = erasedIn;
-    movedErased[static_cast<std::size_t>(shift->FreedRow())] = shift->erasePen;
-    DrawCells(screen, movedErased, full, moved);
-    const DrawState afterMoved{at_, currentPen_, acsActive_, drawn_};
-    Restore(unmoved);
-    std::string plain;
-    DrawCells(screen, erasedIn, full, plain);
-    if (moved.size() < plain.size()) {
-      Restore(afterMoved);
-      out += moved;
-    } else {
-      out += plain;
-    }
-  } else {
+  if (!shift) {
     DrawCells(screen, erasedIn, full, out);
+    return;
   }
-  bool drew = out.size() != before;
-  // Where the next glyph lands after the last column is certain only while
-  // nothing else reaches the terminal: the next frame starts from a known
-  // place instead.
-  if (at_.wrapPending) at_ = {};
-  drawn_.palette = screen.palette;
-  valid_ = true;
+  // The frame with the rows moved, against the frame without: the
+  // shorter is written.
+  const DrawState unmoved{at_, currentPen_, acsActive_, drawn_};
+  std::string moved;
+  ApplyShift(*shift, moved);
+  std::vector<int> movedErased = erasedIn;
+  movedErased[static_cast<std::size_t>(shift->FreedRow())] = shift->erasePen;
+  DrawCells(screen, movedErased, full, moved);
+  const DrawState afterMoved{at_, currentPen_, acsActive_, drawn_};
+  Restore(unmoved);
+  std::string plain;
+  DrawCells(screen, erasedIn, full, plain);
+  if (moved.size() < plain.size()) {
+    Restore(afterMoved);
+    out += moved;
+  } else {
+    out += plain;
+  }
+}
 
-  if (acsActive_) {
-    out += caps_.acsOff;
-    acsActive_ = false;
-  }
+void TermRenderer::PlaceCursor(const ScreenModel& screen, int shownRows, bool drew, std::string& out) {
   bool show = screen.cursorVisible;
   int row = std::clamp(screen.cursorRow, 1, shownRows), column = std::clamp(screen.cursorColumn, 1, kColumns);
   if (show) {
@@ -495,6 +470,43 @@ void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
   cursorState_ = show ? 1 : 0;
   drawn_.cursorRow = row;
   drawn_.cursorColumn = column;
+}
+
+void TermRenderer::Render(const ScreenModel& screen, std::string& out) {
+  if (!Fits()) {
+    if (!noticeShown_) DrawNotice(out);
+    noticeShown_ = true;
+    valid_ = false;
+    return;
+  }
+  PreparePens(screen.palette);  // a new palette: the same attribute may look different now
+  if (drawn_.rows != screen.rows) {
+    // Another height: drawn afresh. A screen taller than the terminal (a
+    // resize during a command) shows its top rows until the next screen.
+    drawn_.Resize(screen.rows);
+    valid_ = false;
+  }
+  const int shownRows = std::min(screen.rows, rows_);
+  bool full = !valid_ || screen.palette != drawn_.palette;
+  int clearPen = -1;  // the pen the screen was cleared in, this frame
+  if (!valid_) clearPen = ClearForFrame(screen, out);
+  std::size_t before = out.size();
+  // The pen each row was erased in this frame (-1: it shows the last frame).
+  std::vector<int> erasedIn(static_cast<std::size_t>(shownRows) + 1, clearPen);
+  DrawChanges(screen, erasedIn, full, out);
+  bool drew = out.size() != before;
+  // Where the next glyph lands after the last column is certain only while
+  // nothing else reaches the terminal: the next frame starts from a known
+  // place instead.
+  if (at_.wrapPending) at_ = {};
+  drawn_.palette = screen.palette;
+  valid_ = true;
+
+  if (acsActive_) {
+    out += caps_.acsOff;
+    acsActive_ = false;
+  }
+  PlaceCursor(screen, shownRows, drew, out);
 }
 
 void TermRenderer::DrawCells(const ScreenModel& screen, const std::vector<int>& erasedIn, bool full,

@@ -146,6 +146,16 @@ class TermRenderer {
   std::string ShiftText(const RowShift& shift) const;
   // Moves the rows on the terminal and in the last frame.
   void ApplyShift(const RowShift& shift, std::string& out);
+
+  // Clears the terminal for a frame drawn afresh; returns the pen it was
+  // cleared in.
+  int ClearForFrame(const ScreenModel& screen, std::string& out);
+  // Draws the cells that differ from the last frame, with the rows shifted
+  // first where that writes less.
+  void DrawChanges(const ScreenModel& screen, const std::vector<int>& erasedIn, bool full, std::string& out);
+  // Shows or hides the cursor, in its shape, at the screen's cursor place
+  // (on one of `shownRows`); `drew` says the frame wrote cells.
+  void PlaceCursor(const ScreenModel& screen, int shownRows, bool drew, std::string& out);
 };
 
 }  // namespace tolv::platform
