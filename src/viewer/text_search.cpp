@@ -36,19 +36,26 @@ std::optional<SearchHit> FindText(const LineStore& lines, std::string_view text,
   return std::nullopt;
 }
 
+namespace {
+
+// A question on the status row in the status colour.
+LineEnd AskOnStatusRow(ProgramState& state, std::string_view prompt, int maximumLength, std::string& text) {
+  const LinePrompt ask{.attr = state.colours.statusColour,
+                       .row = state.console.Rows(),
+                       .column = 2,
+                       .prompt = prompt,
+                       .maximumLength = maximumLength};
+  return EditLine(state.console, ask, text);
+}
+
+}  // namespace
+
 void SearchCommand(ProgramState& state, Viewer& viewer) {
   Console& console = state.console;
-  const Attribute promptColour = state.colours.statusColour;
 
   ClearStatusRow(console);
   std::string answer = viewer.searchText;
-  const LineEnd end = EditLine(console,
-                               {.attr = promptColour,
-                                .row = console.Rows(),
-                                .column = 2,
-                                .prompt = "SEARCH FOR: ",
-                                .maximumLength = kSearchLength},
-                               answer);
+  const LineEnd end = AskOnStatusRow(state, "SEARCH FOR: ", kSearchLength, answer);
   ClearStatusRow(console);
   if (end == LineEnd::Escaped || answer.empty()) {
     viewer.searchOffset = 0;
@@ -67,13 +74,7 @@ void SearchCommand(ProgramState& state, Viewer& viewer) {
     console.Tone(500, 1);
     viewer.searchOffset = 0;
     std::string none;
-    EditLine(console,
-             {.attr = promptColour,
-              .row = console.Rows(),
-              .column = 2,
-              .prompt = "NOT FOUND - PRESS ANY KEY TO CONTINUE ",
-              .maximumLength = 0},
-             none);
+    AskOnStatusRow(state, "NOT FOUND - PRESS ANY KEY TO CONTINUE ", 0, none);
     ClearStatusRow(console);
     return;
   }
