@@ -115,6 +115,7 @@ struct CopyOutcome {
   int stage = 0;  // copyStage: 1 before the target was created, 2 after
 };
 
+class HostListing;
 class NameCache;
 class WritePlaces;
 
@@ -446,13 +447,34 @@ class HostDos {
   Result<std::size_t> SearchEach(std::string_view spec, std::uint8_t mask, bool directoriesOnly,
                                  const EntryTaker& take,
                                  const std::function<void(std::size_t)>& expect) const;
-  // SearchEach's work once the directory is found: the host directory,
-  // whether it is the drive's root, and what the directory's own name
-  // resolved to.
-  Result<std::size_t> SearchEachIn(const std::string& host, bool atRoot, bool exists, std::uint8_t attributes,
-                                   std::string_view pattern, std::uint8_t mask, bool directoriesOnly,
-                                   const EntryTaker& take, const std::function<void(std::size_t)>& expect,
+  // The directory a search lists: the host directory, whether it is the
+  // drive's root, and what the directory's own name resolved to.
+  struct SearchedDir {
+    const std::string& host;
+    bool atRoot = false;
+    bool exists = false;
+    std::uint8_t attributes = 0;
+  };
+  // What a search asks for in it.
+  struct SearchFor {
+    std::string_view pattern;
+    std::uint8_t mask = 0;
+    bool directoriesOnly = false;
+  };
+  // SearchEach's work once the directory is found.
+  Result<std::size_t> SearchEachIn(const SearchedDir& dir, const SearchFor& what, const EntryTaker& take,
+                                   const std::function<void(std::size_t)>& expect,
                                    std::optional<DirectoryTimes>* times = nullptr) const;
+  // The directory entries that DOS keeps in every subdirectory: "." or
+  // ".." as `what` asks for them in `dir`.
+  static Result<std::size_t> SearchDotEntry(const SearchedDir& dir, const SearchFor& what,
+                                            const EntryTaker& take,
+                                            const std::function<void(std::size_t)>& expect);
+  // The entries of the listing `names` of `dir` whose name matches the
+  // pattern and whose host type does not already rule them out, in host
+  // order; the program's own temporaries among them are swept away.
+  std::vector<std::size_t> PatternCandidates(const HostListing& names, const SearchedDir& dir,
+                                             const SearchFor& what) const;
   // The current directory of a drive, moved up to the nearest directory
   // that still exists when it was removed behind the program's back.
   std::vector<std::string> ValidCurrent(const Drive& drive) const;
