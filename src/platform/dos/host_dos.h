@@ -437,6 +437,27 @@ class HostDos {
   // again.
   Result<Located> Locate(std::string_view dosName, const Located* sibling = nullptr,
                          LastLook look = LastLook::Full) const;
+  // Locate's steps. A walk under a hold takes up the way down to the
+  // directory of `parts` where it was located last at that depth, making
+  // `dosKey` that directory's key; returns how many names that skips.
+  std::size_t TakeUpHeldWay(Located& loc, const std::vector<std::string_view>& parts,
+                            std::string& dosKey) const;
+  // Looks at the root of `d` (its names as `sibling` found them, or now)
+  // into `sharedRoot`; a walk that is not absolute starts at the current
+  // directory.
+  std::optional<DosError> LocateRoot(Located& loc, const Drive& d, const Located* sibling, bool absolute,
+                                     std::optional<HostListing>& sharedRoot) const;
+  // Looks up the name `part` below `loc` (in `rootNames` at the root).
+  std::optional<DosError> LocateComponent(Located& loc, std::string_view part, bool last, LastLook look,
+                                          const HostListing* rootNames) const;
+  struct LocateStep;
+  // The last name settled by the host's word on its type, or by its
+  // attributes now; true when so.
+  static bool LocateByType(Located& loc, const LocateStep& step);
+  static bool LocateAttributes(Located& loc, const LocateStep& step);
+  // The name settled by its full entry, or as a new name.
+  static std::optional<DosError> LocateFull(Located& loc, const LocateStep& step);
+  static void LocateNew(Located& loc, const LocateStep& step);
   Result<ResolvedName> ResolveLooking(std::string_view dosName, LastLook look) const;
   // The layer made, removed or renamed entries of `dir` itself: the name
   // cache hears of it, and a walk's way down is found from the root again.
