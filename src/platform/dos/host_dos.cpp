@@ -377,6 +377,24 @@ std::optional<DosError> HostDos::LocateComponent(Located& loc, std::string_view 
   return LocateFull(loc, step);
 }
 
+std::optional<DosError> HostDos::WalkParts(Located& loc, const std::vector<std::string_view>& parts,
+                                           std::size_t first, LastLook look,
+                                           const HostListing* rootNames) const {
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    std::string_view part = parts[i];
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!loc.comps.empty()) {
+        loc.comps.pop_back();
+        loc.dosComps.pop_back();
+      }
+      continue;
+    }
+    if (auto err = LocateComponent(loc, part, i + 1 == parts.size(), look, rootNames)) return err;
+  }
+  return std::nullopt;
+}
+
 Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located* sibling,
                                          LastLook look) const {
   if (dosName.empty()) return Failure{DosError::BadFileName};
@@ -413,18 +431,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
   const HostListing* rootNames = sharedRoot ? &*sharedRoot : nullptr;
   loc.comps.reserve(loc.comps.size() + parts.size());
   loc.dosComps.reserve(loc.dosComps.size() + parts.size());
-  for (std::size_t i = first; i < parts.size(); ++i) {
-    std::string_view part = parts[i];
-    if (part == ".") continue;
-    if (part == "..") {
-      if (!loc.comps.empty()) {
-        loc.comps.pop_back();
-        loc.dosComps.pop_back();
-      }
-      continue;
-    }
-    if (auto err = LocateComponent(loc, part, i + 1 == parts.size(), look, rootNames)) return Failure{*err};
-  }
+  if (auto err = WalkParts(loc, parts, first, look, rootNames)) return Failure{*err};
   if (walked && loc.exists && (loc.attributes & attr::Directory) && !parts.empty()) {
     // This directory is the way on for the names below it; what lay below
     // its depth belongs to another way.

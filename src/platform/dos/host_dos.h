@@ -447,6 +447,9 @@ class HostDos {
   // directory.
   std::optional<DosError> LocateRoot(Located& loc, const Drive& d, const Located* sibling, bool absolute,
                                      std::optional<HostListing>& sharedRoot) const;
+  // Goes from `loc` down `parts` from `first` on ("." stays, ".." goes up).
+  std::optional<DosError> WalkParts(Located& loc, const std::vector<std::string_view>& parts,
+                                    std::size_t first, LastLook look, const HostListing* rootNames) const;
   // Looks up the name `part` below `loc` (in `rootNames` at the root).
   std::optional<DosError> LocateComponent(Located& loc, std::string_view part, bool last, LastLook look,
                                           const HostListing* rootNames) const;
