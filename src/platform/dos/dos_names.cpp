@@ -147,57 +147,98 @@ void TakeKeptName(std::string_view upper, TakenNumbers& taken) {
   taken.Take(PrefixKey(base.substr(0, tilde), ext), n);
 }
 
-}  // namespace
+// Which names may keep their own name: `valid[i]` whether name i is a valid
+// 8.3 name, `first[i]` the first name with name i's upper-cased form, and
+// `shared[j]` how many names have the form of first name j.
+struct UpperForms {
+  std::vector<char> valid;
+  std::vector<std::uint32_t> first, shared;
+};
 
-std::vector<std::string> AssignAliases(const std::vector<std::string>& hostNames) {
+// Only valid 8.3 names can keep their name, and upper-casing keeps a name
+// valid or invalid, so only they need counting; their upper-cased forms go
+// into `aliases`.
+// An open-addressed table of the upper-cased forms (each slot the index
+// of the first name with that form, plus one) counts them without a node
+// per name; `first[i]` is the first name with name i's form.
+UpperForms CountUpperForms(const std::vector<std::string>& hostNames, std::vector<std::string>& aliases) {
   const std::size_t n = hostNames.size();
-  std::vector<std::string> aliases(n);
-  // Only valid 8.3 names can keep their name, and upper-casing keeps a name
-  // valid or invalid, so only they need counting.
-  // An open-addressed table of the upper-cased forms (each slot the index
-  // of the first name with that form, plus one) counts them without a node
-  // per name; `first[i]` is the first name with name i's form.
-  std::vector<char> valid(n);
+  UpperForms forms;
+  forms.valid.resize(n);
   std::size_t size = 16;
   while (size < 2 * n) size *= 2;
   std::vector<std::uint32_t> slots(size, 0);
-  std::vector<std::uint32_t> first(n), shared(n, 0);
+  forms.first.resize(n);
+  forms.shared.assign(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
-    valid[i] = IsValid83(hostNames[i]);
-    if (!valid[i]) continue;
+    forms.valid[i] = IsValid83(hostNames[i]);
+    if (!forms.valid[i]) continue;
     aliases[i] = UpperAscii(hostNames[i]);
     std::uint64_t h = 14695981039346656037ull;
     for (char c : aliases[i]) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     for (std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & (size - 1);; at = (at + 1) & (size - 1)) {
       if (slots[at] == 0) {
         slots[at] = static_cast<std::uint32_t>(i + 1);
-        first[i] = static_cast<std::uint32_t>(i);
+        forms.first[i] = static_cast<std::uint32_t>(i);
         break;
       }
       if (aliases[slots[at] - 1] == aliases[i]) {
-        first[i] = slots[at] - 1;
+        forms.first[i] = slots[at] - 1;
         break;
       }
     }
-    ++shared[first[i]];
+    ++forms.shared[forms.first[i]];
   }
-  slots = {};
-  TakenNumbers taken;
-  struct Pending {
-    std::string key;  // stem "." extension
-    std::size_t index;
-  };
+  return forms;
+}
+
+// A name that needs a made alias.
+struct Pending {
+  std::string key;  // stem "." extension
+  std::size_t index;
+};
+
+// Lets every valid 8.3 name that no other name shares in upper case keep
+// it (its number, where it has the made form, is taken); the others are
+// returned, to be given made aliases.
+std::vector<Pending> KeepOwnNames(const std::vector<std::string>& hostNames,
+                                  std::vector<std::string>& aliases, TakenNumbers& taken) {
+  const UpperForms forms = CountUpperForms(hostNames, aliases);
   std::vector<Pending> pending;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (valid[i] && shared[first[i]] == 1) {
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    if (forms.valid[i] && forms.shared[forms.first[i]] == 1) {
       TakeKeptName(aliases[i], taken);
     } else {
       AliasKey key = KeyOf(hostNames[i]);
       pending.push_back({PrefixKey(key.stem, key.ext), i});
     }
   }
-  first = {};
-  shared = {};
+  return pending;
+}
+
+// Takes the first free number from `next` on for `stem` and `ext`.
+// Every number skipped on the way to the free one has the same prefix
+// as the one started from; a free number whose prefix is shorter is
+// looked at again in its own set.
+unsigned TakeFreeNumber(TakenNumbers& taken, std::string_view stem, std::string_view ext, unsigned next) {
+  for (;;) {
+    const std::string key = PrefixKey(stem.substr(0, std::min(Room(next), stem.size())), ext);
+    const unsigned free = taken.FirstFree(key, next);
+    const bool samePrefix = std::min(Room(free), stem.size()) == std::min(Room(next), stem.size());
+    next = free;
+    if (samePrefix) {
+      taken.Take(key, free);
+      return free;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> AssignAliases(const std::vector<std::string>& hostNames) {
+  std::vector<std::string> aliases(hostNames.size());
+  TakenNumbers taken;
+  std::vector<Pending> pending = KeepOwnNames(hostNames, aliases, taken);
   if (pending.empty()) return aliases;
 
   // Groups of one stem and extension in key order, members in byte order
@@ -218,19 +259,7 @@ std::vector<std::string> AssignAliases(const std::vector<std::string>& hostNames
     const std::size_t dot = p.key.find('.');
     const std::string_view stem = std::string_view(p.key).substr(0, dot);
     const std::string_view ext = std::string_view(p.key).substr(dot + 1);
-    // Every number skipped on the way to the free one has the same prefix
-    // as the one started from; a free number whose prefix is shorter is
-    // looked at again in its own set.
-    for (;;) {
-      const std::string key = PrefixKey(stem.substr(0, std::min(Room(next), stem.size())), ext);
-      const unsigned free = taken.FirstFree(key, next);
-      const bool samePrefix = std::min(Room(free), stem.size()) == std::min(Room(next), stem.size());
-      next = free;
-      if (samePrefix) {
-        taken.Take(key, free);
-        break;
-      }
-    }
+    next = TakeFreeNumber(taken, stem, ext, next);
     aliases[p.index] = MakeAlias(stem, ext, next++);
   }
   return aliases;

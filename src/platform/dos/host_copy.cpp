@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/dos/copy_access.h"
@@ -64,46 +65,66 @@ class Fd {
   int fd_;
 };
 
+// How the data may move: within one file system's kernel copy, through the
+// kernel from one file system to another, or through the program's buffer.
+enum class KernelCopy { SameFileSystem, Across, None };
+
+// What travels with one file's copy from range to range: the open source
+// and target, the program's buffer, the bytes written so far, how the data
+// may move, and (when not negative) after how many bytes the writes fail
+// as on a full disk.
+struct CopyState {
+  int in = -1;
+  int out = -1;
+  std::vector<char> buffer;
+  std::int64_t written = 0;
+  KernelCopy kernelCopy = KernelCopy::None;
+  std::int64_t diskFullAfter = -1;
+};
+
+// Writes the `got` bytes at the start of the buffer to `offset` on, failing
+// as a full disk would once `diskFullAfter` bytes (when not negative) are
+// written. Returns 0 or an errno value.
+int WriteBuffered(CopyState& c, off_t offset, std::size_t got) {
+  std::size_t pos = 0;
+  while (pos < got) {
+    std::size_t n = got - pos;
+    const std::int64_t limit = c.diskFullAfter;
+    if (limit >= 0) {
+      if (c.written >= limit) return ENOSPC;
+      n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), limit - c.written));
+    }
+    ssize_t put = pwrite(c.out, c.buffer.data() + pos, n, offset + static_cast<off_t>(pos));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (put == 0) return ENOSPC;
+    pos += static_cast<std::size_t>(put);
+    c.written += put;
+  }
+  return 0;
+}
+
 // Copies up to `length` bytes from `offset` on with plain reads and writes,
 // failing as a full disk would once `diskFullAfter` bytes (when not
 // negative) are written, and moves `offset` past what was
 // copied; it stops early where the source ends. Returns 0 or an errno value.
-int CopyRangeBuffered(int in, int out, off_t& offset, off_t length, std::vector<char>& buffer,
-                      std::int64_t& written, std::int64_t diskFullAfter) {
+int CopyRangeBuffered(CopyState& c, off_t& offset, off_t length) {
   while (length > 0) {
-    std::size_t want = static_cast<std::size_t>(std::min<off_t>(length, static_cast<off_t>(buffer.size())));
-    ssize_t got = pread(in, buffer.data(), want, offset);
+    std::size_t want = static_cast<std::size_t>(std::min<off_t>(length, static_cast<off_t>(c.buffer.size())));
+    ssize_t got = pread(c.in, c.buffer.data(), want, offset);
     if (got < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     if (got == 0) return 0;
-    std::size_t pos = 0;
-    while (pos < static_cast<std::size_t>(got)) {
-      std::size_t n = static_cast<std::size_t>(got) - pos;
-      const std::int64_t limit = diskFullAfter;
-      if (limit >= 0) {
-        if (written >= limit) return ENOSPC;
-        n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), limit - written));
-      }
-      ssize_t put = pwrite(out, buffer.data() + pos, n, offset + static_cast<off_t>(pos));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      if (put == 0) return ENOSPC;
-      pos += static_cast<std::size_t>(put);
-      written += put;
-    }
+    if (int err = WriteBuffered(c, offset, static_cast<std::size_t>(got))) return err;
     offset += got;
     length -= got;
   }
   return 0;
 }
-
-// How the data may move: within one file system's kernel copy, through the
-// kernel from one file system to another, or through the program's buffer.
-enum class KernelCopy { SameFileSystem, Across, None };
 
 // One piece of the kernel's copy from one file system to another: the
 // target's own position is where it writes, so it is put at `offset`
@@ -117,23 +138,22 @@ ssize_t SendPiece(int in, int out, off_t offset, off_t length) {
 }
 
 // As CopyRangeBuffered, in the kernel where it can.
-int CopyRange(int in, int out, off_t& offset, off_t length, std::vector<char>& buffer, std::int64_t& written,
-              KernelCopy& kernelCopy, std::int64_t diskFullAfter) {
+int CopyRange(CopyState& c, off_t& offset, off_t length) {
   auto unsupported = [](int err) {
     return err == EXDEV || err == ENOSYS || err == EOPNOTSUPP || err == EINVAL || err == EBADF;
   };
-  while (kernelCopy != KernelCopy::None && length > 0) {
+  while (c.kernelCopy != KernelCopy::None && length > 0) {
     ssize_t n = 0;
-    if (kernelCopy == KernelCopy::SameFileSystem) {
+    if (c.kernelCopy == KernelCopy::SameFileSystem) {
       off_t inOff = offset, outOff = offset;
-      n = copy_file_range(in, &inOff, out, &outOff, static_cast<std::size_t>(length), 0);
+      n = copy_file_range(c.in, &inOff, c.out, &outOff, static_cast<std::size_t>(length), 0);
     } else {
-      n = SendPiece(in, out, offset, length);
+      n = SendPiece(c.in, c.out, offset, length);
     }
     if (n < 0) {
       if (errno == EINTR) continue;
       if (unsupported(errno)) {
-        kernelCopy = kernelCopy == KernelCopy::SameFileSystem ? KernelCopy::Across : KernelCopy::None;
+        c.kernelCopy = c.kernelCopy == KernelCopy::SameFileSystem ? KernelCopy::Across : KernelCopy::None;
         continue;
       }
       return errno;
@@ -141,11 +161,11 @@ int CopyRange(int in, int out, off_t& offset, off_t length, std::vector<char>& b
     if (n == 0) return 0;
     offset += n;
     length -= n;
-    written += n;
+    c.written += n;
   }
   if (length <= 0) return 0;
-  if (buffer.empty()) buffer.resize(kMinimumChunk);
-  return CopyRangeBuffered(in, out, offset, length, buffer, written, diskFullAfter);
+  if (c.buffer.empty()) c.buffer.resize(kMinimumChunk);
+  return CopyRangeBuffered(c, offset, length);
 }
 
 // Copies the data of `in` (described by `st`) to `out`, a new empty file.
@@ -156,17 +176,19 @@ int CopyRange(int in, int out, off_t& offset, off_t length, std::vector<char>& b
 // A `diskFullAfter` that is not negative makes the writes fail as on a full
 // disk after that many bytes. Returns 0 or an errno value.
 int CopyData(int in, int out, std::size_t chunkSize, struct stat st, std::int64_t diskFullAfter) {
-  std::vector<char> buffer;
-  std::int64_t written = 0;
-  KernelCopy kernelCopy = diskFullAfter < 0 ? KernelCopy::SameFileSystem : KernelCopy::None;
-  if (kernelCopy == KernelCopy::None) buffer.resize(std::max(chunkSize, kMinimumChunk));
+  CopyState c;
+  c.in = in;
+  c.out = out;
+  c.diskFullAfter = diskFullAfter;
+  c.kernelCopy = diskFullAfter < 0 ? KernelCopy::SameFileSystem : KernelCopy::None;
+  if (c.kernelCopy == KernelCopy::None) c.buffer.resize(std::max(chunkSize, kMinimumChunk));
   constexpr off_t kUntilTheEnd = std::numeric_limits<off_t>::max() / 2;
   off_t pos = 0;
   if (st.st_size > 0 &&
       static_cast<std::int64_t>(st.st_blocks) * 512 >= static_cast<std::int64_t>(st.st_size)) {
     // Written from the start without a gap, the target needs no length
     // of its own; one that shrank meanwhile ends where its data ended.
-    return CopyRange(in, out, pos, st.st_size, buffer, written, kernelCopy, diskFullAfter);
+    return CopyRange(c, pos, st.st_size);
   }
   bool endedEarly = false;  // the source had less data than it said
   bool sequential = st.st_size == 0;
@@ -180,7 +202,7 @@ int CopyData(int in, int out, std::size_t chunkSize, struct stat st, std::int64_
     off_t hole = lseek(in, data, SEEK_HOLE);
     if (hole < 0) return errno;
     off_t at = data;
-    if (int err = CopyRange(in, out, at, hole - data, buffer, written, kernelCopy, diskFullAfter)) return err;
+    if (int err = CopyRange(c, at, hole - data)) return err;
     pos = at;
     if (at < hole) {
       endedEarly = true;
@@ -188,8 +210,7 @@ int CopyData(int in, int out, std::size_t chunkSize, struct stat st, std::int64_
     }
   }
   if (sequential) {
-    if (int err = CopyRange(in, out, pos, kUntilTheEnd - pos, buffer, written, kernelCopy, diskFullAfter))
-      return err;
+    if (int err = CopyRange(c, pos, kUntilTheEnd - pos)) return err;
     endedEarly = true;
   }
   if (!endedEarly && fstat(in, &st) != 0) return errno;
@@ -223,50 +244,62 @@ int OpenCopyFile(int dir, std::string& temp, bool& unnamed) {
   return CreateNamedTemporary(dir, TempKind::Copy, temp);
 }
 
-// One attempt of the copy into `name` in the open directory `dir`. `again`
-// asks for a second one: a target appeared after it was looked at, or an
-// unnamed file could not be named. `absent`: the caller has just seen that
-// nothing has the target's name.
-CopyOutcome CopyOnce(const std::string& source, int dir, const std::string& name, std::size_t chunkSize,
-                     bool absent, bool& again, std::int64_t diskFullAfter) {
-  again = false;
-  // O_NONBLOCK: opening a pipe must not wait for a writer.
-  Fd in(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (in.get() < 0) {
-    const int err = errno;
-    return {MissingCode(err, HostPath(source)), 1};
-  }
-  struct stat srcSt {};
-  if (fstat(in.get(), &srcSt) != 0) return {Code(errno, false), 1};
-  if (!S_ISREG(srcSt.st_mode)) return {DosError::AccessDenied, 1};
+// What one attempt of a copy is asked: the source's host name, the open
+// target directory `dir`, the name in it, the chunk of the program's own
+// copy, and (when not negative) after how many bytes the writes fail as on
+// a full disk.
+struct CopyRequest {
+  const std::string& source;
+  int dir;
+  const std::string& name;
+  std::size_t chunkSize;
+  std::int64_t diskFullAfter;
+};
 
+// The new file being written in the target directory `dir`: `temp` is its
+// temporary name, empty while it has none (`unnamed`: made without one).
+struct NewCopy {
+  int dir = -1;
+  Fd fd;
   std::string temp;
   bool unnamed = false;
-  Fd outFd(OpenCopyFile(dir, temp, unnamed));
-  if (outFd.get() < 0) {
-    int err = errno;
-    if (err == EACCES || err == EPERM) {
-      struct stat there {};
-      return {fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 ? DosError::AccessDenied
-                                                                           : DosError::DirectoryFull,
-              2};
-    }
-    return {err == EEXIST ? DosError::AccessDenied : Code(err, true), 2};
-  }
-  auto dropTemp = [&]() {
+
+  void DropTemp() {
     if (!temp.empty()) unlinkat(dir, temp.c_str(), 0);
     temp.clear();
-  };
+  }
+  CopyOutcome Fail(int err) {
+    fd.Close();
+    DropTemp();
+    return CopyOutcome{Code(err, false), 2};
+  }
+};
 
-  // What has the target's name now, never followed: a link there is
-  // replaced itself, and what it leads to is left alone. Where nothing had
-  // the name, an unnamed copy is only ever named, never put over anything:
-  // should something take the name meanwhile, naming fails and the copy is
-  // tried again as one that replaces. A temporary name would be renamed
-  // over whatever took the name, so then the target is looked at now.
-  bool replacing = false;
+// Why no new file could be made for the copy of `name` in `dir`, from the
+// `err` of the attempt.
+CopyOutcome NoCopyFile(int err, int dir, const std::string& name) {
+  if (err == EACCES || err == EPERM) {
+    struct stat there {};
+    return {fstatat(dir, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 ? DosError::AccessDenied
+                                                                         : DosError::DirectoryFull,
+            2};
+  }
+  return {err == EEXIST ? DosError::AccessDenied : Code(err, true), 2};
+}
+
+// Looks at what has the target's name now, never followed: a link there is
+// replaced itself, and what it leads to is left alone. Where nothing had
+// the name, an unnamed copy is only ever named, never put over anything:
+// should something take the name meanwhile, naming fails and the copy is
+// tried again as one that replaces. A temporary name would be renamed
+// over whatever took the name, so then the target is looked at now.
+// Sets `replacing` when a file there is to be replaced; a refusal drops
+// the temporary name and is returned.
+std::optional<CopyOutcome> LookAtTarget(const CopyRequest& r, const struct stat& srcSt, bool absent,
+                                        NewCopy& out, bool& replacing) {
+  replacing = false;
   struct stat old {};
-  if ((!absent || !unnamed) && fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+  if ((!absent || !out.unnamed) && fstatat(r.dir, r.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
     DosError refusal = DosError::None;
     if (S_ISREG(old.st_mode)) {
       const bool itself = old.st_dev == srcSt.st_dev && old.st_ino == srcSt.st_ino;
@@ -277,71 +310,105 @@ CopyOutcome CopyOnce(const std::string& source, int dir, const std::string& name
       refusal = DosError::AccessDenied;
     }
     if (refusal != DosError::None) {
-      dropTemp();
-      return {refusal, 2};
+      out.DropTemp();
+      return CopyOutcome{refusal, 2};
     }
     replacing = true;
-  } else if ((!absent || !unnamed) && errno != ENOENT) {
+  } else if ((!absent || !out.unnamed) && errno != ENOENT) {
     int err = errno;
-    dropTemp();
-    return {Code(err, true), 2};
+    out.DropTemp();
+    return CopyOutcome{Code(err, true), 2};
   }
-  auto fail = [&](int err) {
-    outFd.Close();
-    dropTemp();
-    return CopyOutcome{Code(err, false), 2};
-  };
-  if (int err = CopyData(in.get(), outFd.get(), chunkSize, srcSt, diskFullAfter)) return fail(err);
+  return std::nullopt;
+}
+
+// Writes the data of `in` (described by `srcSt`) into the new file, then its
+// permissions and time. Returns 0 or an errno value.
+int FillCopy(const CopyRequest& r, int in, const struct stat& srcSt, NewCopy& out) {
+  if (int err = CopyData(in, out.fd.get(), r.chunkSize, srcSt, r.diskFullAfter)) return err;
   // The permissions are set before the copy has a name of its own, so that
   // it is never seen more readable than the source: the source's, without
   // set-user-id, set-group-id and sticky, always writable by its owner (the
   // read-only attribute is not copied), and no ACL entries the directory
   // would hand down (see copy_access.h).
-  if (int err = SetCopyAccess(outFd.get(), CopyModeOf(in.get(), srcSt.st_mode))) return fail(err);
+  if (int err = SetCopyAccess(out.fd.get(), CopyModeOf(in, srcSt.st_mode))) return err;
   const timespec times[2] = {{0, UTIME_OMIT}, srcSt.st_mtim};
-  if (futimens(outFd.get(), times) != 0) return fail(errno);
+  if (futimens(out.fd.get(), times) != 0) return errno;
+  return 0;
+}
 
-  if (unnamed && !replacing) {
-    if (int err = NameAnonymous(outFd.get(), dir, name)) {
-      outFd.Close();
-      if (err == EEXIST) {
-        // Something took the name meanwhile: it is looked at as a file to
-        // be replaced, like one that was there from the start.
-        again = true;
-        return {DosError::None, 2};
-      }
-      if (err == ENOENT || err == EPERM || err == EACCES || err == EOPNOTSUPP) {
-        struct stat dirSt {};
-        if (fstat(dir, &dirSt) != 0 || dirSt.st_nlink == 0) return {DosError::PathNotFound, 2};
-        // The host cannot name such files here: temporary names from now on.
-        gUnnamedFiles.store(false);
-        again = true;
-        return {DosError::None, 2};
-      }
-      return {Code(err, true), 2};
+// Gives the unnamed copy the target's name, where nothing had it. `again`
+// asks for another attempt.
+CopyOutcome NameNewCopy(const CopyRequest& r, NewCopy& out, bool& again) {
+  if (int err = NameAnonymous(out.fd.get(), r.dir, r.name)) {
+    out.fd.Close();
+    if (err == EEXIST) {
+      // Something took the name meanwhile: it is looked at as a file to
+      // be replaced, like one that was there from the start.
+      again = true;
+      return {DosError::None, 2};
     }
-    if (outFd.Close() != 0) {
-      int err = errno;
-      unlinkat(dir, name.c_str(), 0);
-      return {Code(err, false), 2};
+    if (err == ENOENT || err == EPERM || err == EACCES || err == EOPNOTSUPP) {
+      struct stat dirSt {};
+      if (fstat(r.dir, &dirSt) != 0 || dirSt.st_nlink == 0) return {DosError::PathNotFound, 2};
+      // The host cannot name such files here: temporary names from now on.
+      gUnnamedFiles.store(false);
+      again = true;
+      return {DosError::None, 2};
     }
-    return {DosError::None, 2};
+    return {Code(err, true), 2};
   }
+  if (out.fd.Close() != 0) {
+    int err = errno;
+    unlinkat(r.dir, r.name.c_str(), 0);
+    return {Code(err, false), 2};
+  }
+  return {DosError::None, 2};
+}
 
+// Puts the copy over the file that has the target's name.
+CopyOutcome ReplaceWithCopy(const CopyRequest& r, NewCopy& out) {
   // Replacing a file: its new contents must be on the disk before the
   // name moves over, so that a crash leaves the old file or the new one.
-  if (fsync(outFd.get()) != 0) return fail(errno);
-  if (unnamed) {
+  if (fsync(out.fd.get()) != 0) return out.Fail(errno);
+  if (out.unnamed) {
     // Named only now, for the moment of the rename.
-    if (int err = NameAsTemporary(outFd.get(), dir, TempKind::Copy, temp)) {
-      temp.clear();
-      return fail(err);
+    if (int err = NameAsTemporary(out.fd.get(), r.dir, TempKind::Copy, out.temp)) {
+      out.temp.clear();
+      return out.Fail(err);
     }
   }
-  if (renameat(dir, temp.c_str(), dir, name.c_str()) != 0) return fail(errno);
-  temp.clear();
-  if (outFd.Close() != 0) return {Code(errno, false), 2};
+  if (renameat(r.dir, out.temp.c_str(), r.dir, r.name.c_str()) != 0) return out.Fail(errno);
+  out.temp.clear();
+  if (out.fd.Close() != 0) return {Code(errno, false), 2};
   return {DosError::None, 2};
+}
+
+// One attempt of the copy of `r`. `again` asks for a second one: a target
+// appeared after it was looked at, or an unnamed file could not be named.
+// `absent`: the caller has just seen that nothing has the target's name.
+CopyOutcome CopyOnce(const CopyRequest& r, bool absent, bool& again) {
+  again = false;
+  // O_NONBLOCK: opening a pipe must not wait for a writer.
+  Fd in(open(r.source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (in.get() < 0) {
+    const int err = errno;
+    return {MissingCode(err, HostPath(r.source)), 1};
+  }
+  struct stat srcSt {};
+  if (fstat(in.get(), &srcSt) != 0) return {Code(errno, false), 1};
+  if (!S_ISREG(srcSt.st_mode)) return {DosError::AccessDenied, 1};
+
+  NewCopy out;
+  out.dir = r.dir;
+  out.fd.Reset(OpenCopyFile(r.dir, out.temp, out.unnamed));
+  if (out.fd.get() < 0) return NoCopyFile(errno, r.dir, r.name);
+
+  bool replacing = false;
+  if (auto refused = LookAtTarget(r, srcSt, absent, out, replacing)) return *refused;
+  if (int err = FillCopy(r, in.get(), srcSt, out)) return out.Fail(err);
+  if (out.unnamed && !replacing) return NameNewCopy(r, out, again);
+  return ReplaceWithCopy(r, out);
 }
 
 }  // namespace
@@ -349,10 +416,10 @@ CopyOutcome CopyOnce(const std::string& source, int dir, const std::string& name
 CopyOutcome CopyToName(const std::string& source, int dir, const std::string& name, std::size_t chunkSize,
                        bool absent, std::optional<std::int64_t> diskFullAfter) {
   const std::int64_t limit = diskFullAfter ? std::max<std::int64_t>(*diskFullAfter, 0) : -1;
+  const CopyRequest request{source, dir, name, chunkSize, limit};
   bool again = false;
-  CopyOutcome outcome = CopyOnce(source, dir, name, chunkSize, absent, again, limit);
-  for (int attempt = 0; again && attempt < 2; ++attempt)
-    outcome = CopyOnce(source, dir, name, chunkSize, false, again, limit);
+  CopyOutcome outcome = CopyOnce(request, absent, again);
+  for (int attempt = 0; again && attempt < 2; ++attempt) outcome = CopyOnce(request, false, again);
   if (again) return {DosError::AccessDenied, 2};
   return outcome;
 }

@@ -222,6 +222,179 @@ std::size_t HostDos::DirectoriesReadAhead() const { return names_->ReadAheadHand
 HostDos::PlacesHold::PlacesHold(const HostDos& dos) : dos_(dos) { dos_.places_->HoldOpen(true); }
 HostDos::PlacesHold::~PlacesHold() { dos_.places_->HoldOpen(false); }
 
+// One name of a path as Locate looks at it in the listing `here` of its
+// directory: whether it is the last, how that one is looked at, the host
+// name it gives (a host-name component) and where the listing has it.
+struct HostDos::LocateStep {
+  const HostListing& here;
+  std::string_view part;
+  bool last;
+  LastLook look;
+  std::optional<std::string> byHost;
+  std::optional<std::size_t> index;
+
+  std::string DosNameOf(std::size_t i) const { return byHost ? UpperAscii(here.HostName(i)) : here.Alias(i); }
+};
+
+std::size_t HostDos::TakeUpHeldWay(Located& loc, const std::vector<std::string_view>& parts,
+                                   std::string& dosKey) const {
+  dosKey.assign(1, loc.drive);
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) (dosKey += '\\') += parts[i];
+  const std::size_t depth = parts.empty() ? 0 : parts.size() - 1;
+  if (depth > 0 && depth < held_->way.size() && held_->way[depth].dosKey == dosKey) {
+    loc.comps = held_->way[depth].comps;
+    loc.dosComps = held_->way[depth].dosComps;
+    return depth;
+  }
+  return 0;
+}
+
+std::optional<DosError> HostDos::LocateRoot(Located& loc, const Drive& d, const Located* sibling,
+                                            bool absolute, std::optional<HostListing>& sharedRoot) const {
+  if (sibling && sibling->drive == loc.drive && sibling->rootNames) {
+    sharedRoot.emplace(sibling->rootNames, d.mapping.root, -1, sibling->rootIdentity);
+  } else {
+    bool searchable = false;
+    auto listed = names_->SearchableListing(d.mapping.root, searchable);
+    if (!listed) return IsReady(loc.drive) ? listed.code() : DosError::DriveNotReady;
+    if (!searchable) return DosError::DriveNotReady;
+    sharedRoot.emplace(std::move(*listed));
+  }
+  loc.rootNames = sharedRoot->Names();
+  loc.rootIdentity = sharedRoot->Identity();
+  if (!absolute) {
+    loc.comps = ValidCurrent(d);
+    loc.dosComps = DosNamesOf(*names_, *sharedRoot, d.mapping.root, loc.comps);
+  }
+  return std::nullopt;
+}
+
+bool HostDos::LocateByType(Located& loc, const LocateStep& step) {
+  if (!step.index || !step.last || step.look == LastLook::Full) return false;
+  const HostListing& here = step.here;
+  const unsigned char type = here.HostType(*step.index);
+  if ((step.look == LastLook::DirectoryByType && type == DT_DIR) ||
+      (step.look == LastLook::FileByType && type == DT_REG)) {
+    loc.comps.push_back(here.HostName(*step.index));
+    loc.dosComps.push_back(step.DosNameOf(*step.index));
+    loc.attributes = type == DT_DIR ? attr::Directory : attr::Archive;
+    return true;
+  }
+  return false;
+}
+
+bool HostDos::LocateAttributes(Located& loc, const LocateStep& step) {
+  if (!step.index || !step.last || step.look != LastLook::Attributes) return false;
+  loc.comps.push_back(step.here.HostName(*step.index));
+  const std::string path = loc.HostText();
+  struct stat own {};
+  if (lstat(path.c_str(), &own) == 0) {
+    // A link is described by what it leads to, where that is there.
+    struct stat target {};
+    const bool link = S_ISLNK(own.st_mode);
+    const bool followed = link && stat(path.c_str(), &target) == 0;
+    loc.dosComps.push_back(step.DosNameOf(*step.index));
+    loc.attributes = AttributesOf(loc.comps.back(), own, followed ? &target : nullptr);
+    loc.symlink = link;
+    loc.identity =
+        FileIdentity{static_cast<std::uint64_t>(own.st_dev), static_cast<std::uint64_t>(own.st_ino)};
+    return true;
+  }
+  // Gone, or not to be looked at: the full look below tells which.
+  loc.comps.pop_back();
+  return false;
+}
+
+void HostDos::LocateNew(Located& loc, const LocateStep& step) {
+  loc.exists = false;
+  loc.attributes = 0;
+  if (step.byHost) {
+    loc.validNew = IsHostNameAllowed(*step.byHost);
+    loc.comps.push_back(*step.byHost);
+    loc.dosComps.push_back(UpperAscii(*step.byHost));
+    return;
+  }
+  std::optional<std::string> name = NormaliseDosName(step.part);
+  loc.validNew = name.has_value();
+  loc.comps.push_back(name ? *name : std::string(step.part));
+  loc.dosComps.push_back(UpperAscii(loc.comps.back()));
+}
+
+std::optional<DosError> HostDos::LocateFull(Located& loc, const LocateStep& step) {
+  const HostListing& here = step.here;
+  std::optional<DosEntry> entry;
+  if (step.index) entry = here.Entry(*step.index, !step.byHost);
+  if (step.index && !entry) {
+    // Named, yet not to be looked at: a directory on the way that may
+    // not be searched is an access error, not a missing name.
+    struct stat st {};
+    if (lstat((loc.Host() / here.HostName(*step.index)).c_str(), &st) != 0 &&
+        (errno == EACCES || errno == EPERM))
+      return DosError::AccessDenied;
+  }
+  if (entry) {
+    if (!step.last && !entry->IsDirectory()) return DosError::PathNotFound;
+    loc.comps.push_back(entry->hostName);
+    loc.dosComps.push_back(entry->name);
+    if (step.last) {
+      loc.attributes = entry->attributes;
+      loc.symlink = entry->symlink;
+    }
+    return std::nullopt;
+  }
+  if (!step.last) return DosError::PathNotFound;
+  LocateNew(loc, step);
+  return std::nullopt;
+}
+
+std::optional<DosError> HostDos::LocateComponent(Located& loc, std::string_view part, bool last,
+                                                 LastLook look, const HostListing* rootNames) const {
+  std::optional<HostListing> below;
+  if (!loc.comps.empty()) {
+    auto listing = names_->Listing(loc.HostText(), false, false);
+    if (!listing) return listing.code();
+    below.emplace(std::move(*listing));
+  }
+  const HostListing& here = below ? *below : *rootNames;
+  if (last) {
+    loc.parentNames = here.Names();
+    loc.parentIdentity = here.Identity();
+  }
+  // A last component given as a host name names exactly that name; its
+  // DOS name is then only shown, so the directory's aliases are not made
+  // for it (a command on many files of one directory would make them
+  // again after every change).
+  LocateStep step{here, part, last, look, last ? HostNameOfComponent(part) : std::nullopt, std::nullopt};
+  if (step.byHost) loc.byHostName = true;
+  step.index = step.byHost ? here.IndexOfHostName(*step.byHost) : here.Lookup(part);
+  if (LocateByType(loc, step) || LocateAttributes(loc, step)) return std::nullopt;
+  if (step.index && !last && here.HostType(*step.index) == DT_DIR) {
+    // A directory on the way: the next step looks at it anyway.
+    loc.comps.push_back(here.HostName(*step.index));
+    loc.dosComps.push_back(here.Alias(*step.index));
+    return std::nullopt;
+  }
+  return LocateFull(loc, step);
+}
+
+std::optional<DosError> HostDos::WalkParts(Located& loc, const std::vector<std::string_view>& parts,
+                                           std::size_t first, LastLook look,
+                                           const HostListing* rootNames) const {
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    std::string_view part = parts[i];
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!loc.comps.empty()) {
+        loc.comps.pop_back();
+        loc.dosComps.pop_back();
+      }
+      continue;
+    }
+    if (auto err = LocateComponent(loc, part, i + 1 == parts.size(), look, rootNames)) return err;
+  }
+  return std::nullopt;
+}
+
 Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located* sibling,
                                          LastLook look) const {
   if (dosName.empty()) return Failure{DosError::BadFileName};
@@ -245,144 +418,20 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
   loc.drive = letter;
   loc.root = d->mapping.root.native();
   std::string dosKey;
-  std::size_t first = 0;
   const bool walked = held_ && absolute && std::none_of(parts.begin(), parts.end(), [](std::string_view p) {
                         return p == "." || p == "..";
                       });
-  if (walked) {
-    dosKey.assign(1, letter);
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i) (dosKey += '\\') += parts[i];
-    const std::size_t depth = parts.empty() ? 0 : parts.size() - 1;
-    if (depth > 0 && depth < held_->way.size() && held_->way[depth].dosKey == dosKey) {
-      loc.comps = held_->way[depth].comps;
-      loc.dosComps = held_->way[depth].dosComps;
-      first = depth;
-    }
-  }
+  const std::size_t first = walked ? TakeUpHeldWay(loc, parts, dosKey) : 0;
   // From the root otherwise (its names as a sibling found them, or looked
   // at now); a name found from its parent tells nothing of the root.
   std::optional<HostListing> sharedRoot;
   if (first == 0) {
-    if (sibling && sibling->drive == letter && sibling->rootNames) {
-      sharedRoot.emplace(sibling->rootNames, d->mapping.root, -1, sibling->rootIdentity);
-    } else {
-      bool searchable = false;
-      auto listed = names_->SearchableListing(d->mapping.root, searchable);
-      if (!listed) return Failure{IsReady(letter) ? listed.code() : DosError::DriveNotReady};
-      if (!searchable) return Failure{DosError::DriveNotReady};
-      sharedRoot.emplace(std::move(*listed));
-    }
-    loc.rootNames = sharedRoot->Names();
-    loc.rootIdentity = sharedRoot->Identity();
-    if (!absolute) {
-      loc.comps = ValidCurrent(*d);
-      loc.dosComps = DosNamesOf(*names_, *sharedRoot, d->mapping.root, loc.comps);
-    }
+    if (auto err = LocateRoot(loc, *d, sibling, absolute, sharedRoot)) return Failure{*err};
   }
   const HostListing* rootNames = sharedRoot ? &*sharedRoot : nullptr;
   loc.comps.reserve(loc.comps.size() + parts.size());
   loc.dosComps.reserve(loc.dosComps.size() + parts.size());
-  for (std::size_t i = first; i < parts.size(); ++i) {
-    const bool last = i + 1 == parts.size();
-    std::string_view part = parts[i];
-    if (part == ".") continue;
-    if (part == "..") {
-      if (!loc.comps.empty()) {
-        loc.comps.pop_back();
-        loc.dosComps.pop_back();
-      }
-      continue;
-    }
-    std::optional<HostListing> below;
-    if (!loc.comps.empty()) {
-      auto listing = names_->Listing(loc.HostText(), false, false);
-      if (!listing) return Failure{listing.code()};
-      below.emplace(std::move(*listing));
-    }
-    const HostListing& here = below ? *below : *rootNames;
-    if (last) {
-      loc.parentNames = here.Names();
-      loc.parentIdentity = here.Identity();
-    }
-    // A last component given as a host name names exactly that name; its
-    // DOS name is then only shown, so the directory's aliases are not made
-    // for it (a command on many files of one directory would make them
-    // again after every change).
-    const std::optional<std::string> byHost = last ? HostNameOfComponent(part) : std::nullopt;
-    if (byHost) loc.byHostName = true;
-    std::optional<std::size_t> index = byHost ? here.IndexOfHostName(*byHost) : here.Lookup(part);
-    auto dosNameOf = [&](std::size_t i) { return byHost ? UpperAscii(here.HostName(i)) : here.Alias(i); };
-    if (index && last && look != LastLook::Full) {
-      const unsigned char type = here.HostType(*index);
-      if ((look == LastLook::DirectoryByType && type == DT_DIR) ||
-          (look == LastLook::FileByType && type == DT_REG)) {
-        loc.comps.push_back(here.HostName(*index));
-        loc.dosComps.push_back(dosNameOf(*index));
-        loc.attributes = type == DT_DIR ? attr::Directory : attr::Archive;
-        continue;
-      }
-    }
-    if (index && last && look == LastLook::Attributes) {
-      loc.comps.push_back(here.HostName(*index));
-      const std::string path = loc.HostText();
-      struct stat own {};
-      if (lstat(path.c_str(), &own) == 0) {
-        // A link is described by what it leads to, where that is there.
-        struct stat target {};
-        const bool link = S_ISLNK(own.st_mode);
-        const bool followed = link && stat(path.c_str(), &target) == 0;
-        loc.dosComps.push_back(dosNameOf(*index));
-        loc.attributes = AttributesOf(loc.comps.back(), own, followed ? &target : nullptr);
-        loc.symlink = link;
-        loc.identity =
-            FileIdentity{static_cast<std::uint64_t>(own.st_dev), static_cast<std::uint64_t>(own.st_ino)};
-        continue;
-      }
-      // Gone, or not to be looked at: the full look below tells which.
-      loc.comps.pop_back();
-    }
-    if (index && !last && here.HostType(*index) == DT_DIR) {
-      // A directory on the way: the next step looks at it anyway.
-      loc.comps.push_back(here.HostName(*index));
-      loc.dosComps.push_back(here.Alias(*index));
-      continue;
-    }
-    std::optional<DosEntry> entry;
-    if (index) entry = here.Entry(*index, !byHost);
-    if (index && !entry) {
-      // Named, yet not to be looked at: a directory on the way that may
-      // not be searched is an access error, not a missing name.
-      struct stat st {};
-      if (lstat((loc.Host() / here.HostName(*index)).c_str(), &st) != 0 &&
-          (errno == EACCES || errno == EPERM))
-        return Failure{DosError::AccessDenied};
-    }
-    if (entry) {
-      if (!last && !entry->IsDirectory()) return Failure{DosError::PathNotFound};
-      loc.comps.push_back(entry->hostName);
-      loc.dosComps.push_back(entry->name);
-      if (last) {
-        loc.attributes = entry->attributes;
-        loc.symlink = entry->symlink;
-      }
-      continue;
-    }
-    if (!last) return Failure{DosError::PathNotFound};
-    if (byHost) {
-      loc.exists = false;
-      loc.validNew = IsHostNameAllowed(*byHost);
-      loc.attributes = 0;
-      loc.comps.push_back(*byHost);
-      loc.dosComps.push_back(UpperAscii(*byHost));
-      continue;
-    }
-    std::optional<std::string> name = NormaliseDosName(part);
-    loc.exists = false;
-    loc.validNew = name.has_value();
-    loc.attributes = 0;
-    loc.comps.push_back(name ? *name : std::string(part));
-    loc.dosComps.push_back(UpperAscii(loc.comps.back()));
-  }
+  if (auto err = WalkParts(loc, parts, first, look, rootNames)) return Failure{*err};
   if (walked && loc.exists && (loc.attributes & attr::Directory) && !parts.empty()) {
     // This directory is the way on for the names below it; what lay below
     // its depth belongs to another way.

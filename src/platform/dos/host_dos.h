@@ -115,6 +115,7 @@ struct CopyOutcome {
   int stage = 0;  // copyStage: 1 before the target was created, 2 after
 };
 
+class HostListing;
 class NameCache;
 class WritePlaces;
 
@@ -436,6 +437,30 @@ class HostDos {
   // again.
   Result<Located> Locate(std::string_view dosName, const Located* sibling = nullptr,
                          LastLook look = LastLook::Full) const;
+  // Locate's steps. A walk under a hold takes up the way down to the
+  // directory of `parts` where it was located last at that depth, making
+  // `dosKey` that directory's key; returns how many names that skips.
+  std::size_t TakeUpHeldWay(Located& loc, const std::vector<std::string_view>& parts,
+                            std::string& dosKey) const;
+  // Looks at the root of `d` (its names as `sibling` found them, or now)
+  // into `sharedRoot`; a walk that is not absolute starts at the current
+  // directory.
+  std::optional<DosError> LocateRoot(Located& loc, const Drive& d, const Located* sibling, bool absolute,
+                                     std::optional<HostListing>& sharedRoot) const;
+  // Goes from `loc` down `parts` from `first` on ("." stays, ".." goes up).
+  std::optional<DosError> WalkParts(Located& loc, const std::vector<std::string_view>& parts,
+                                    std::size_t first, LastLook look, const HostListing* rootNames) const;
+  // Looks up the name `part` below `loc` (in `rootNames` at the root).
+  std::optional<DosError> LocateComponent(Located& loc, std::string_view part, bool last, LastLook look,
+                                          const HostListing* rootNames) const;
+  struct LocateStep;
+  // The last name settled by the host's word on its type, or by its
+  // attributes now; true when so.
+  static bool LocateByType(Located& loc, const LocateStep& step);
+  static bool LocateAttributes(Located& loc, const LocateStep& step);
+  // The name settled by its full entry, or as a new name.
+  static std::optional<DosError> LocateFull(Located& loc, const LocateStep& step);
+  static void LocateNew(Located& loc, const LocateStep& step);
   Result<ResolvedName> ResolveLooking(std::string_view dosName, LastLook look) const;
   // The layer made, removed or renamed entries of `dir` itself: the name
   // cache hears of it, and a walk's way down is found from the root again.
@@ -446,13 +471,34 @@ class HostDos {
   Result<std::size_t> SearchEach(std::string_view spec, std::uint8_t mask, bool directoriesOnly,
                                  const EntryTaker& take,
                                  const std::function<void(std::size_t)>& expect) const;
-  // SearchEach's work once the directory is found: the host directory,
-  // whether it is the drive's root, and what the directory's own name
-  // resolved to.
-  Result<std::size_t> SearchEachIn(const std::string& host, bool atRoot, bool exists, std::uint8_t attributes,
-                                   std::string_view pattern, std::uint8_t mask, bool directoriesOnly,
-                                   const EntryTaker& take, const std::function<void(std::size_t)>& expect,
+  // The directory a search lists: the host directory, whether it is the
+  // drive's root, and what the directory's own name resolved to.
+  struct SearchedDir {
+    const std::string& host;
+    bool atRoot = false;
+    bool exists = false;
+    std::uint8_t attributes = 0;
+  };
+  // What a search asks for in it.
+  struct SearchFor {
+    std::string_view pattern;
+    std::uint8_t mask = 0;
+    bool directoriesOnly = false;
+  };
+  // SearchEach's work once the directory is found.
+  Result<std::size_t> SearchEachIn(const SearchedDir& dir, const SearchFor& what, const EntryTaker& take,
+                                   const std::function<void(std::size_t)>& expect,
                                    std::optional<DirectoryTimes>* times = nullptr) const;
+  // The directory entries that DOS keeps in every subdirectory: "." or
+  // ".." as `what` asks for them in `dir`.
+  static Result<std::size_t> SearchDotEntry(const SearchedDir& dir, const SearchFor& what,
+                                            const EntryTaker& take,
+                                            const std::function<void(std::size_t)>& expect);
+  // The entries of the listing `names` of `dir` whose name matches the
+  // pattern and whose host type does not already rule them out, in host
+  // order; the program's own temporaries among them are swept away.
+  std::vector<std::size_t> PatternCandidates(const HostListing& names, const SearchedDir& dir,
+                                             const SearchFor& what) const;
   // The current directory of a drive, moved up to the nearest directory
   // that still exists when it was removed behind the program's back.
   std::vector<std::string> ValidCurrent(const Drive& drive) const;

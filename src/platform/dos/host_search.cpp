@@ -123,8 +123,8 @@ Result<std::vector<DosEntry>> HostDos::FindIn(const ResolvedName& dir, std::stri
                                               std::uint8_t mask, std::optional<DirectoryTimes>* times) const {
   // The root's DOS path is the drive and its separator alone: "C:\".
   return Gathered([&](const EntryTaker& take, const std::function<void(std::size_t)>& expect) {
-    return SearchEachIn(dir.host.native(), dir.dosPath.size() <= 3, dir.exists, dir.attributes, pattern, mask,
-                        false, take, expect, times);
+    return SearchEachIn({dir.host.native(), dir.dosPath.size() <= 3, dir.exists, dir.attributes},
+                        {pattern, mask, false}, take, expect, times);
   });
 }
 
@@ -137,60 +137,69 @@ Result<std::size_t> HostDos::SearchEach(std::string_view spec, std::uint8_t mask
   auto dir = Locate(cut.directory.empty() ? std::string_view(".") : cut.directory, nullptr,
                     LastLook::DirectoryByType);
   if (!dir) return Failure{dir.code()};
-  return SearchEachIn(dir->HostText(), dir->comps.empty(), dir->exists, dir->attributes, cut.pattern, mask,
-                      directoriesOnly, take, expect);
+  const std::string host = dir->HostText();
+  return SearchEachIn({host, dir->comps.empty(), dir->exists, dir->attributes},
+                      {cut.pattern, mask, directoriesOnly}, take, expect);
 }
 
-Result<std::size_t> HostDos::SearchEachIn(const std::string& host, bool atRoot, bool exists,
-                                          std::uint8_t attributes, std::string_view pattern,
-                                          std::uint8_t mask, bool directoriesOnly, const EntryTaker& take,
+Result<std::size_t> HostDos::SearchDotEntry(const SearchedDir& dir, const SearchFor& what,
+                                            const EntryTaker& take,
+                                            const std::function<void(std::size_t)>& expect) {
+  if (dir.atRoot || !(what.mask & attr::Directory)) return Failure{DosError::FileNotFound};
+  struct stat st {};
+  DosEntry e;
+  e.name = e.hostName = std::string(what.pattern);
+  e.attributes = attr::Directory;
+  if (stat(dir.host.c_str(), &st) == 0) SetDosTime(e, st.st_mtim.tv_sec);
+  if (expect) expect(1);
+  take(e);
+  return std::size_t{1};
+}
+
+std::vector<std::size_t> HostDos::PatternCandidates(const HostListing& names, const SearchedDir& dir,
+                                                    const SearchFor& what) const {
+  std::vector<std::size_t> candidates;
+  const bool everything = MatchesEverything(what.pattern);
+  const bool wild = HasWildcards(what.pattern);
+  std::vector<std::string> own;
+  for (std::size_t i = 0; i < names.Size(); ++i) {
+    if (OwnTemporary(names.HostName(i), own)) continue;
+    if ((everything || MatchPattern(what.pattern, names.Alias(i)) ||
+         (!wild && names.HostName(i) == what.pattern)) &&
+        !RuledOut(names.HostType(i), what.mask, what.directoriesOnly))
+      candidates.push_back(i);
+  }
+  SweepOwnTemporaries(dir.host, own);
+  return candidates;
+}
+
+Result<std::size_t> HostDos::SearchEachIn(const SearchedDir& dir, const SearchFor& what,
+                                          const EntryTaker& take,
                                           const std::function<void(std::size_t)>& expect,
                                           std::optional<DirectoryTimes>* times) const {
-  if (!exists || !(attributes & attr::Directory)) return Failure{DosError::PathNotFound};
+  if (!dir.exists || !(dir.attributes & attr::Directory)) return Failure{DosError::PathNotFound};
+  const std::string_view pattern = what.pattern;
   if (pattern.empty()) return Failure{DosError::FileNotFound};
-
-  if (pattern == "." || pattern == "..") {
-    // The directory entries that DOS keeps in every subdirectory.
-    if (atRoot || !(mask & attr::Directory)) return Failure{DosError::FileNotFound};
-    struct stat st {};
-    DosEntry e;
-    e.name = e.hostName = std::string(pattern);
-    e.attributes = attr::Directory;
-    if (stat(host.c_str(), &st) == 0) SetDosTime(e, st.st_mtim.tv_sec);
-    if (expect) expect(1);
-    take(e);
-    return std::size_t{1};
-  }
+  if (pattern == "." || pattern == "..") return SearchDotEntry(dir, what, take, expect);
   // One name needs no listing in host order, a pattern does.
   // A host-name component names one entry by its host name.
   const std::optional<std::string> byHost = HostNameOfComponent(pattern);
   const bool oneName = byHost || (!HasWildcards(pattern) && NormaliseDosName(pattern));
   // The walk has just taken in what the watches reported.
-  auto listing = names_->Listing(host, !oneName, false);
+  auto listing = names_->Listing(dir.host, !oneName, false);
   if (!listing) return Failure{listing.code()};
   const std::uint8_t hiding = attr::Hidden | attr::System | attr::Directory;
   // The entries whose name matches and whose host type does not already
   // rule them out, in host order; each is looked at once.
   std::vector<std::size_t> candidates;
-  auto consider = [&](std::size_t i) {
-    if (!RuledOut(listing->HostType(i), mask, directoriesOnly)) candidates.push_back(i);
-  };
   if (oneName) {
     // At most one entry has it.
-    if (auto i = byHost ? listing->IndexOfHostName(*byHost) : listing->Lookup(pattern)) consider(*i);
+    if (auto i = byHost ? listing->IndexOfHostName(*byHost) : listing->Lookup(pattern))
+      if (!RuledOut(listing->HostType(*i), what.mask, what.directoriesOnly)) candidates.push_back(*i);
   } else {
     listing->OpenForEntries();
     if (times) *times = listing->Times();
-    const bool everything = MatchesEverything(pattern);
-    const bool wild = HasWildcards(pattern);
-    std::vector<std::string> own;
-    for (std::size_t i = 0; i < listing->Size(); ++i) {
-      if (OwnTemporary(listing->HostName(i), own)) continue;
-      if (everything || MatchPattern(pattern, listing->Alias(i)) ||
-          (!wild && listing->HostName(i) == pattern))
-        consider(i);
-    }
-    SweepOwnTemporaries(host, own);
+    candidates = PatternCandidates(*listing, dir, what);
   }
   candidates.shrink_to_fit();
   if (expect) expect(candidates.size());
@@ -200,13 +209,13 @@ Result<std::size_t> HostDos::SearchEachIn(const std::string& host, bool atRoot, 
   std::vector<std::pair<std::string, std::uint32_t>> below;
   std::size_t taken = 0;
   listing->EachEntry(candidates, [&](const DosEntry& e) {
-    if ((e.attributes & hiding & ~mask) || (directoriesOnly && !e.IsDirectory())) return;
+    if ((e.attributes & hiding & ~what.mask) || (what.directoriesOnly && !e.IsDirectory())) return;
     take(e);
     if (ahead && e.IsDirectory() && !e.symlink)
       below.emplace_back(e.hostName, static_cast<std::uint32_t>(taken));
     ++taken;
   });
-  if (ahead) names_->ReadBelow(host, below);
+  if (ahead) names_->ReadBelow(dir.host, below);
   if (taken == 0) return Failure{DosError::FileNotFound};
   return taken;
 }

@@ -137,7 +137,8 @@ Result<HostListing> NameCache::Listing(std::string dir, bool inHostOrder, bool r
       // Read a moment ago in this very state: taken as read now. A
       // directory read before is read again watched instead.
       if (entries_.count(Key{st.st_dev, st.st_ino})) Drop(Key{st.st_dev, st.st_ino});
-      HostListing listing = Keep(std::move(dir), fd, st, ready->readAt, std::move(ready->table), -1, false);
+      HostListing listing =
+          Keep(std::move(dir), fd, st, NamesRead{std::move(ready->table), ready->readAt, -1, false});
       listing.UseLooks(std::move(ready->facts));
       listing.UseTimes(st.st_mtime, ready->parentTime);
       return listing;
@@ -211,22 +212,23 @@ Result<HostListing> NameCache::Read(std::string dir, bool watched, int fd, const
     close(fd);
     return Failure{names.code()};
   }
-  return Keep(std::move(dir), fd, st, now, std::make_shared<NameTable>(std::move(*names)), watch, watched);
+  return Keep(std::move(dir), fd, st,
+              NamesRead{std::make_shared<NameTable>(std::move(*names)), now, watch, watched});
 }
 
-HostListing NameCache::Keep(std::string dir, int fd, const struct stat& st, const struct timespec& readAt,
-                            std::shared_ptr<NameTable> table, int watch, bool watched) {
+HostListing NameCache::Keep(std::string dir, int fd, const struct stat& st, NamesRead read) {
   const Key key{st.st_dev, st.st_ino};
+  const int watch = read.watch;
   Entry e;
-  e.table = std::move(table);
+  e.table = std::move(read.table);
   e.ctime = st.st_ctim;
   e.mtime = st.st_mtim;
   e.mode = st.st_mode;
   e.uid = st.st_uid;
   e.gid = st.st_gid;
   e.watch = watch;
-  e.unwatchable = watched && inotify_ >= 0 && watch < 0;  // not for want of inotify
-  e.settled = watch >= 0 || OlderBy(st.st_ctim, readAt, settleSeconds_);
+  e.unwatchable = read.watched && inotify_ >= 0 && watch < 0;  // not for want of inotify
+  e.settled = watch >= 0 || OlderBy(st.st_ctim, read.readAt, settleSeconds_);
   e.path = dir;
   recent_.push_front(key);
   e.recent = recent_.begin();

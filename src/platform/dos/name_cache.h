@@ -150,11 +150,17 @@ class NameCache {
   // Reads the names of `dir`, or of the directory open as `fd` (found in
   // the state `opened`), watched from now on when `watch`.
   Result<HostListing> Read(std::string dir, bool watch, int fd = -1, const struct stat* opened = nullptr);
-  // Keeps the names `table` of `dir`, open as `fd`, read in the state `st`
-  // at `readAt`, watched as `watch` (-1: not); `watched`: a watch was
-  // wanted. What was kept of the directory before is gone already.
-  HostListing Keep(std::string dir, int fd, const struct stat& st, const struct timespec& readAt,
-                   std::shared_ptr<NameTable> table, int watch, bool watched);
+  // A directory's names as read: the names `table`, read at `readAt`,
+  // watched as `watch` (-1: not); `watched`: a watch was wanted.
+  struct NamesRead {
+    std::shared_ptr<NameTable> table;
+    struct timespec readAt {};
+    int watch = -1;
+    bool watched = false;
+  };
+  // Keeps the names `read` of `dir`, open as `fd`, read in the state `st`.
+  // What was kept of the directory before is gone already.
+  HostListing Keep(std::string dir, int fd, const struct stat& st, NamesRead read);
   // Takes in the changes the watches reported.
   void Drain();
   NameTable& Writable(Entry& e);
