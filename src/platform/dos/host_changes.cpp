@@ -295,7 +295,8 @@ CopyOutcome HostDos::CopyFile(std::string_view fromDos, std::string_view toDos, 
   auto dir = places_->OpenForWriting(parent, ErrorContext::FileService, &seen);
   if (!dir) return {dir.code(), 2};
   CopyOutcome outcome =
-      CopyToName(src->HostText(), dir->fd(), dst->comps.back(), chunkSize, !dst->exists, diskFullAfter_);
+      CopyToName(src->HostText(), {.dir = dir->fd(), .name = dst->comps.back(), .absent = !dst->exists},
+                 chunkSize, diskFullAfter_);
   // A temporary file came and went in the target's directory, whatever the
   // outcome.
   if (outcome.stage >= 2) NamesChanged(parent);

@@ -413,12 +413,12 @@ CopyOutcome CopyOnce(const CopyRequest& r, bool absent, bool& again) {
 
 }  // namespace
 
-CopyOutcome CopyToName(const std::string& source, int dir, const std::string& name, std::size_t chunkSize,
-                       bool absent, std::optional<std::int64_t> diskFullAfter) {
+CopyOutcome CopyToName(const std::string& source, const CopyTarget& target, std::size_t chunkSize,
+                       std::optional<std::int64_t> diskFullAfter) {
   const std::int64_t limit = diskFullAfter ? std::max<std::int64_t>(*diskFullAfter, 0) : -1;
-  const CopyRequest request{source, dir, name, chunkSize, limit};
+  const CopyRequest request{source, target.dir, target.name, chunkSize, limit};
   bool again = false;
-  CopyOutcome outcome = CopyOnce(request, absent, again);
+  CopyOutcome outcome = CopyOnce(request, target.absent, again);
   for (int attempt = 0; again && attempt < 2; ++attempt) outcome = CopyOnce(request, false, again);
   if (again) return {DosError::AccessDenied, 2};
   return outcome;
@@ -434,7 +434,8 @@ CopyOutcome CopyHostFile(const HostPath& source, const HostPath& target, std::si
     if (in.get() < 0) return {MissingCode(errno, source), 1};
     return {MissingCode(ENOENT, target), 2};
   }
-  return CopyToName(source, dir.get(), target.filename().string(), chunkSize, false, diskFullAfter);
+  const std::string name = target.filename().string();
+  return CopyToName(source, {.dir = dir.get(), .name = name}, chunkSize, diskFullAfter);
 }
 
 }  // namespace tolv::platform

@@ -46,11 +46,18 @@ inline DosError ServiceCode(int err, bool pathComponent = false) {
   return FailureCodeForErrno(err, pathComponent, ErrorContext::FileService);
 }
 
-// The copy into the entry `name` of the open directory `dir`. `absent`: the
-// caller has just found the name free, so it is not looked at again before
-// the copy.
-CopyOutcome CopyToName(const std::string& source, int dir, const std::string& name, std::size_t chunkSize,
-                       bool absent, std::optional<std::int64_t> diskFullAfter = std::nullopt);
+// Where a copy goes: the entry `name` of the open directory `dir`.
+// `absent`: the caller has just found the name free, so it is not looked at
+// again before the copy.
+struct CopyTarget {
+  int dir = -1;
+  const std::string& name;
+  bool absent = false;
+};
+
+// The copy of `source` into `target`.
+CopyOutcome CopyToName(const std::string& source, const CopyTarget& target, std::size_t chunkSize,
+                       std::optional<std::int64_t> diskFullAfter = std::nullopt);
 
 struct HostDos::Located {
   char drive = 'C';
