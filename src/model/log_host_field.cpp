@@ -1,32 +1,13 @@
 #include "model/log_host_field.h"
 
+#include "util/text.h"
+
 namespace tolv {
 
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::string EscapeLogHostName(std::string_view hostName) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(hostName.size());
-  for (char ch : hostName) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 32 || c == 127 || c == '%') {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += ch;
-    }
-  }
+  AppendPercentEscaped(out, hostName, [](unsigned char c) { return c < 32 || c == 127 || c == '%'; });
   return out;
 }
 
@@ -35,7 +16,7 @@ std::string UnescapeLogHostName(std::string_view field) {
   out.reserve(field.size());
   for (std::size_t i = 0; i < field.size(); ++i) {
     if (field[i] == '%' && i + 2 < field.size()) {
-      const int high = HexValue(field[i + 1]), low = HexValue(field[i + 2]);
+      const int high = HexDigitValue(field[i + 1]), low = HexDigitValue(field[i + 2]);
       if (high >= 0 && low >= 0) {
         out += static_cast<char>(high * 16 + low);
         i += 2;

@@ -1,5 +1,7 @@
 #include "platform/dos/host_name_component.h"
 
+#include "util/text.h"
+
 namespace tolv::platform {
 
 namespace {
@@ -9,29 +11,12 @@ constexpr std::size_t kShownLength = 12;
 
 bool Escaped(unsigned char c) { return c <= 32 || c == 127 || c == '%' || c == '\\' || c == '/'; }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string HostNameComponent(std::string_view hostName) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out(1, kMarker);
   out.reserve(hostName.size() + 1);
-  for (char ch : hostName) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (Escaped(c)) {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += ch;
-    }
-  }
+  AppendPercentEscaped(out, hostName, Escaped);
   return out;
 }
 
@@ -45,7 +30,7 @@ std::optional<std::string> HostNameOfComponent(std::string_view component) {
       continue;
     }
     if (i + 2 >= component.size()) return std::nullopt;
-    const int high = HexValue(component[i + 1]), low = HexValue(component[i + 2]);
+    const int high = HexDigitValue(component[i + 1]), low = HexDigitValue(component[i + 2]);
     if (high < 0 || low < 0) return std::nullopt;
     name += static_cast<char>(high * 16 + low);
     i += 2;
