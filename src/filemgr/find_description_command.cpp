@@ -41,12 +41,7 @@ Next FindDescriptionCommand(ProgramState& state, FileManagerState& fm) {
   FindDescriptions(state, startDir, answer, tally, page);
   if (page.Chosen()) return GoToHit(state, fm, *page.Chosen());
 
-  console.MoveCursor({.row = tally.resultRow + 1, .column = 2});
-  console.ReadKey();  // the ESC that stopped the search, if any
-  console.PrintText(std::to_string(tally.foundCount) + " FILE(S) FOUND - " + "PRESS ANY KEY TO CONTINUE ",
-                    true);
-  if (page.Wait(state, state.colours.barColour)) return GoToHit(state, fm, *page.Chosen());
-  return Next::Rebuild;
+  return EndResultPages(state, fm, tally, page);
 }
 
 }  // namespace tolv

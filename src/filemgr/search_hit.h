@@ -3,6 +3,7 @@
 #include "filemgr/file_manager_state.h"
 #include "program/program_state.h"
 #include "search/hit_page.h"
+#include "search/search_files.h"
 
 namespace tolv {
 
@@ -10,5 +11,8 @@ namespace tolv {
 // loaded: by the name it goes by now where the hit knows its host name,
 // else by the name shown.
 Next GoToHit(ProgramState& state, FileManagerState& fm, const ResultHit& hit);
+// The last page of results: the count of hits found, then a key; a hit
+// chosen there is gone to.
+Next EndResultPages(ProgramState& state, FileManagerState& fm, const SearchTally& tally, HitPage& page);
 
 }  // namespace tolv
