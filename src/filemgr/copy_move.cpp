@@ -61,11 +61,18 @@ class TargetLog {
   // when this returns. False when an open or a write failed (the error
   // trap has run and set errorCode); the line is then not in the log.
   bool Carry(const std::string& line) {
-    // No log is written inside a version-control directory.
-    if (state_.dos.InVersionControl(path_)) return true;
+    // What stays the same for every line of the command is found at the
+    // first: whether the log lies in a version-control directory (where no
+    // log is written), and which directory's lock guards it.
+    if (!known_) {
+      inVersionControl_ = state_.dos.InVersionControl(path_);
+      lockPlace_ = LockPlaceOf(state_.dos, path_);
+      known_ = true;
+    }
+    if (inVersionControl_) return true;
     const int earlier = state_.errorCode;
     state_.errorCode = 0;
-    const auto lock = LockDirectoryOf(state_.dos, path_);
+    const auto lock = LockPlace(lockPlace_);
     // A new log is made whole at once (its colour line), then appended to
     // like an old one: lines written into a new file would only appear
     // when it is closed.
@@ -130,6 +137,9 @@ class TargetLog {
   ProgramState& state_;
   std::string path_;
   bool carried_ = false;
+  bool known_ = false;
+  bool inVersionControl_ = false;
+  std::optional<platform::HostPath> lockPlace_;
 };
 
 // The line of entry `i` as the target's log receives it: without its mark,

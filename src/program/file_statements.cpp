@@ -77,11 +77,20 @@ Result<ProgramFile> TryOpenFile(DosServices& dos, std::string_view dosName, File
   return file;
 }
 
-std::unique_ptr<platform::DirectoryLock> LockDirectoryOf(DosServices& dos, std::string_view dosName) {
-  if (dosName.empty()) return nullptr;
+std::optional<platform::HostPath> LockPlaceOf(DosServices& dos, std::string_view dosName) {
+  if (dosName.empty()) return std::nullopt;
   auto resolved = dos.Host().Resolve(dosName);
-  if (!resolved) return nullptr;
-  return std::make_unique<platform::DirectoryLock>(resolved->host.parent_path());
+  if (!resolved) return std::nullopt;
+  return resolved->host.parent_path();
+}
+
+std::unique_ptr<platform::DirectoryLock> LockPlace(const std::optional<platform::HostPath>& place) {
+  if (!place) return nullptr;
+  return std::make_unique<platform::DirectoryLock>(*place);
+}
+
+std::unique_ptr<platform::DirectoryLock> LockDirectoryOf(DosServices& dos, std::string_view dosName) {
+  return LockPlace(LockPlaceOf(dos, dosName));
 }
 
 ProgramFile OpenOwnFileToRead(ProgramState& state, const std::string& hostPath) {

@@ -99,6 +99,12 @@ void CloseFile(ProgramState& state, ProgramFile& file);
 // the result lives: the program's copies take turns at reading, merging
 // and rewriting a directory log. Nothing for a name that does not resolve.
 std::unique_ptr<platform::DirectoryLock> LockDirectoryOf(DosServices& dos, std::string_view dosName);
+// The host directory whose lock LockDirectoryOf takes for `dosName`, found
+// once for a command that takes it again and again; nothing when the name
+// cannot be resolved.
+std::optional<platform::HostPath> LockPlaceOf(DosServices& dos, std::string_view dosName);
+// The lock on that directory.
+std::unique_ptr<platform::DirectoryLock> LockPlace(const std::optional<platform::HostPath>& place);
 // Deletes every file matching the DOS pattern; none matching traps error 53.
 void KillFiles(ProgramState& state, std::string_view pattern);
 // Sends bytes to the printer; a printer that cannot be written traps 25.
