@@ -54,37 +54,45 @@ class TargetLog {
   TargetLog& operator=(const TargetLog&) = delete;
 
   // Appends the entry's line to the log as it is now, creating the log
-  // with the colour line when it is missing. The log is opened for each
-  // line, never held across the files of a command: another program may
-  // replace it meanwhile (a listing, a description save), and a line added
-  // to the file it replaced would be lost. Every line is in it on the disk
-  // when this returns. False when an open or a write failed (the error
-  // trap has run and set errorCode); the line is then not in the log.
+  // with the colour line when it is missing. The log stays open for the
+  // next files of the command only while it is still the file at its name:
+  // another program may replace it meanwhile (a listing, a description
+  // save), and a line added to the file it replaced would be lost, so a
+  // log replaced or removed since is opened anew. Each line is written
+  // under the directory's lock, and is in the log on the disk when this
+  // returns. False when an open or a write failed (the error trap has run
+  // and set errorCode); the line is then not in the log.
   bool Carry(const std::string& line) {
     // What stays the same for every line of the command is found at the
     // first: whether the log lies in a version-control directory (where no
-    // log is written), and which directory's lock guards it.
+    // log is written), and where it is on the host.
     if (!known_) {
       inVersionControl_ = state_.dos.InVersionControl(path_);
-      lockPlace_ = LockPlaceOf(state_.dos, path_);
+      hostPath_ = HostPathOf(state_.dos, path_);
       known_ = true;
     }
     if (inVersionControl_) return true;
     const int earlier = state_.errorCode;
     state_.errorCode = 0;
-    const auto lock = LockPlace(lockPlace_);
-    // A new log is made whole at once (its colour line), then appended to
-    // like an old one: lines written into a new file would only appear
-    // when it is closed.
-    if (state_.dos.FileExists(path_) == 0) {
-      ProgramFile fresh = OpenFile(state_, path_, FileMode::Output);
-      if (state_.errorCode == 0) WriteText(state_, fresh, ColourLine(state_.colours));
-      if (state_.errorCode == 0) CloseFile(state_, fresh);
+    const auto lock = hostPath_ ? LockPlace(hostPath_->parent_path()) : nullptr;
+    // A log replaced or removed since the last line is let go (what was
+    // written to it is on the disk already; closing it can fail nothing).
+    if (log_.IsOpen() && !(hostPath_ && log_.IsAt(*hostPath_))) {
+      CloseFile(state_, log_);
+      state_.errorCode = 0;
     }
-    ProgramFile log;
-    if (state_.errorCode == 0) log = OpenFile(state_, path_, FileMode::Append);
-    if (state_.errorCode == 0) WriteText(state_, log, line);
-    if (state_.errorCode == 0) CloseFile(state_, log);
+    if (!log_.IsOpen()) {
+      // A new log is made whole at once (its colour line), then appended to
+      // like an old one: lines written into a new file would only appear
+      // when it is closed.
+      if (!state_.dos.FileExists(path_)) {
+        ProgramFile fresh = OpenFile(state_, path_, FileMode::Output);
+        if (state_.errorCode == 0) WriteText(state_, fresh, ColourLine(state_.colours));
+        if (state_.errorCode == 0) CloseFile(state_, fresh);
+      }
+      if (state_.errorCode == 0) log_ = OpenFile(state_, path_, FileMode::Append);
+    }
+    if (state_.errorCode == 0) WriteText(state_, log_, line);
     if (state_.errorCode != 0) return false;
     carried_ = true;
     state_.errorCode = earlier;
@@ -130,8 +138,14 @@ class TargetLog {
   // then, and a line carried changes no names in the target directory.
   bool IsOpen() const { return carried_; }
 
-  // The end of the command: every line is in the log already.
-  void Finish() {}
+  // The end of the command: every line is in the log already; the log is
+  // let go.
+  void Finish() {
+    if (!log_.IsOpen()) return;
+    const int earlier = state_.errorCode;
+    CloseFile(state_, log_);
+    state_.errorCode = earlier;
+  }
 
  private:
   ProgramState& state_;
@@ -139,7 +153,8 @@ class TargetLog {
   bool carried_ = false;
   bool known_ = false;
   bool inVersionControl_ = false;
-  std::optional<platform::HostPath> lockPlace_;
+  std::optional<platform::HostPath> hostPath_;
+  ProgramFile log_;
 };
 
 // The line of entry `i` as the target's log receives it: without its mark,

@@ -77,11 +77,11 @@ Result<ProgramFile> TryOpenFile(DosServices& dos, std::string_view dosName, File
   return file;
 }
 
-std::optional<platform::HostPath> LockPlaceOf(DosServices& dos, std::string_view dosName) {
+std::optional<platform::HostPath> HostPathOf(DosServices& dos, std::string_view dosName) {
   if (dosName.empty()) return std::nullopt;
   auto resolved = dos.Host().Resolve(dosName);
   if (!resolved) return std::nullopt;
-  return resolved->host.parent_path();
+  return resolved->host;
 }
 
 std::unique_ptr<platform::DirectoryLock> LockPlace(const std::optional<platform::HostPath>& place) {
@@ -90,7 +90,8 @@ std::unique_ptr<platform::DirectoryLock> LockPlace(const std::optional<platform:
 }
 
 std::unique_ptr<platform::DirectoryLock> LockDirectoryOf(DosServices& dos, std::string_view dosName) {
-  return LockPlace(LockPlaceOf(dos, dosName));
+  const std::optional<platform::HostPath> path = HostPathOf(dos, dosName);
+  return path ? LockPlace(path->parent_path()) : nullptr;
 }
 
 ProgramFile OpenOwnFileToRead(ProgramState& state, const std::string& hostPath) {

@@ -37,6 +37,8 @@ class ProgramFile {
   ~ProgramFile() = default;
 
   bool IsOpen() const { return host_.IsOpen(); }
+  // Whether the file open here is still the one at the host path `path`.
+  bool IsAt(const platform::HostPath& path) const { return host_.IsAt(path); }
   FileMode Mode() const { return mode_; }
   // Input: true when no more data can be read (a read error is not the end:
   // the next read reports it).
@@ -99,10 +101,10 @@ void CloseFile(ProgramState& state, ProgramFile& file);
 // the result lives: the program's copies take turns at reading, merging
 // and rewriting a directory log. Nothing for a name that does not resolve.
 std::unique_ptr<platform::DirectoryLock> LockDirectoryOf(DosServices& dos, std::string_view dosName);
-// The host directory whose lock LockDirectoryOf takes for `dosName`, found
-// once for a command that takes it again and again; nothing when the name
-// cannot be resolved.
-std::optional<platform::HostPath> LockPlaceOf(DosServices& dos, std::string_view dosName);
+// The host path of the file `dosName` (which need not exist yet), found once
+// for a command that comes back to it again and again; nothing when the
+// name cannot be resolved. Its directory is the one LockDirectoryOf locks.
+std::optional<platform::HostPath> HostPathOf(DosServices& dos, std::string_view dosName);
 // The lock on that directory.
 std::unique_ptr<platform::DirectoryLock> LockPlace(const std::optional<platform::HostPath>& place);
 // Deletes every file matching the DOS pattern; none matching traps error 53.

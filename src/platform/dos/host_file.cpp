@@ -198,6 +198,13 @@ Result<bool> HostFile::PutInPlace() {
   return true;
 }
 
+bool HostFile::IsAt(const HostPath& path) const {
+  struct stat open {
+  }, named{};
+  return fd_ >= 0 && fstat(fd_, &open) == 0 && lstat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 Result<bool> HostFile::Close() {
   if (fd_ < 0) return true;
   Result<bool> placed = kind_ == Kind::Replace ? PutInPlace() : Result<bool>(true);

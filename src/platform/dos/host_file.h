@@ -44,6 +44,10 @@ class HostFile {
   static Result<HostFile> OpenAppend(const HostPath& path, const WritePlaces& places);
 
   bool IsOpen() const { return fd_ >= 0; }
+  // Whether the file open here is still the one at `path` (its last name
+  // not followed): not removed, renamed away or replaced since it was
+  // opened.
+  bool IsAt(const HostPath& path) const;
   std::int64_t Length() const { return length_; }
   // Up to `size` bytes; 0 at the end of the file.
   Result<std::size_t> Read(char* data, std::size_t size);
