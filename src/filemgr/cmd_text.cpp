@@ -81,6 +81,15 @@ void FlushAndAcknowledge(ProgramState& state, std::string_view message) {
   state.Acknowledge(message);
 }
 
+LineEnd AskCommandLine(ProgramState& state, std::string_view prompt, int maximumLength, std::string& text) {
+  const LinePrompt ask{.attr = state.colours.promptColour,
+                       .row = 2,
+                       .column = 3,
+                       .prompt = prompt,
+                       .maximumLength = maximumLength};
+  return EditLine(state.console, ask, text);
+}
+
 void DrawListTitle(ProgramState& state, std::string_view currentPath) {
   DrawTitle(state.console, "DIRECTORY: ", currentPath, state.colours.frameColour, state.colours.promptColour);
 }

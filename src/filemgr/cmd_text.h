@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/line_editor.h"
 #include "program/entry_list.h"
 #include "program/program_state.h"
 #include "util/text.h"
@@ -58,5 +59,8 @@ std::string CantLine(bool move, std::string_view name);
 void FlushAndAcknowledge(ProgramState& state, std::string_view message);
 // The title frame with the listed path.
 void DrawListTitle(ProgramState& state, std::string_view currentPath);
+// A command's question: the prompt on row 2 from column 3 in the prompt
+// colour, the answer at most `maximumLength` characters.
+LineEnd AskCommandLine(ProgramState& state, std::string_view prompt, int maximumLength, std::string& text);
 
 }  // namespace tolv::cmd

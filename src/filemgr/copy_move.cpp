@@ -289,13 +289,7 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
   if (move && !state.diskWritable) return Refuse(state, fm);
 
   std::string answer = fm.copyTarget;
-  const LineEnd end = EditLine(state.console,
-                               {.attr = state.colours.promptColour,
-                                .row = 2,
-                                .column = 3,
-                                .prompt = move ? "MOVE TO: " : "COPY TO: ",
-                                .maximumLength = 50},
-                               answer);
+  const LineEnd end = AskCommandLine(state, move ? "MOVE TO: " : "COPY TO: ", 50, answer);
   if (end == LineEnd::Escaped) return Next::Rebuild;
   CheckTargetAnswer(state, answer);
   fm.copyTarget = answer;

@@ -37,10 +37,7 @@ std::optional<Next> AskDirectory(ProgramState& state, FileManagerState& fm, std:
                                  std::string& answer) {
   fm.savedPath = fm.currentPath;
   answer = fm.currentPath;
-  const LineEnd end = EditLine(
-      state.console,
-      {.attr = state.colours.promptColour, .row = 2, .column = 3, .prompt = prompt, .maximumLength = 50},
-      answer);
+  const LineEnd end = AskCommandLine(state, prompt, 50, answer);
   if (end == LineEnd::Escaped) {
     fm.currentPath = fm.savedPath;
     return Next::Rebuild;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/line_editor.h"
+#include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
 #include "filemgr/search_hit.h"
 #include "model/format.h"
@@ -23,13 +24,7 @@ Next FindDescriptionCommand(ProgramState& state, FileManagerState& fm) {
   fm.listWindow.functionBoxShown = false;
   Console& console = state.console;
   std::string answer;
-  const LineEnd end = EditLine(console,
-                               {.attr = state.colours.promptColour,
-                                .row = 2,
-                                .column = 3,
-                                .prompt = " FIND DESCRIPTION: ",
-                                .maximumLength = kAnswerLength},
-                               answer);
+  const LineEnd end = cmd::AskCommandLine(state, " FIND DESCRIPTION: ", kAnswerLength, answer);
   if (end == LineEnd::Escaped || answer.empty()) return Next::Rebuild;
 
   std::string startDir = DirPart(fm.currentPath);

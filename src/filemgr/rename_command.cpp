@@ -85,12 +85,7 @@ std::variant<Subject, Next> TakeSubject(ProgramState& state, FileManagerState& f
 // after ESC.
 std::optional<std::string> AskNewName(ProgramState& state, const std::string& hostName) {
   std::string answer = hostName.size() <= static_cast<std::size_t>(kAnswerLength) ? hostName : "";
-  const LinePrompt ask{.attr = state.colours.promptColour,
-                       .row = 2,
-                       .column = 3,
-                       .prompt = kPrompt,
-                       .maximumLength = kAnswerLength};
-  if (EditLine(state.console, ask, answer) == LineEnd::Escaped) return std::nullopt;
+  if (AskCommandLine(state, kPrompt, kAnswerLength, answer) == LineEnd::Escaped) return std::nullopt;
   return answer;
 }
 

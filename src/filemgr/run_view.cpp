@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/line_editor.h"
+#include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
 #include "fs/host_queries.h"
 #include "platform/interpreter/interpreter.h"
@@ -48,13 +49,8 @@ Next RunOrView(ProgramState& state, FileManagerState& fm) {
   if (IsProgram(state.dos, listedName)) {
     // The last command line is offered; ESC keeps it as it was.
     std::string commandLine = fm.commandLine;
-    const LineEnd end = EditLine(state.console,
-                                 {.attr = state.colours.promptColour,
-                                  .row = 2,
-                                  .column = 3,
-                                  .prompt = "COMMAND LINE FOR " + name + ": ",
-                                  .maximumLength = kCommandLineLength},
-                                 commandLine);
+    const LineEnd end =
+        cmd::AskCommandLine(state, "COMMAND LINE FOR " + name + ": ", kCommandLineLength, commandLine);
     if (end == LineEnd::Escaped) return Next::Rebuild;
     fm.commandLine = commandLine;
     state.console.SetColour(7, 0);

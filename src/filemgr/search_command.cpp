@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/line_editor.h"
+#include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
 #include "filemgr/search_hit.h"
 #include "search/hit_page.h"
@@ -44,13 +45,7 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
 
   Console& console = state.console;
   std::string answer;
-  const LineEnd end = EditLine(console,
-                               {.attr = state.colours.promptColour,
-                                .row = 2,
-                                .column = 3,
-                                .prompt = "ENTER SEARCH FILENAME: ",
-                                .maximumLength = kAnswerLength},
-                               answer);
+  const LineEnd end = cmd::AskCommandLine(state, "ENTER SEARCH FILENAME: ", kAnswerLength, answer);
   if (end == LineEnd::Escaped || answer.empty() || answer.find(';') != std::string::npos)
     return Next::Rebuild;
 
