@@ -70,18 +70,15 @@ for keys_what in "list|" "function box|{F1}" "copy prompt|{Space}{F3}" "error me
         has "$what" "$h" $((h - 1)) "└"
         has "$what" "$h" "$h" " LINE: 1 COL: 1 "
         ;;
-      "F5 page")
+      "F5 page" | "description page")
+        # Both searches' pages: hits from row 3 to two rows above the last
+        # (the description search's hits are the described f*.txt files).
+        hit=" C:\\"
+        [ "$what" == "description page" ] && hit=" C:\\f"
         has "$what" "$h" 1 " SEARCHING C:\\*.*"
-        has "$what" "$h" 3 " C:\\"
-        has "$what" "$h" $((h - 2)) " C:\\"
-        [ -z "$(row_at "$h" $((h - 1)) | tr -d ' ')" ] || fail "F5 page at $h rows: row $((h - 1)) is not blank"
-        has "$what" "$h" "$h" " PRESS ANY KEY TO CONTINUE"
-        ;;
-      "description page")
-        has "$what" "$h" 1 " SEARCHING C:\\*.*"
-        has "$what" "$h" 3 " C:\\f"
-        has "$what" "$h" $((h - 2)) " C:\\f"
-        [ -z "$(row_at "$h" $((h - 1)) | tr -d ' ')" ] || fail "description page at $h rows: row $((h - 1)) is not blank"
+        has "$what" "$h" 3 "$hit"
+        has "$what" "$h" $((h - 2)) "$hit"
+        [ -z "$(row_at "$h" $((h - 1)) | tr -d ' ')" ] || fail "$what at $h rows: row $((h - 1)) is not blank"
         has "$what" "$h" "$h" " PRESS ANY KEY TO CONTINUE"
         ;;
       "F12 page")
