@@ -23,7 +23,7 @@ Next StepColours(ProgramState& state, FileManagerState& fm, bool foreground) {
   // A background step past brown starts again from the defaults.
   if (state.screenBg > 6) DefaultColours(state);
   SaveColours(state);
-  if (state.errorCode != 0) return Next::Leave;
+  if (state.ErrorStands()) return Next::Leave;
   ShowHeader(state, fm);
   fm.listMode = Redraw::Full;
   return Next::Continue;

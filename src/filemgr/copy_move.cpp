@@ -60,8 +60,8 @@ class TargetLog {
   // save), and a line added to the file it replaced would be lost, so a
   // log replaced or removed since is opened anew. Each line is written
   // under the directory's lock, and is in the log on the disk when this
-  // returns. False when an open or a write failed (the error trap has run
-  // and set errorCode); the line is then not in the log.
+  // returns. False when an open or a write failed (the error trap has shown
+  // it); the line is then not in the log.
   bool Carry(const std::string& line) {
     // What stays the same for every line of the command is found at the
     // first: whether the log lies in a version-control directory (where no
@@ -72,30 +72,14 @@ class TargetLog {
       known_ = true;
     }
     if (inVersionControl_) return true;
-    const int earlier = state_.errorCode;
-    state_.errorCode = 0;
     const auto lock = hostPath_ ? LockPlace(hostPath_->parent_path()) : nullptr;
     // A log replaced or removed since the last line is let go (what was
-    // written to it is on the disk already; closing it can fail nothing).
-    if (log_.IsOpen() && !(hostPath_ && log_.IsAt(*hostPath_))) {
-      CloseFile(state_, log_);
-      state_.errorCode = 0;
-    }
-    if (!log_.IsOpen()) {
-      // A new log is made whole at once (its colour line), then appended to
-      // like an old one: lines written into a new file would only appear
-      // when it is closed.
-      if (!state_.dos.FileExists(path_)) {
-        ProgramFile fresh = OpenFile(state_, path_, FileMode::Output);
-        if (state_.errorCode == 0) WriteText(state_, fresh, ColourLine(state_.colours));
-        if (state_.errorCode == 0) CloseFile(state_, fresh);
-      }
-      if (state_.errorCode == 0) log_ = OpenFile(state_, path_, FileMode::Append);
-    }
-    if (state_.errorCode == 0) WriteText(state_, log_, line);
-    if (state_.errorCode != 0) return false;
+    // written to it is on the disk already; a failure to close it is shown
+    // and does not stop the line).
+    if (log_.IsOpen() && !(hostPath_ && log_.IsAt(*hostPath_))) state_.Report(CloseFile(state_, log_));
+    if (!log_.IsOpen() && !state_.Trap(OpenLog())) return false;
+    if (!state_.Trap(WriteText(state_, log_, line))) return false;
     carried_ = true;
-    state_.errorCode = earlier;
     return true;
   }
 
@@ -107,21 +91,19 @@ class TargetLog {
   std::string LineFor(std::string_view nameField, std::string_view hostName) {
     std::string found(nameField);
     found.resize(entryWidth, ' ');
-    Result<ProgramFile> in = TryOpenFile(state_.dos, path_, FileMode::Input);
+    Result<ProgramFile> in = OpenFile(state_, path_, FileMode::Input);
     if (!in) return found;
-    const int earlier = state_.errorCode;
     const std::string escaped = EscapeLogHostName(hostName);
     std::string line;
-    while (!in->AtEnd() && ReadLine(state_, *in, line)) {
+    // A log that cannot be read to its end gives what it held so far; the
+    // failed read is shown, and the move itself does not depend on it.
+    while (!in->AtEnd() && state_.Report(ReadLine(*in, line))) {
       const std::optional<std::string_view> field = LogHostField(line);
       if (field ? *field == escaped
                 : line.size() >= nameField.size() && line.compare(0, nameField.size(), nameField) == 0)
         found = line;
     }
     CloseFile(state_, *in);
-    // A log that cannot be read to its end gives what it held so far; the
-    // move itself does not depend on it.
-    state_.errorCode = earlier;
     return found;
   }
 
@@ -139,12 +121,9 @@ class TargetLog {
   bool IsOpen() const { return carried_; }
 
   // The end of the command: every line is in the log already; the log is
-  // let go.
+  // let go (a failure to close it is shown, and is not the command's).
   void Finish() {
-    if (!log_.IsOpen()) return;
-    const int earlier = state_.errorCode;
-    CloseFile(state_, log_);
-    state_.errorCode = earlier;
+    if (log_.IsOpen()) state_.Report(CloseFile(state_, log_));
   }
 
  private:
@@ -155,6 +134,22 @@ class TargetLog {
   bool inVersionControl_ = false;
   std::optional<platform::HostPath> hostPath_;
   ProgramFile log_;
+
+  // Opens the log to append to. A new log is made whole at once (its colour
+  // line), then appended to like an old one: lines written into a new file
+  // would only appear when it is closed.
+  Status OpenLog() {
+    if (!state_.dos.FileExists(path_)) {
+      Result<ProgramFile> fresh = OpenFile(state_, path_, FileMode::Output);
+      if (!fresh) return Failure{fresh.code()};
+      if (Status written = WriteText(state_, *fresh, ColourLine(state_.colours)); !written) return written;
+      if (Status closed = CloseFile(state_, *fresh); !closed) return closed;
+    }
+    Result<ProgramFile> opened = OpenFile(state_, path_, FileMode::Append);
+    if (!opened) return Failure{opened.code()};
+    log_ = std::move(*opened);
+    return {};
+  }
 };
 
 // The line of entry `i` as the target's log receives it: without its mark,
@@ -275,7 +270,9 @@ bool TransferMarkedFiles(ProgramState& state, FileManagerState& fm, bool move, c
     if (step == FileStep::Stopped) break;
   }
   log.Finish();
-  return state.errorCode == 0;
+  // An error trapped in the command, or one standing from before it, ends
+  // the file manager.
+  return !state.ErrorStands();
 }
 
 }  // namespace

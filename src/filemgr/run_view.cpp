@@ -30,7 +30,7 @@ bool IsProgram(DosServices& dos, const std::string& name) {
   return resolved && resolved->exists && platform::IsProgramFile(resolved->host);
 }
 
-Next AfterViewer(const ProgramState& state) { return state.errorCode != 0 ? Next::Leave : Next::Rebuild; }
+Next AfterViewer(const ProgramState& state) { return state.ErrorStands() ? Next::Leave : Next::Rebuild; }
 
 // The name the highlighted file is run or viewed by: its host name as it is
 // now (a file an editor saved anew is the one meant).

@@ -73,7 +73,7 @@ Next SearchCommand(ProgramState& state, FileManagerState& fm) {
   // After a failed search, which has reported its error, the listing
   // files go without another message. Only the search's own files are
   // removed: a file of the user's named like one stays.
-  if (state.errorCode != 0) {
+  if (state.ErrorStands()) {
     RemoveSearchTempFiles(state);
     return Next::Leave;
   }

@@ -48,15 +48,15 @@ void PauseTree(ProgramState& state) {
 }
 
 // Runs TREE for the drive into a tree file of the program's own. Its name,
-// or nothing when no name was free (the access error has been shown).
+// or nothing when no name was free (the access error has been shown; the
+// command gets past it).
 std::optional<std::string> CaptureTree(ProgramState& state, const std::string& drive) {
   // A file of the user's under the tree file's name is left alone: the
   // tree goes into the first free name of dirtree1.tmp ... dirtree9.tmp.
   const std::optional<OwnTemporaries::Claimed> claimed = state.temporaries.Claim(
       state.dos, kTreeFileNames, [&drive](int i) { return drive + "\\" + TreeFileName(i); });
   if (!claimed) {
-    state.ErrorTrap(DosError::AccessDenied);
-    state.errorCode = 0;
+    state.ShowError(DosError::AccessDenied);
     return std::nullopt;
   }
   state.RunCommand("tree " + drive + " > " + claimed->name);
@@ -72,14 +72,15 @@ struct TreeRows {
 
 // The tree's lines after its header, page by page, with a pause after
 // every full page; stops at the end, at a failed read or at the line that
-// says there is no subdirectory.
+// says there is no subdirectory. Every failed read goes to the error trap;
+// the lines stop at the first once an error stands.
 TreeRows ShowTreeLines(ProgramState& state, ProgramFile& tree, int lastTreeRow) {
   TreeRows rows;
   std::string line;
-  for (int i = 0; i < kHeaderLines && !tree.AtEnd(); ++i) ReadLine(state, tree, line);
+  for (int i = 0; i < kHeaderLines && !tree.AtEnd(); ++i) state.Trap(ReadLine(tree, line));
   while (!tree.AtEnd()) {
     ++rows.outputRow;
-    if (!ReadLine(state, tree, line) || state.errorCode != 0) break;
+    if (!state.Trap(ReadLine(tree, line)) || state.ErrorStands()) break;
     ShowTreeRow(state, TreeRow(line), rows.outputRow);
     rows.lowestWritten = std::max(rows.lowestWritten, rows.outputRow);
     if (line == kNoSubdirectories) break;
@@ -119,18 +120,24 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
   // A page ends three rows above the status line: row 22 of 25.
   const int lastTreeRow = state.statusRow - 3;
   // The captured tree is never read through a symbolic link.
-  ProgramFile tree = OpenFile(state, treeFile, FileMode::Input, /*followLink=*/false);
-  if (!tree.IsOpen()) {
-    // No output (TREE missing or the file gone): the trap has shown error
-    // 53 and the program goes on; any other error ends the file manager.
+  Result<ProgramFile> opened = OpenFile(state, treeFile, FileMode::Input, /*followLink=*/false);
+  if (!opened) {
+    // No output (TREE missing or the file gone): error 53 is shown and the
+    // program goes on past every error of the command (the interpreter's
+    // included); any other error ends the file manager.
     state.temporaries.Remove(state.dos, treeFile);
-    if (state.errorCode != ErrorNumber(DosError::FileNotFound)) return Next::Leave;
-    state.errorCode = 0;
+    if (opened.code() != DosError::FileNotFound) {
+      state.ErrorTrap(opened.code());
+      return Next::Leave;
+    }
+    state.ShowError(opened.code());
+    state.ClearErrors();
     return Next::Rebuild;
   }
+  ProgramFile& tree = *opened;
 
   const TreeRows rows = ShowTreeLines(state, tree, lastTreeRow);
-  if (state.errorCode != 0) {  // a failed read: the trap has reported it
+  if (state.ErrorStands()) {  // a failed read: the trap has reported it
     CloseFile(state, tree);
     state.temporaries.Remove(state.dos, treeFile);
     return Next::Leave;

@@ -31,52 +31,26 @@ constexpr std::int64_t kShortestLog = 7;
 constexpr std::int64_t kBytesPerLogLine = 88;
 constexpr std::size_t kColourZone = 14;
 
-// Runs one of the program's own file statements and tells whether the error
-// trap was entered by it. A code left from an earlier error is kept when the
-// statement succeeds.
-template <class Statement>
-bool Succeeds(ProgramState& state, Statement&& statement) {
-  const int earlier = state.errorCode;
-  state.errorCode = 0;
-  statement();
-  const bool ok = state.errorCode == 0;
-  if (ok) state.errorCode = earlier;
-  return ok;
-}
-
-ProgramFile Open(ProgramState& state, std::string_view name, FileMode mode, bool& ok) {
-  ProgramFile file;
-  ok = Succeeds(state, [&] { file = OpenFile(state, name, mode); }) && file.IsOpen();
-  return file;
-}
-
-// Access denied: a read-only log, a directory under the log's name, a
-// directory the program may not write.
+// Every failure of the log's file statements goes to the error trap where
+// it happens, and the step that met it ends there.
 
 // Opens the log for a rewrite. A log that cannot be rewritten where it lies
-// (access denied) is left as it is without a word: its descriptions have
-// been merged, and the directory lists all the same. Any other failure (a
-// place that is write-protected included) goes to the error trap.
-// `skipped` tells the two apart when the file is not open.
-ProgramFile OpenForRewrite(ProgramState& state, bool& skipped) {
-  skipped = false;
-  Result<ProgramFile> opened = TryOpenFile(state.dos, state.logName, FileMode::Output);
-  if (opened) return std::move(*opened);
-  if (opened.code() == DosError::AccessDenied) {
-    skipped = true;
-  } else {
-    state.ErrorTrap(opened.code());
-  }
-  return ProgramFile();
+// (access denied: a read-only log, a directory under the log's name, a
+// directory the program may not write) is left as it is without a word: its
+// descriptions have been merged, and the directory lists all the same. That
+// failure is returned as it is; any other (a place that is write-protected
+// included) has gone to the error trap.
+Result<ProgramFile> OpenForRewrite(ProgramState& state) {
+  Result<ProgramFile> opened = OpenFile(state, state.logName, FileMode::Output);
+  if (!opened && opened.code() != DosError::AccessDenied) state.ErrorTrap(opened.code());
+  return opened;
 }
 
 bool Write(ProgramState& state, ProgramFile& file, std::string_view text, bool lineEnd = true) {
-  return Succeeds(state, [&] { WriteText(state, file, text, lineEnd); });
+  return state.Trap(WriteText(state, file, text, lineEnd));
 }
 
-bool Close(ProgramState& state, ProgramFile& file) {
-  return Succeeds(state, [&] { CloseFile(state, file); });
-}
+bool Close(ProgramState& state, ProgramFile& file) { return state.Trap(CloseFile(state, file)); }
 
 // A blank-or-comma separated token of the colour line; control characters
 // count as blanks.
@@ -213,9 +187,7 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
   std::string line;
   int next = 1;  // the entry after the one the last line went to
   while (!file.AtEnd()) {
-    bool read = false;
-    if (!Succeeds(state, [&] { read = ReadLine(state, file, line); })) return false;
-    if (!read) break;
+    if (!state.Trap(ReadLine(file, line))) return false;
     std::string_view name = NameField(line);
     if (name.empty()) continue;
     // A line that names its file by its host name goes to that file only,
@@ -263,15 +235,15 @@ void LogBlocks(ProgramState& state, int entries, Take&& take) {
 
 // The log already holds, byte for byte, what would be written.
 bool LogHolds(ProgramState& state, int entries) {
-  bool ok = false;
-  ProgramFile in = Open(state, state.logName, FileMode::Input, ok);
-  if (!ok) return false;
+  Result<ProgramFile> opened = OpenFile(state, state.logName, FileMode::Input);
+  if (!state.Trap(opened)) return false;
+  ProgramFile& in = *opened;
   bool same = true;
   std::string have;
   LogBlocks(state, entries, [&](const std::string& block) {
     while (have.size() < block.size() && !in.AtEnd()) {
-      bool read = false;
-      if (!Succeeds(state, [&] { read = ReadBytes(state, in, have, kLogBlock); }) || !read) break;
+      const Result<bool> read = ReadBytes(in, have, kLogBlock);
+      if (!state.Trap(read) || !*read) break;
     }
     same = have.compare(0, block.size(), block) == 0 && have.size() >= block.size();
     if (same) have.erase(0, block.size());
@@ -294,9 +266,9 @@ void WriteWholeLog(ProgramState& state, int entries) {
   }
   // A log that already says all this is left as it is.
   if (LogHolds(state, entries)) return;
-  bool skipped = false;
-  ProgramFile out = OpenForRewrite(state, skipped);
-  if (!out.IsOpen()) return;
+  Result<ProgramFile> opened = OpenForRewrite(state);
+  if (!opened) return;
+  ProgramFile& out = *opened;
   bool written = true;
   // A failed write drops the temporary: the previous log stays.
   LogBlocks(state, entries,
@@ -370,14 +342,14 @@ void SaveColours(ProgramState& state) {
   const std::string colourLine = ColourLine(state.colours);
   std::string remainder;
   if (state.dos.FileExists(state.logName) != 0) {
-    bool ok = false;
-    ProgramFile in = Open(state, state.logName, FileMode::Input, ok);
-    if (!ok) return;
+    Result<ProgramFile> opened = OpenFile(state, state.logName, FileMode::Input);
+    if (!state.Trap(opened)) return;
+    ProgramFile& in = *opened;
     std::string content;
     while (!in.AtEnd()) {
-      bool read = false;
-      if (!Succeeds(state, [&] { read = ReadBytes(state, in, content, 1 << 16); })) return;
-      if (!read) break;
+      const Result<bool> read = ReadBytes(in, content, 1 << 16);
+      if (!state.Trap(read)) return;
+      if (!*read) break;
     }
     Close(state, in);
     // Everything after the old colour line's line end stays as it is.
@@ -388,9 +360,9 @@ void SaveColours(ProgramState& state) {
       remainder = content.substr(after);
     }
   }
-  bool ok = false;
-  ProgramFile out = Open(state, state.logName, FileMode::Output, ok);
-  if (!ok) return;
+  Result<ProgramFile> opened = OpenFile(state, state.logName, FileMode::Output);
+  if (!state.Trap(opened)) return;
+  ProgramFile& out = *opened;
   if (!Write(state, out, colourLine)) return;
   if (!remainder.empty() && !Write(state, out, remainder, false)) return;
   Close(state, out);
@@ -402,9 +374,9 @@ bool LogCreationStep(ProgramState& state, LogLoad& load) {
   if (LogPresent(state)) return true;
   const std::int64_t free = LogRoom(state, load.driveText);
   if (free <= static_cast<std::int64_t>(state.logName.size()) + 8) return true;
-  bool skipped = false;
-  ProgramFile out = OpenForRewrite(state, skipped);
-  if (!out.IsOpen()) return skipped;
+  Result<ProgramFile> opened = OpenForRewrite(state);
+  if (!opened) return opened.code() == DosError::AccessDenied;
+  ProgramFile& out = *opened;
   if (!Write(state, out, ColourLine(state.colours))) return true;
   if (Close(state, out)) load.created = true;
   return true;
@@ -437,17 +409,14 @@ void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, Entry
   // Another copy of the program saving this log waits until it is read and
   // written back.
   const auto lock = LockDirectoryOf(state.dos, state.logName);
-  bool ok = false;
-  ProgramFile in = Open(state, state.logName, FileMode::Input, ok);
-  if (!ok) return;
+  Result<ProgramFile> opened = OpenFile(state, state.logName, FileMode::Input);
+  if (!state.Trap(opened)) return;
+  ProgramFile& in = *opened;
   if (!in.AtEnd()) {
     std::string colourLine;
-    bool read = false;
-    if (!Succeeds(state, [&] { read = ReadLine(state, in, colourLine); })) return;
-    if (read) {
-      ReadColourLine(colourLine, state.colours);
-      DeriveScreenColours(state);
-    }
+    if (!state.Trap(ReadLine(in, colourLine))) return;
+    ReadColourLine(colourLine, state.colours);
+    DeriveScreenColours(state);
   }
   // A log that could not be read to its end is not rewritten: its unread
   // lines would be lost.

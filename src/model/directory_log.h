@@ -37,7 +37,8 @@ struct LogLoad {
   // which would drop the lines of the entries it missed.
   bool listingComplete = true;
 };
-// Before the list is built; false when an open failed (errorCode set).
+// Before the list is built; false when an open failed (the error trap has
+// shown it).
 bool LogCreationStep(ProgramState& state, LogLoad& load);
 // After the list is built: the fresh-log or the merge step.
 void LogMergeStep(ProgramState& state, LogLoad& load, EntryCount dirCount, EntryCount fileCount);

@@ -23,14 +23,14 @@ bool RenameInLog(ProgramState& state, std::string_view logName, const RenamedEnt
   if (!state.dos.FileExists(logName)) return true;
   std::vector<std::string> lines;
   {
-    ProgramFile in = OpenFile(state, logName, FileMode::Input);
-    if (state.errorCode != 0 || !in.IsOpen()) return false;
+    Result<ProgramFile> in = OpenFile(state, logName, FileMode::Input);
+    if (!state.Trap(in)) return false;
     std::string line;
-    while (!in.AtEnd()) {
-      if (!ReadLine(state, in, line) || state.errorCode != 0) return false;
+    while (!in->AtEnd()) {
+      if (!state.Trap(ReadLine(*in, line))) return false;
       lines.push_back(line);
     }
-    CloseFile(state, in);
+    CloseFile(state, *in);
   }
   bool changed = false;
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -44,11 +44,13 @@ bool RenameInLog(ProgramState& state, std::string_view logName, const RenamedEnt
     changed = true;
   }
   if (!changed) return true;
-  ProgramFile out = OpenFile(state, logName, FileMode::Output);
-  if (state.errorCode != 0 || !out.IsOpen()) return false;
-  for (const std::string& line : lines) WriteText(state, out, line);
-  CloseFile(state, out);
-  return state.errorCode == 0;
+  Result<ProgramFile> out = OpenFile(state, logName, FileMode::Output);
+  if (!state.Trap(out)) return false;
+  // A failed write is reported once; the lines after it are dropped and the
+  // old log stays.
+  bool written = true;
+  for (const std::string& line : lines) written = state.Trap(WriteText(state, *out, line)) && written;
+  return state.Trap(CloseFile(state, *out)) && written;
 }
 
 }  // namespace tolv

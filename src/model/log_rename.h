@@ -21,7 +21,7 @@ struct RenamedEntry {
 // old name field) gets the new name field and, for a new name that goes by
 // an alias, the host name field; every other line stays as it is. The log
 // is replaced whole, through a temporary, only when a line changes.
-// False when a file statement failed (errorCode is set).
+// False when a file statement failed (the error trap has shown it).
 bool RenameInLog(ProgramState& state, std::string_view logName, const RenamedEntry& entry);
 
 }  // namespace tolv

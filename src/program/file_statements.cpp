@@ -58,9 +58,9 @@ ProgramFile::Fetch ProgramFile::Fill() {
 
 bool ProgramFile::AtEnd() { return mode_ != FileMode::Input || Fill() == Fetch::End; }
 
-Result<ProgramFile> TryOpenFile(DosServices& dos, std::string_view dosName, FileMode mode, bool followLink) {
+Result<ProgramFile> OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink) {
   if (dosName.empty()) return Failure{DosError::BadFileName};
-  auto& host = dos.Host();
+  auto& host = state.dos.Host();
   auto resolved = host.Resolve(dosName);
   if (!resolved) return Failure{StatementErrorFor(resolved.code())};
   if (!host.IsReady(resolved->drive)) return Failure{DosError::DriveNotReady};
@@ -74,6 +74,7 @@ Result<ProgramFile> TryOpenFile(DosServices& dos, std::string_view dosName, File
   ProgramFile file;
   file.host_ = std::move(*opened);
   file.mode_ = mode;
+  if (mode == FileMode::Append) state.platform.activity.Note();
   return file;
 }
 
@@ -94,12 +95,9 @@ std::unique_ptr<platform::DirectoryLock> LockDirectoryOf(DosServices& dos, std::
   return path ? LockPlace(path->parent_path()) : nullptr;
 }
 
-ProgramFile OpenOwnFileToRead(ProgramState& state, const std::string& hostPath) {
+Result<ProgramFile> OpenOwnFileToRead(const std::string& hostPath) {
   Result<platform::HostFile> opened = platform::HostFile::OpenRead(hostPath, /*followLink=*/false);
-  if (!opened) {
-    state.ErrorTrap(StatementErrorFor(opened.code()));
-    return ProgramFile();
-  }
+  if (!opened) return Failure{StatementErrorFor(opened.code())};
   ProgramFile file;
   file.host_ = std::move(*opened);
   file.mode_ = FileMode::Input;
@@ -107,7 +105,7 @@ ProgramFile OpenOwnFileToRead(ProgramState& state, const std::string& hostPath) 
   return file;
 }
 
-std::optional<platform::TextSource> OpenTextSource(ProgramState& state, std::string_view dosName) {
+Result<platform::TextSource> OpenTextSource(ProgramState& state, std::string_view dosName) {
   auto& host = state.dos.Host();
   DosError failure = DosError::BadFileName;
   if (!dosName.empty()) {
@@ -122,32 +120,15 @@ std::optional<platform::TextSource> OpenTextSource(ProgramState& state, std::str
       failure = opened.code();
     }
   }
-  state.ErrorTrap(failure);
-  return std::nullopt;
+  return Failure{failure};
 }
 
-ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink) {
-  Result<ProgramFile> opened = TryOpenFile(state.dos, dosName, mode, followLink);
-  if (!opened) {
-    state.ErrorTrap(opened.code());
-    return ProgramFile();
-  }
-  if (mode == FileMode::Append) state.platform.activity.Note();
-  return std::move(*opened);
-}
-
-bool ReadLine(ProgramState& state, ProgramFile& file, std::string& line) {
+Status ReadLine(ProgramFile& file, std::string& line) {
   line.clear();
-  if (!file.IsOpen() || file.mode_ != FileMode::Input) {
-    state.ErrorTrap(DosError::BadFileMode);
-    return false;
-  }
+  if (!file.IsOpen() || file.mode_ != FileMode::Input) return Failure{DosError::BadFileMode};
   using Fetch = ProgramFile::Fetch;
   Fetch fetched = file.Fill();
-  if (fetched != Fetch::Data) {
-    state.ErrorTrap(fetched == Fetch::End ? DosError::InputPastEnd : file.readError_);
-    return false;
-  }
+  if (fetched != Fetch::Data) return Failure{fetched == Fetch::End ? DosError::InputPastEnd : file.readError_};
   while ((fetched = file.Fill()) == Fetch::Data) {
     // The line's characters in this chunk go in at once.
     const char* begin = file.buffer_.get() + file.pos_;
@@ -158,29 +139,20 @@ bool ReadLine(ProgramState& state, ProgramFile& file, std::string& line) {
     if (stop == end) continue;
     ++file.pos_;
     if (*stop == '\r' && file.Fill() == Fetch::Data && file.buffer_[file.pos_] == '\n') ++file.pos_;
-    return true;
+    return {};
   }
-  if (fetched == Fetch::Error) {
-    // A line cut short by a failed read is not passed on as if it were whole.
-    state.ErrorTrap(file.readError_);
-    return false;
-  }
-  return true;
+  // A line cut short by a failed read is not passed on as if it were whole.
+  if (fetched == Fetch::Error) return Failure{file.readError_};
+  return {};
 }
 
-bool ReadBytes(ProgramState& state, ProgramFile& file, std::string& out, std::size_t maximum) {
-  if (!file.IsOpen() || file.mode_ != FileMode::Input) {
-    state.ErrorTrap(DosError::BadFileMode);
-    return false;
-  }
+Result<bool> ReadBytes(ProgramFile& file, std::string& out, std::size_t maximum) {
+  if (!file.IsOpen() || file.mode_ != FileMode::Input) return Failure{DosError::BadFileMode};
   using Fetch = ProgramFile::Fetch;
   bool any = false;
   while (maximum > 0) {
     Fetch fetched = file.Fill();
-    if (fetched == Fetch::Error) {
-      state.ErrorTrap(file.readError_);
-      return false;
-    }
+    if (fetched == Fetch::Error) return Failure{file.readError_};
     if (fetched == Fetch::End) break;
     std::size_t take = std::min(maximum, file.size_ - file.pos_);
     out.append(file.buffer_.get() + file.pos_, take);
@@ -191,35 +163,34 @@ bool ReadBytes(ProgramState& state, ProgramFile& file, std::string& out, std::si
   return any;
 }
 
-void WriteText(ProgramState& state, ProgramFile& file, std::string_view text, bool lineEnd) {
-  if (!file.IsOpen() || file.mode_ == FileMode::Input) {
-    state.ErrorTrap(DosError::BadFileMode);
-    return;
-  }
+Status WriteText(ProgramState& state, ProgramFile& file, std::string_view text, bool lineEnd) {
+  if (!file.IsOpen() || file.mode_ == FileMode::Input) return Failure{DosError::BadFileMode};
   // After a failed write the file is spoilt: later writes are dropped and
   // not reported again, and closing it keeps the old file.
-  if (file.failed_) return;
+  if (file.failed_) return {};
   // The line and its end go out in one write.
   auto written = lineEnd ? file.host_.Write(std::string(text) + "\r\n") : file.host_.Write(text);
   state.platform.activity.Note();
   if (!written) {
     file.failed_ = true;
-    state.ErrorTrap(written.code());
+    return Failure{written.code()};
   }
+  return {};
 }
 
-void CloseFile(ProgramState& state, ProgramFile& file) {
-  if (!file.IsOpen()) return;
+Status CloseFile(ProgramState& state, ProgramFile& file) {
+  if (!file.IsOpen()) return {};
   if (file.mode_ == FileMode::Output && file.failed_) {
     file.host_.Abandon();
-    return;
+    return {};
   }
   auto closed = file.host_.Close();
   if (file.mode_ != FileMode::Input) state.platform.activity.Note();
-  if (!closed && file.mode_ != FileMode::Input) state.ErrorTrap(closed.code());
+  if (!closed && file.mode_ != FileMode::Input) return Failure{closed.code()};
+  return {};
 }
 
-void KillFiles(ProgramState& state, std::string_view pattern) {
+Status KillFiles(ProgramState& state, std::string_view pattern) {
   auto& host = state.dos.Host();
   // The directory part of the pattern, to find the host directory of the
   // entries the search returns.
@@ -227,42 +198,30 @@ void KillFiles(ProgramState& state, std::string_view pattern) {
   std::string dirPart =
       cut == std::string_view::npos ? std::string() : std::string(pattern.substr(0, cut + 1));
   auto dir = host.Resolve(dirPart + ".");
-  if (!dir) {
-    state.ErrorTrap(StatementErrorFor(dir.code()));
-    return;
-  }
+  if (!dir) return Failure{StatementErrorFor(dir.code())};
   auto found = host.Find(pattern, platform::attr::ReadOnly | platform::attr::Archive);
-  if (!found || found->empty()) {
-    state.ErrorTrap(found ? DosError::FileNotFound : StatementErrorFor(found.code()));
-    return;
-  }
-  if (host.IsWriteProtected(dir->drive)) {
-    state.ErrorTrap(DosError::WriteProtected);
-    return;
-  }
+  if (!found || found->empty()) return Failure{found ? DosError::FileNotFound : StatementErrorFor(found.code())};
+  if (host.IsWriteProtected(dir->drive)) return Failure{DosError::WriteProtected};
   for (const auto& entry : *found) {
     if (entry.IsDirectory()) continue;
-    if (entry.attributes & platform::attr::ReadOnly) {
-      state.ErrorTrap(DosError::AccessDenied);
-      return;
-    }
+    if (entry.attributes & platform::attr::ReadOnly) return Failure{DosError::AccessDenied};
     auto removed = platform::RemoveHostFile(dir->host / entry.hostName, host.Places());
     state.platform.activity.Note();
-    if (!removed) {
-      state.ErrorTrap(removed.code());
-      return;
-    }
+    if (!removed) return Failure{removed.code()};
   }
+  return {};
 }
 
-void PrintBytes(ProgramState& state, std::string_view bytes) {
+Status PrintBytes(ProgramState& state, std::string_view bytes) {
   state.platform.activity.Note();
-  if (!state.platform.printer.Write(bytes)) state.ErrorTrap(DosError::DeviceFault);
+  if (!state.platform.printer.Write(bytes)) return Failure{DosError::DeviceFault};
+  return {};
 }
 
-void FinishPrinting(ProgramState& state) {
+Status FinishPrinting(ProgramState& state) {
   state.platform.activity.Note();
-  if (!state.platform.printer.Finish()) state.ErrorTrap(DosError::DeviceFault);
+  if (!state.platform.printer.Finish()) return Failure{DosError::DeviceFault};
+  return {};
 }
 
 }  // namespace tolv

@@ -1,7 +1,8 @@
 #pragma once
 // The program's own file statements: open, read a line, write, close,
-// delete by pattern, print. A failure enters the error trap (which sets
-// errorCode) and the statement returns; callers test errorCode.
+// delete by pattern, print. Each returns its failure as a value (the
+// statement's error number); the command that runs it decides whether the
+// failure goes to the error trap (ProgramState::Trap) or is got past.
 //
 // A file opened for output is written under a temporary name in the same
 // directory and renamed over the old file by Close, so a failure or a kill
@@ -47,12 +48,12 @@ class ProgramFile {
   std::int64_t Length() const { return host_.Length(); }
 
  private:
-  friend Result<ProgramFile> TryOpenFile(DosServices&, std::string_view, FileMode, bool);
-  friend ProgramFile OpenOwnFileToRead(ProgramState&, const std::string&);
-  friend bool ReadLine(ProgramState&, ProgramFile&, std::string&);
-  friend bool ReadBytes(ProgramState&, ProgramFile&, std::string&, std::size_t);
-  friend void WriteText(ProgramState&, ProgramFile&, std::string_view, bool);
-  friend void CloseFile(ProgramState&, ProgramFile&);
+  friend Result<ProgramFile> OpenFile(ProgramState&, std::string_view, FileMode, bool);
+  friend Result<ProgramFile> OpenOwnFileToRead(const std::string&);
+  friend Status ReadLine(ProgramFile&, std::string&);
+  friend Result<bool> ReadBytes(ProgramFile&, std::string&, std::size_t);
+  friend Status WriteText(ProgramState&, ProgramFile&, std::string_view, bool);
+  friend Status CloseFile(ProgramState&, ProgramFile&);
   enum class Fetch { Data, End, Error };
   platform::HostFile host_;
   FileMode mode_ = FileMode::Input;
@@ -70,33 +71,32 @@ class ProgramFile {
   Fetch Fill();
 };
 
-// Opens a file by its DOS name (relative to the current directory). On
-// failure the error trap runs and the returned file is not open. With
-// `followLink` false an input file that is a symbolic link is refused (the
-// program's own temporary files are read that way).
-ProgramFile OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink = true);
+// Opens a file by its DOS name (relative to the current directory); a
+// failure comes back with its statement error number. With `followLink`
+// false an input file that is a symbolic link is refused (the program's own
+// temporary files are read that way).
+Result<ProgramFile> OpenFile(ProgramState& state, std::string_view dosName, FileMode mode,
+                             bool followLink = true);
 // Opens a file by its DOS name for the viewer, without waiting for a pipe
-// or a device (see TextSource); on failure the error trap runs.
-std::optional<platform::TextSource> OpenTextSource(ProgramState& state, std::string_view dosName);
+// or a device (see TextSource).
+Result<platform::TextSource> OpenTextSource(ProgramState& state, std::string_view dosName);
 // Opens a file the program made itself for reading, by the host path its
 // name stood for when it was claimed (see OwnTemporaries), never through a
-// symbolic link; on failure the error trap runs, as for OpenFile.
-ProgramFile OpenOwnFileToRead(ProgramState& state, const std::string& hostPath);
-// As OpenFile, but a failure is returned with its statement error number
-// instead of entering the error trap: for writes that the program may skip
-// (a log that cannot be rewritten still gives its descriptions).
-Result<ProgramFile> TryOpenFile(DosServices& dos, std::string_view dosName, FileMode mode,
-                                bool followLink = true);
+// symbolic link.
+Result<ProgramFile> OpenOwnFileToRead(const std::string& hostPath);
 // Reads the next line: it ends at CR (an LF right after it belongs to the
-// line end) or at a lone LF. Reading past the end traps error 62, a failed
-// read its own error. Returns false when nothing could be read.
-bool ReadLine(ProgramState& state, ProgramFile& file, std::string& line);
-// Reads up to `maximum` raw bytes (appended to `out`); false at the end.
-bool ReadBytes(ProgramState& state, ProgramFile& file, std::string& out, std::size_t maximum);
-// Writes the text, followed by CR LF when `lineEnd`.
-void WriteText(ProgramState& state, ProgramFile& file, std::string_view text, bool lineEnd = true);
-// Closes the file; an output file replaces the old one now.
-void CloseFile(ProgramState& state, ProgramFile& file);
+// line end) or at a lone LF. Reading past the end fails with error 62, a
+// failed read with its own error (a line cut short by it is not given).
+Status ReadLine(ProgramFile& file, std::string& line);
+// Reads up to `maximum` raw bytes (appended to `out`): whether any came
+// (none at the end), or the failed read's error.
+Result<bool> ReadBytes(ProgramFile& file, std::string& out, std::size_t maximum);
+// Writes the text, followed by CR LF when `lineEnd`. After a failed write
+// the file is spoilt: later writes are dropped and succeed without a word.
+Status WriteText(ProgramState& state, ProgramFile& file, std::string_view text, bool lineEnd = true);
+// Closes the file; an output file replaces the old one now (a spoilt one is
+// dropped, and the old file stays, without another failure).
+Status CloseFile(ProgramState& state, ProgramFile& file);
 // The lock of the directory that holds the file `dosName`, for as long as
 // the result lives: the program's copies take turns at reading, merging
 // and rewriting a directory log. Nothing for a name that does not resolve.
@@ -107,12 +107,13 @@ std::unique_ptr<platform::DirectoryLock> LockDirectoryOf(DosServices& dos, std::
 std::optional<platform::HostPath> HostPathOf(DosServices& dos, std::string_view dosName);
 // The lock on that directory.
 std::unique_ptr<platform::DirectoryLock> LockPlace(const std::optional<platform::HostPath>& place);
-// Deletes every file matching the DOS pattern; none matching traps error 53.
-void KillFiles(ProgramState& state, std::string_view pattern);
-// Sends bytes to the printer; a printer that cannot be written traps 25.
-void PrintBytes(ProgramState& state, std::string_view bytes);
-// Ends the print job (the printer command finishes); a failure traps 25.
-void FinishPrinting(ProgramState& state);
+// Deletes every file matching the DOS pattern; none matching fails with
+// error 53. The first file that cannot be deleted ends it.
+Status KillFiles(ProgramState& state, std::string_view pattern);
+// Sends bytes to the printer; a printer that cannot be written fails with 25.
+Status PrintBytes(ProgramState& state, std::string_view bytes);
+// Ends the print job (the printer command finishes); a failure is 25.
+Status FinishPrinting(ProgramState& state);
 // The error number of a program file statement for a file-service failure
 // code (the two numberings differ in a few places).
 DosError StatementErrorFor(DosError serviceCode);

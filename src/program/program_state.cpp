@@ -21,9 +21,13 @@ void ProgramState::ErrorTone() { console.Tone(500, 3); }
 void ProgramState::ShowBanner() { ShowStatus(console, bannerText, statusRow, colours.statusColour); }
 
 void ProgramState::ErrorTrap(DosError error) {
+  errorCode = ErrorNumber(error);
+  ShowError(error);
+}
+
+void ProgramState::ShowError(DosError error) {
   ErrorTone();
   const int code = ErrorNumber(error);
-  errorCode = code;
   // The number is written with a sign position: a blank for positive numbers.
   std::string message = " DOS ERROR #";
   message += code < 0 ? "-" : " ";

@@ -16,6 +16,7 @@
 #include "program/entry_list.h"
 #include "program/own_temporaries.h"
 #include "util/activity.h"
+#include "util/result.h"
 
 namespace tolv {
 
@@ -59,10 +60,34 @@ class ProgramState {
   // The temporary files made in this run of the process.
   OwnTemporaries& temporaries = OwnTemporaries::OfThisRun();
 
-  // Entered for every failing statement of the program's own: beeps, shows
-  // " DOS ERROR #" and the number, waits for a key, restores the banner and
-  // returns so that the caller continues with its next statement.
+  // Entered for a failing statement of the program's own: keeps the code in
+  // errorCode, which the restart rule reads, and shows it (see ShowError).
   void ErrorTrap(DosError code);
+  // The error trap for a failed result, once, where the command decides that
+  // the failure is reported; true (and nothing shown) when the result holds.
+  template <class T>
+  bool Trap(const Result<T>& result) {
+    if (result) return true;
+    ErrorTrap(result.code());
+    return false;
+  }
+  // The trap's screen alone, for a failure the command gets past without it
+  // counting as the run's error: beeps, shows " DOS ERROR #" and the number,
+  // waits for a key and restores the banner; errorCode stays as it was.
+  void ShowError(DosError code);
+  template <class T>
+  bool Report(const Result<T>& result) {
+    if (result) return true;
+    ShowError(result.code());
+    return false;
+  }
+  // Whether an error trapped in this run stands: a command that meets one
+  // (its own or one it was started after) ends the file manager, which the
+  // restart rule then reads.
+  bool ErrorStands() const { return errorCode != 0; }
+  // The command has got past every error trapped so far in this run: none
+  // stands any more.
+  void ClearErrors() { errorCode = 0; }
 
   // Tone(500, 3).
   void ErrorTone();

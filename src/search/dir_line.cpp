@@ -22,8 +22,8 @@ std::string ReadDirLine(ProgramState& state, ProgramFile& file, EntryKind& entry
   rawLine.clear();
   bool found = false;
   while (!file.AtEnd()) {
-    // A read that fails has gone through the error trap: no entry follows.
-    if (!ReadLine(state, file, rawLine) || state.errorCode != 0) break;
+    // A read that fails goes to the error trap: no entry follows.
+    if (!state.Trap(ReadLine(file, rawLine)) || state.ErrorStands()) break;
     if (IsEntryLine(rawLine)) {
       found = true;
       break;

@@ -158,7 +158,7 @@ bool WriteListing(ProgramState& state, const std::string& commandLine, const std
   // into a new one, and a file that cannot be replaced (read-only, a
   // directory that cannot be written) is an error.
   if (state.RunCommand(commandLine)) return true;
-  if (state.errorCode != 0) return false;
+  if (state.ErrorStands()) return false;
   if (const DosError code = state.temporaries.Remove(state.dos, tempName);
       code != DosError::None && code != DosError::FileNotFound) {
     state.ErrorTrap(code);
@@ -167,7 +167,7 @@ bool WriteListing(ProgramState& state, const std::string& commandLine, const std
   // The new file under the same name is claimed again.
   state.temporaries.Claim(state.dos, 1, [&tempName](int) { return tempName; });
   state.RunCommand(commandLine);
-  return state.errorCode == 0;
+  return !state.ErrorStands();
 }
 
 void SearchLevel(Walk& walk, const std::string& startDir, int depth);
@@ -181,7 +181,7 @@ void WalkListing(Walk& walk, const std::string& startDir, int depth, ProgramFile
     EntryKind entryKind = EntryKind::None;
     std::string rawLine;
     const std::string name = ReadDirLine(state, listing, entryKind, rawLine);
-    if (state.errorCode != 0) break;
+    if (state.ErrorStands()) break;
     if (entryKind == EntryKind::File) {
       if (MatchesPattern(BuildCandidate(name, walk.pattern.nameWild, walk.pattern.extWild),
                          walk.pattern.pattern) &&
@@ -192,7 +192,7 @@ void WalkListing(Walk& walk, const std::string& startDir, int depth, ProgramFile
     } else if (entryKind == EntryKind::Directory) {
       SearchLevel(walk, startDir + name + "\\", depth + 1);
       // An error below, or a hit chosen there, ends every level at once.
-      if (state.errorCode != 0 || HitChosen(walk.page)) break;
+      if (state.ErrorStands() || HitChosen(walk.page)) break;
       ShowSearchHeading(console, startDir);
     }
     // A waiting ESC stays in the buffer, so every level above stops too.
@@ -220,10 +220,10 @@ void SearchLevel(Walk& walk, const std::string& startDir, int depth) {
 
   // The captured listing is read from the file claimed for it, never
   // through a symbolic link.
-  ProgramFile listing = OpenOwnFileToRead(state, claimed->hostPath);
-  if (state.errorCode != 0 || !listing.IsOpen()) return;
-  WalkListing(walk, startDir, depth, listing);
-  CloseFile(state, listing);
+  Result<ProgramFile> listing = OpenOwnFileToRead(claimed->hostPath);
+  if (!state.Trap(listing) || state.ErrorStands()) return;
+  WalkListing(walk, startDir, depth, *listing);
+  CloseFile(state, *listing);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// A value or a failure code.
+// A value or a failure code; Result<void> (Status) is the outcome of a step
+// that gives no value.
 #include <optional>
 #include <utility>
 
@@ -30,5 +31,21 @@ class Result {
   std::optional<T> value_;
   DosError code_ = DosError::None;
 };
+
+template <>
+class Result<void> {
+ public:
+  Result() = default;
+  Result(Failure f) : failed_(true), code_(f.code) {}
+  bool ok() const { return !failed_; }
+  explicit operator bool() const { return ok(); }
+  DosError code() const { return code_; }
+
+ private:
+  bool failed_ = false;
+  DosError code_ = DosError::None;
+};
+
+using Status = Result<void>;
 
 }  // namespace tolv

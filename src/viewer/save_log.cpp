@@ -38,15 +38,15 @@ std::vector<std::string> AsSaved(const LineStore& lines, std::string colourLine,
 // codes masked as shown); no lines when there is no log, no value when it
 // could not be read (the error trap has run).
 std::optional<std::vector<std::string>> LogNow(ProgramState& state, std::string_view name) {
-  Result<ProgramFile> opened = TryOpenFile(state.dos, name, FileMode::Input);
+  Result<ProgramFile> opened = OpenFile(state, name, FileMode::Input);
   if (!opened) return std::vector<std::string>();
   ProgramFile& file = *opened;
-  const int errorsBefore = state.errorCode;
   std::string bytes;
   while (!file.AtEnd()) {
-    if (!ReadBytes(state, file, bytes, kChunk) || state.errorCode != errorsBefore) break;
+    const Result<bool> read = ReadBytes(file, bytes, kChunk);
+    if (!state.Trap(read)) return std::nullopt;
+    if (!*read) break;
   }
-  if (state.errorCode != errorsBefore) return std::nullopt;
   CloseFile(state, file);
   if (bytes.empty()) return std::vector<std::string>();
   const LineStore now = LineStore::FromBytes(bytes, /*log=*/true);
@@ -64,11 +64,13 @@ void SaveLog(ProgramState& state, Viewer& viewer) {
   const std::vector<std::string> lines =
       MergeLogEdits(AsSaved(viewer.lines, viewer.lines.ColourLine(), /*loaded=*/true),
                     AsSaved(viewer.lines, ColourLine(state.colours), /*loaded=*/false), *now);
-  ProgramFile file = OpenFile(state, name, FileMode::Output);
-  if (!file.IsOpen()) return;
-  for (const std::string& line : lines) WriteText(state, file, line);
+  Result<ProgramFile> file = OpenFile(state, name, FileMode::Output);
+  if (!state.Trap(file)) return;
+  // The first failed write is shown; the lines after it are dropped.
+  for (const std::string& line : lines)
+    if (!state.Trap(WriteText(state, *file, line))) break;
   // The new log replaces the old one only when every write succeeded.
-  CloseFile(state, file);
+  state.Trap(CloseFile(state, *file));
 }
 
 }  // namespace tolv

@@ -9,9 +9,9 @@
 namespace tolv {
 
 LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
-  std::optional<platform::TextSource> opened =
+  Result<platform::TextSource> opened =
       OpenTextSource(state, viewer.openName.empty() ? viewer.fileName : viewer.openName);
-  if (!opened) return LoadResult::Failed;
+  if (!state.Trap(opened)) return LoadResult::Failed;
   auto source = std::make_shared<platform::TextSource>(std::move(*opened));
   const std::int64_t size = source->Size();
   viewer.cut = source->Cut();

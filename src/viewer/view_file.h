@@ -10,9 +10,9 @@ namespace tolv {
 // Shows the file `fileName` of the current directory (upper-cased in place
 // on entry; the DOS layer matches it without regard to case) or, in edit
 // mode, the directory log of that name. `dirText` heads a printed log. The
-// screen is left to the caller to rebuild. errorCode is non-zero afterwards
-// only when a file statement (or the printer) failed and the error trap
-// reported it; a file too large for the viewer only beeps. `openName`,
+// screen is left to the caller to rebuild. A file statement (or the
+// printer) that fails goes to the error trap, whose error then stands; a
+// file too large for the viewer only beeps. `openName`,
 // when given, is the name the file is opened by (a listed file's host name,
 // see host_name_component.h); `fileName` is then only shown.
 void ViewFile(ProgramState& state, std::string& fileName, std::string& dirText, int viewMode,

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/line_editor.h"
 #include "console/screen_model.h"
@@ -13,44 +12,28 @@ namespace tolv {
 
 namespace {
 
-// One print job. The first failed write is reported by the error trap; the
-// job then sends nothing more, since every further byte would fail and wait
-// for its own key. The code of a failure reported earlier in the call is set
-// aside meanwhile, so that a failure of this job is seen, and comes back
-// when the job succeeds.
+// One print job. The first failed write goes to the error trap; the job
+// then sends nothing more, since every further byte would fail and wait for
+// its own key.
 class PrintJob {
  public:
   explicit PrintJob(ProgramState& state)
-      : state_(state),
-        earlier_(std::exchange(state.errorCode, 0)),
-        utf8_(state.platform.printer.Charset() == platform::PrinterCharset::Utf8) {}
-  PrintJob(const PrintJob&) = delete;
-  PrintJob& operator=(const PrintJob&) = delete;
-  ~PrintJob() {
-    if (!failed_) state_.errorCode = earlier_;
-  }
+      : state_(state), utf8_(state.platform.printer.Charset() == platform::PrinterCharset::Utf8) {}
 
   // Sends code page 437 text, as UTF-8 where the printer wants it.
   bool Send(std::string_view text) {
     if (failed_) return false;
-    if (utf8_) {
-      PrintBytes(state_, Utf8FromCp437(text));
-    } else {
-      PrintBytes(state_, text);
-    }
-    failed_ = state_.errorCode != 0;
+    failed_ = !state_.Trap(utf8_ ? PrintBytes(state_, Utf8FromCp437(text)) : PrintBytes(state_, text));
     return !failed_;
   }
   // Hands the job to the printer (closes the spool pipe or the file).
   void Finish() {
     if (failed_) return;
-    FinishPrinting(state_);
-    failed_ = state_.errorCode != 0;
+    failed_ = !state_.Trap(FinishPrinting(state_));
   }
 
  private:
   ProgramState& state_;
-  int earlier_;
   bool utf8_;
   bool failed_ = false;
 };

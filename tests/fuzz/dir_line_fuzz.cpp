@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   drive.tree.File("c/LISTING", std::string(reinterpret_cast<const char*>(data), size));
   tolv::ProgramState& state = drive.env->NewState();
   FUZZ_CHECK(drive.env->host.ChangeDir("C:\\"));
-  tolv::ProgramFile file = tolv::OpenFile(state, "LISTING", tolv::FileMode::Input);
-  FUZZ_CHECK(file.IsOpen());
+  tolv::Result<tolv::ProgramFile> opened = tolv::OpenFile(state, "LISTING", tolv::FileMode::Input);
+  FUZZ_CHECK(opened);
+  tolv::ProgramFile& file = *opened;
   // Every entry takes at least one byte of the listing.
   for (std::size_t entries = 0;; ++entries) {
     FUZZ_CHECK(entries <= size);

@@ -1,5 +1,6 @@
 // The program's own file statements: replacing files safely, line ends,
-// failures entering the error trap with the right number.
+// failures returned with the right number, and the error trap that shows
+// them.
 #include "program/file_statements.h"
 
 #include <sys/stat.h>
@@ -29,17 +30,18 @@ TEST(FileStatements, OutputReplacesTheOldFileOnlyWhenClosed) {
   TestEnv env("", {Drive('C', tree.Path("c"))});
   auto& s = env.S();
   {
-    ProgramFile f = OpenFile(s, "C:\\LOG.TXT", FileMode::Output);
-    ASSERT_TRUE(f.IsOpen());
-    WriteText(s, f, "new line");
+    Result<ProgramFile> f = OpenFile(s, "C:\\LOG.TXT", FileMode::Output);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(WriteText(s, *f, "new line"));
     EXPECT_EQ(tree.Read("c/LOG.TXT"), "old contents\r\n");
-    CloseFile(s, f);
+    EXPECT_TRUE(CloseFile(s, *f));
   }
   EXPECT_EQ(tree.Read("c/LOG.TXT"), "new line\r\n");
   {
     // A file dropped without closing (a failure mid-write) keeps the old one.
-    ProgramFile f = OpenFile(s, "C:\\LOG.TXT", FileMode::Output);
-    WriteText(s, f, "half");
+    Result<ProgramFile> f = OpenFile(s, "C:\\LOG.TXT", FileMode::Output);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(WriteText(s, *f, "half"));
   }
   EXPECT_EQ(tree.Read("c/LOG.TXT"), "new line\r\n");
   EXPECT_EQ(CountTemporaries(tree.Path("c")), 0);
@@ -52,35 +54,39 @@ TEST(FileStatements, OutputKeepsPermissionsAndCreatesWithTheGivenCase) {
   ::chmod(tree.Path("c/keep.txt").c_str(), 0640);
   TestEnv env("", {Drive('C', tree.Path("c"))});
   auto& s = env.S();
-  ProgramFile f = OpenFile(s, "C:\\KEEP.TXT", FileMode::Output);
-  WriteText(s, f, "y", false);
-  CloseFile(s, f);
+  Result<ProgramFile> f = OpenFile(s, "C:\\KEEP.TXT", FileMode::Output);
+  ASSERT_TRUE(f);
+  WriteText(s, *f, "y", false);
+  CloseFile(s, *f);
   struct stat st {};
   ASSERT_EQ(::stat(tree.Path("c/keep.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(tree.Read("c/keep.txt"), "y");
 
-  ProgramFile g = OpenFile(s, "C:\\CHESS.l@g", FileMode::Output);
-  CloseFile(s, g);
+  Result<ProgramFile> g = OpenFile(s, "C:\\CHESS.l@g", FileMode::Output);
+  ASSERT_TRUE(g);
+  CloseFile(s, *g);
   EXPECT_TRUE(tree.Exists("c/CHESS.l@g"));
 }
 
-TEST(FileStatements, ReadLineTakesCrLfCrAndLfAndTrapsPastTheEnd) {
+TEST(FileStatements, ReadLineTakesCrLfCrAndLfAndFailsPastTheEnd) {
   TempTree tree;
   tree.File("c/LINES.TXT", "one\r\ntwo\rthree\nfour");
   TestEnv env("k", {Drive('C', tree.Path("c"))});
   auto& s = env.S();
-  ProgramFile f = OpenFile(s, "C:\\lines.txt", FileMode::Input);
-  ASSERT_TRUE(f.IsOpen());
-  EXPECT_EQ(f.Length(), 19);
+  Result<ProgramFile> f = OpenFile(s, "C:\\lines.txt", FileMode::Input);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->Length(), 19);
   std::vector<std::string> got;
   std::string line;
-  while (!f.AtEnd() && ReadLine(s, f, line)) got.push_back(line);
+  while (!f->AtEnd() && ReadLine(*f, line)) got.push_back(line);
   EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "three", "four"}));
+  const Status past = ReadLine(*f, line);
+  EXPECT_FALSE(past);
+  EXPECT_EQ(past.code(), DosError::InputPastEnd);
+  // A statement never enters the trap itself.
   EXPECT_EQ(s.errorCode, 0);
-  EXPECT_FALSE(ReadLine(s, f, line));
-  EXPECT_EQ(s.errorCode, 62);
-  CloseFile(s, f);
+  CloseFile(s, *f);
 }
 
 TEST(FileStatements, ReadLineJoinsWhatTheReadsCutApart) {
@@ -92,14 +98,13 @@ TEST(FileStatements, ReadLineJoinsWhatTheReadsCutApart) {
   tree.File("c/LONG.TXT", first + "\r\n" + second + "\nend");
   TestEnv env("k", {Drive('C', tree.Path("c"))});
   auto& s = env.S();
-  ProgramFile f = OpenFile(s, "C:\\LONG.TXT", FileMode::Input);
-  ASSERT_TRUE(f.IsOpen());
+  Result<ProgramFile> f = OpenFile(s, "C:\\LONG.TXT", FileMode::Input);
+  ASSERT_TRUE(f);
   std::vector<std::string> got;
   std::string line;
-  while (!f.AtEnd() && ReadLine(s, f, line)) got.push_back(line);
+  while (!f->AtEnd() && ReadLine(*f, line)) got.push_back(line);
   EXPECT_EQ(got, (std::vector<std::string>{first, second, "end"}));
-  EXPECT_EQ(s.errorCode, 0);
-  CloseFile(s, f);
+  CloseFile(s, *f);
 }
 
 struct OpenFailure {
@@ -108,7 +113,7 @@ struct OpenFailure {
   int code;
 };
 
-TEST(FileStatements, FailuresEnterTheTrapWithTheirNumbers) {
+TEST(FileStatements, FailuresComeBackWithTheirNumbersForTheTrap) {
   TempTree tree;
   tree.File("c/ro.txt", "keep");
   ::chmod(tree.Path("c/ro.txt").c_str(), 0444);
@@ -129,8 +134,11 @@ TEST(FileStatements, FailuresEnterTheTrapWithTheirNumbers) {
     TestEnv env("{Snap}k",
                 {Drive('C', tree.Path("c")), Drive('D', tree.Path("d"), true), Drive('E', tree.Path("e"))});
     auto& s = env.S();
-    ProgramFile f = OpenFile(s, c.name, c.mode);
-    EXPECT_FALSE(f.IsOpen()) << c.name;
+    Result<ProgramFile> f = OpenFile(s, c.name, c.mode);
+    ASSERT_FALSE(f) << c.name;
+    EXPECT_EQ(ErrorNumber(f.code()), c.code) << c.name;
+    EXPECT_EQ(s.errorCode, 0) << c.name;
+    EXPECT_FALSE(s.Trap(f));
     EXPECT_EQ(s.errorCode, c.code) << c.name;
     EXPECT_NE(
         env.screens.str().find(" DOS ERROR # " + std::to_string(c.code) + " - PRESS ANY KEY TO CONTINUE "),
@@ -140,20 +148,18 @@ TEST(FileStatements, FailuresEnterTheTrapWithTheirNumbers) {
   EXPECT_EQ(tree.Read("c/ro.txt"), "keep");
 }
 
-TEST(FileStatements, KillFilesDeletesByPatternAndTrapsWhenNoneMatch) {
+TEST(FileStatements, KillFilesDeletesByPatternAndFailsWhenNoneMatch) {
   TempTree tree;
   tree.File("c/T@L@1", "a");
   tree.File("c/T@L@2", "b");
   tree.File("c/OTHER.TXT", "c");
   TestEnv env("k", {Drive('C', tree.Path("c"))});
   auto& s = env.S();
-  KillFiles(s, "T@L@*.*");
-  EXPECT_EQ(s.errorCode, 0);
+  EXPECT_TRUE(KillFiles(s, "T@L@*.*"));
   EXPECT_FALSE(tree.Exists("c/T@L@1"));
   EXPECT_FALSE(tree.Exists("c/T@L@2"));
   EXPECT_TRUE(tree.Exists("c/OTHER.TXT"));
-  KillFiles(s, "T@L@*.*");
-  EXPECT_EQ(s.errorCode, 53);
+  EXPECT_EQ(KillFiles(s, "T@L@*.*").code(), DosError::FileNotFound);
 }
 
 TEST(ErrorTrap, ShowsTheNumberClearsTheListRowsAndWaitsForItsOwnKey) {
@@ -199,19 +205,16 @@ TEST(FileStatements, TemporariesAreNotReadThroughLinksAndReadErrorsAreReported) 
   ASSERT_EQ(::symlink(tree.Path("c/real.txt").c_str(), tree.Path("c/dirtree.tmp").c_str()), 0);
   test::TestEnv env("kk", {test::Drive('C', tree.Path("c")), test::Drive('P', "/proc/self")});
   auto& s = env.S();
-  ProgramFile viaLink = OpenFile(s, "C:\\DIRTREE.TMP", FileMode::Input, /*followLink=*/false);
-  EXPECT_FALSE(viaLink.IsOpen());
-  EXPECT_EQ(s.errorCode, 75);
+  Result<ProgramFile> viaLink = OpenFile(s, "C:\\DIRTREE.TMP", FileMode::Input, /*followLink=*/false);
+  EXPECT_EQ(viaLink.code(), DosError::AccessDenied);
 
   // Reading this process's memory file from its start fails with an I/O
   // error: the read reports it instead of ending the input quietly.
-  s.errorCode = 0;
-  ProgramFile failing = OpenFile(s, "P:\\MEM", FileMode::Input);
-  ASSERT_TRUE(failing.IsOpen());
-  EXPECT_FALSE(failing.AtEnd());
+  Result<ProgramFile> failing = OpenFile(s, "P:\\MEM", FileMode::Input);
+  ASSERT_TRUE(failing);
+  EXPECT_FALSE(failing->AtEnd());
   std::string line;
-  EXPECT_FALSE(ReadLine(s, failing, line));
-  EXPECT_EQ(s.errorCode, 57);
+  EXPECT_EQ(ErrorNumber(ReadLine(*failing, line).code()), 57);
 }
 
 }  // namespace

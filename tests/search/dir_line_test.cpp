@@ -22,8 +22,9 @@ struct Entry {
 
 // Every entry of the listing file, up to and including the closing EntryKind::None.
 std::vector<Entry> ReadAll(TestEnv& env, const std::string& dosName) {
-  ProgramFile file = OpenFile(env.S(), dosName, FileMode::Input);
-  EXPECT_TRUE(file.IsOpen());
+  Result<ProgramFile> opened = OpenFile(env.S(), dosName, FileMode::Input);
+  EXPECT_TRUE(opened);
+  ProgramFile file = opened ? std::move(*opened) : ProgramFile();
   std::vector<Entry> entries;
   for (int guard = 0; guard < 100; ++guard) {
     Entry e;
