@@ -1,5 +1,6 @@
 #include "filemgr/cmd_transfer.h"
 #include "fs/host_queries.h"
+#include "util/rename_outcome.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -28,16 +29,13 @@ DosError Copy(DosServices& dos, std::string_view source, std::string_view target
 
 // A move by renaming, when the target does not exist and the source is an
 // ordinary writable file: nothing is copied and nothing can be half-done.
-// Returns nothing when the move has to copy instead (another file system,
+// MustCopy when the move has to copy instead (another file system,
 // a target to be replaced, a read-only source, which stays where it is, or
 // a source that is a link: renamed into another directory, a relative link
 // would lead nowhere, so its data is copied and only the link removed).
-std::optional<DosError> MoveByRenaming(DosServices& dos, std::string_view source, std::string_view target,
-                                       platform::HostDos::FileMove* located) {
-  const std::optional<DosError> code =
-      located ? RenameFileEntry(dos, *located) : RenameFileEntry(dos, source, target);
-  if (code == DosError::NotSameDevice) return std::nullopt;
-  return code;
+RenameOutcome MoveByRenaming(DosServices& dos, std::string_view source, std::string_view target,
+                             platform::HostDos::FileMove* located) {
+  return located ? RenameFileEntry(dos, *located) : RenameFileEntry(dos, source, target);
 }
 
 // A test seam: TOLV_TEST_TRANSFER_PAUSE_US makes every transfer wait that
@@ -63,9 +61,10 @@ DosError TransferFile(ProgramState& state, std::string_view source, std::string_
         target.size() > kLongestCopyName) {
       return DosError::BadFileName;
     }
-    if (std::optional<DosError> code = MoveByRenaming(state.dos, source, target, located)) {
+    if (const RenameOutcome renamed = MoveByRenaming(state.dos, source, target, located);
+        renamed.kind != RenameKind::MustCopy) {
       PauseForFaultTests();
-      return *code;
+      return renamed.kind == RenameKind::Renamed ? DosError::None : renamed.code;
     }
   }
   const DosError code = Copy(state.dos, source, target);

@@ -50,17 +50,8 @@ std::optional<std::vector<platform::DosEntry>> ListResolvedDirectory(const DosSe
   return std::move(*entries);
 }
 
-namespace {
-
-std::optional<DosError> RenameOutcome(const std::optional<Result<bool>>& renamed) {
-  if (!renamed) return std::nullopt;
-  return *renamed ? DosError::None : renamed->code();
-}
-
-}  // namespace
-
-std::optional<DosError> RenameFileEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos) {
-  return RenameOutcome(dos.Host().RenameFile(fromDos, toDos));
+RenameOutcome RenameFileEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos) {
+  return dos.Host().RenameFile(fromDos, toDos);
 }
 
 platform::HostDos::FileMove LocateFileMove(const DosServices& dos, std::string_view fromDos,
@@ -68,8 +59,8 @@ platform::HostDos::FileMove LocateFileMove(const DosServices& dos, std::string_v
   return dos.Host().LocateFileMove(fromDos, toDos);
 }
 
-std::optional<DosError> RenameFileEntry(DosServices& dos, platform::HostDos::FileMove& move) {
-  return RenameOutcome(dos.Host().RenameFile(move));
+RenameOutcome RenameFileEntry(DosServices& dos, platform::HostDos::FileMove& move) {
+  return dos.Host().RenameFile(move);
 }
 
 Result<platform::HostDos::TreeCount> CountDirectoryTree(const DosServices& dos, std::string_view dosName) {

@@ -11,6 +11,7 @@
 
 #include "fs/dos_services.h"
 #include "platform/dos/host_dos.h"
+#include "util/rename_outcome.h"
 
 namespace tolv {
 
@@ -39,14 +40,14 @@ std::vector<std::string> CurrentDirectories(const DosServices& dos);
 std::optional<std::vector<platform::DosEntry>> ListResolvedDirectory(const DosServices& dos,
                                                                      const platform::ResolvedName& dir);
 // Moves an ordinary writable file that is no link by renaming it, each name
-// located once: nothing when the move has to copy instead (see
-// HostDos::RenameFile), else None or the failure code of the rename.
-std::optional<DosError> RenameFileEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos);
+// located once: renamed, to be copied instead (see HostDos::RenameFile), or
+// failed with the rename's code.
+RenameOutcome RenameFileEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos);
 // The two names of such a move, located once ahead of it (see
 // HostDos::LocateFileMove), and the move of the names so located.
 platform::HostDos::FileMove LocateFileMove(const DosServices& dos, std::string_view fromDos,
                                            std::string_view toDos);
-std::optional<DosError> RenameFileEntry(DosServices& dos, platform::HostDos::FileMove& move);
+RenameOutcome RenameFileEntry(DosServices& dos, platform::HostDos::FileMove& move);
 
 // The tree of an existing directory, counted for a tree delete, and its
 // removal (see HostDos::CountTree and HostDos::RemoveTree).

@@ -209,19 +209,24 @@ HostDos::FileMove HostDos::LocateFileMove(std::string_view fromDos, std::string_
   return move;
 }
 
-std::optional<Result<bool>> HostDos::RenameFile(std::string_view fromDos, std::string_view toDos) {
+RenameOutcome HostDos::RenameFile(std::string_view fromDos, std::string_view toDos) {
   FileMove move = LocateFileMove(fromDos, toDos);
   return RenameFile(move);
 }
 
-std::optional<Result<bool>> HostDos::RenameFile(FileMove& move) {
-  if (!move.names_ || !move.names_->src || !move.names_->dst) return std::nullopt;
+RenameOutcome HostDos::RenameFile(FileMove& move) {
+  constexpr RenameOutcome kMustCopy{.kind = RenameKind::MustCopy};
+  if (!move.names_ || !move.names_->src || !move.names_->dst) return kMustCopy;
   Located& src = *move.names_->src;
   Located& dst = *move.names_->dst;
-  if (!dst.exists && !dst.validNew) return std::nullopt;
-  if (!src.exists || dst.exists || src.symlink) return std::nullopt;
-  if (src.attributes & (attr::ReadOnly | attr::Directory | attr::System)) return std::nullopt;
-  return RenameLocated(src, dst);
+  if (!dst.exists && !dst.validNew) return kMustCopy;
+  if (!src.exists || dst.exists || src.symlink) return kMustCopy;
+  if (src.attributes & (attr::ReadOnly | attr::Directory | attr::System)) return kMustCopy;
+  const Result<bool> renamed = RenameLocated(src, dst);
+  if (renamed) return RenameOutcome{.kind = RenameKind::Renamed};
+  // Across file systems the data has to be copied.
+  if (renamed.code() == DosError::NotSameDevice) return kMustCopy;
+  return RenameOutcome{.kind = RenameKind::Failed, .code = renamed.code()};
 }
 
 Result<bool> HostDos::RenameLocated(Located& src, Located& dst) {

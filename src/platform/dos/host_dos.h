@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dos/dir_identity.h"
+#include "util/rename_outcome.h"
 #include "util/result.h"
 
 namespace tolv::platform {
@@ -337,10 +338,11 @@ class HostDos {
   // source's own alias keeps the source's host name.
   Result<bool> Rename(std::string_view fromDos, std::string_view toDos);
   // The rename a move of one file tries first, each name located once:
-  // nothing when the move has to copy instead (either name does not
+  // MustCopy when the move has to copy instead (either name does not
   // resolve, the target exists, the source is missing, a link, a directory,
-  // a system or read-only file), else the outcome of Rename.
-  std::optional<Result<bool>> RenameFile(std::string_view fromDos, std::string_view toDos);
+  // a system or read-only file, or the two names lie on different file
+  // systems), else Renamed or Failed with the code of Rename.
+  RenameOutcome RenameFile(std::string_view fromDos, std::string_view toDos);
   // The two names of such a rename, located once ahead of it: what the
   // look finds tells whether the target's name is free, and the rename
   // then acts on it without locating either name again. The rename still
@@ -366,7 +368,7 @@ class HostDos {
   };
   FileMove LocateFileMove(std::string_view fromDos, std::string_view toDos) const;
   // RenameFile of the names located by LocateFileMove.
-  std::optional<Result<bool>> RenameFile(FileMove& move);
+  RenameOutcome RenameFile(FileMove& move);
 
   // Copies one file by DOS names: the target named with the source's own
   // alias, and not present, gets the source's host name. Refusals as for

@@ -508,8 +508,12 @@ TEST_F(CopyTest, AMoveLocatedAheadActsOnWhatTheLookFound) {
     HostDos::FileMove located = host.LocateFileMove(c.from, c.to);
     EXPECT_EQ(located.TargetFree(), c.targetFree) << c.what;
     c.meanwhile(t);
-    const std::optional<Result<bool>> renamed = host.RenameFile(located);
-    EXPECT_EQ(!renamed ? -1 : *renamed ? 0 : ErrorNumber(renamed->code()), c.code) << c.what;
+    const RenameOutcome renamed = host.RenameFile(located);
+    EXPECT_EQ(renamed.kind == RenameKind::MustCopy  ? -1
+              : renamed.kind == RenameKind::Renamed ? 0
+                                                    : ErrorNumber(renamed.code),
+              c.code)
+        << c.what;
     const std::string targetName = std::string(c.to).substr(std::string(c.to).rfind('\\') + 1);
     // What has a name: a file's contents, "" for nothing, never read
     // through anything else (a pipe would wait).
