@@ -128,7 +128,8 @@ Status ReadLine(ProgramFile& file, std::string& line) {
   if (!file.IsOpen() || file.mode_ != FileMode::Input) return Failure{DosError::BadFileMode};
   using Fetch = ProgramFile::Fetch;
   Fetch fetched = file.Fill();
-  if (fetched != Fetch::Data) return Failure{fetched == Fetch::End ? DosError::InputPastEnd : file.readError_};
+  if (fetched != Fetch::Data)
+    return Failure{fetched == Fetch::End ? DosError::InputPastEnd : file.readError_};
   while ((fetched = file.Fill()) == Fetch::Data) {
     // The line's characters in this chunk go in at once.
     const char* begin = file.buffer_.get() + file.pos_;
@@ -200,7 +201,8 @@ Status KillFiles(ProgramState& state, std::string_view pattern) {
   auto dir = host.Resolve(dirPart + ".");
   if (!dir) return Failure{StatementErrorFor(dir.code())};
   auto found = host.Find(pattern, platform::attr::ReadOnly | platform::attr::Archive);
-  if (!found || found->empty()) return Failure{found ? DosError::FileNotFound : StatementErrorFor(found.code())};
+  if (!found || found->empty())
+    return Failure{found ? DosError::FileNotFound : StatementErrorFor(found.code())};
   if (host.IsWriteProtected(dir->drive)) return Failure{DosError::WriteProtected};
   for (const auto& entry : *found) {
     if (entry.IsDirectory()) continue;
