@@ -56,7 +56,7 @@ Next RunOrView(ProgramState& state, FileManagerState& fm) {
     state.console.SetColour(7, 0);
     state.console.ClearScreen();
     // The program runs in the listed directory, the current one.
-    state.RunCommand(listedName + " " + fm.commandLine);
+    state.Trap(state.RunCommand(listedName + " " + fm.commandLine));
     return Next::Rebuild;
   }
   fm.listWindow.functionBoxShown = false;

@@ -59,7 +59,7 @@ std::optional<std::string> CaptureTree(ProgramState& state, const std::string& d
     state.ShowError(DosError::AccessDenied);
     return std::nullopt;
   }
-  state.RunCommand("tree " + drive + " > " + claimed->name);
+  state.Trap(state.RunCommand("tree " + drive + " > " + claimed->name));
   return claimed->name;
 }
 

@@ -51,12 +51,12 @@ int ProgramState::Acknowledge(std::string_view message) {
   return key.Char();
 }
 
-bool ProgramState::RunCommand(std::string_view line) {
+Result<bool> ProgramState::RunCommand(std::string_view line) {
   int exitStatus = 0;
   const DosError code = RunCommandInterpreter(
       platform.interpreter, line, [this] { console.Suspend(); }, [this] { console.Resume(); }, &exitStatus);
-  if (code != DosError::None) ErrorTrap(code);
-  return code == DosError::None && exitStatus == 0;
+  if (code != DosError::None) return Failure{code};
+  return exitStatus == 0;
 }
 
 }  // namespace tolv

@@ -97,9 +97,10 @@ class ProgramState {
   // one key, banner back. Returns the key's character (0 for an extended key).
   int Acknowledge(std::string_view message);
   // Runs a line through the command interpreter (the terminal handed over
-  // around a child program); a failure enters the error trap. True when
-  // the command ran and reported success.
-  bool RunCommand(std::string_view line);
+  // around a child program): whether the command reported success, or the
+  // failure that kept the interpreter from running it (for the caller's
+  // error trap).
+  Result<bool> RunCommand(std::string_view line);
 };
 
 // The idle text of the status line: 79 characters.

@@ -157,8 +157,9 @@ bool WriteListing(ProgramState& state, const std::string& commandLine, const std
   // the DIR could not write it, the old file goes first and DIR runs again
   // into a new one, and a file that cannot be replaced (read-only, a
   // directory that cannot be written) is an error.
-  if (state.RunCommand(commandLine)) return true;
-  if (state.ErrorStands()) return false;
+  const Result<bool> ran = state.RunCommand(commandLine);
+  if (ran && *ran) return true;
+  if (!state.Trap(ran) || state.ErrorStands()) return false;
   if (const DosError code = state.temporaries.Remove(state.dos, tempName);
       code != DosError::None && code != DosError::FileNotFound) {
     state.ErrorTrap(code);
@@ -166,7 +167,7 @@ bool WriteListing(ProgramState& state, const std::string& commandLine, const std
   }
   // The new file under the same name is claimed again.
   state.temporaries.Claim(state.dos, 1, [&tempName](int) { return tempName; });
-  state.RunCommand(commandLine);
+  state.Trap(state.RunCommand(commandLine));
   return !state.ErrorStands();
 }
 
