@@ -72,8 +72,8 @@ struct TreeRows {
 
 // The tree's lines after its header, page by page, with a pause after
 // every full page; stops at the end, at a failed read or at the line that
-// says there is no subdirectory. Every failed read goes to the error trap;
-// the lines stop at the first once an error stands.
+// says there is no subdirectory. Every failed read goes to the error trap,
+// and no line is shown once an error stands (a read's or the interpreter's).
 TreeRows ShowTreeLines(ProgramState& state, ProgramFile& tree, int lastTreeRow) {
   TreeRows rows;
   std::string line;
