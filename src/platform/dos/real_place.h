@@ -137,7 +137,9 @@ class WritePlaces {
   // The real path of the directory `own` that the caller has just walked to
   // as `dir` (see SeenPlace), where the same walk from the same root found
   // it before: the directory is reached under the same names from the same
-  // directory, so it lies where it lay then. Nothing otherwise.
+  // root directory, and a root that is the same directory is taken to lie
+  // where it was found (as RealRoot takes it), so the directory lies where
+  // it lay then. Nothing otherwise.
   const std::string* WalkedBefore(const std::string& dir, std::optional<DirIdentity> own,
                                   const SeenPlace* seen) const;
   void RememberWalk(const std::string& dir, std::optional<DirIdentity> own, const SeenPlace* seen,
