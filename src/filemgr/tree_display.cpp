@@ -102,9 +102,7 @@ void BlankRestOfPage(ProgramState& state, const TreeRows& rows, int lastTreeRow)
 
 }  // namespace
 
-Next ShowTree(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
-  fm.listMode = Redraw::Rows;
+Outcome ShowTree(ProgramState& state, FileManagerState& fm) {
   if (!state.diskWritable) return Refuse(state, fm);
 
   Console& console = state.console;
@@ -149,7 +147,7 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
 
   PauseTree(state);
   state.ShowBanner();
-  return Next::Continue;
+  return Outcome::Rows();
 }
 
 }  // namespace tolv
