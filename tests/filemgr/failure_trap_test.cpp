@@ -102,7 +102,7 @@ TEST_F(FailureTrapTest, EachFailureIsShownOnceAndStandsForTheRestartRule) {
        "{Snap}x",
        60,
        [this] {
-         return Left{StepColours(S(), fm, true), {}};
+         return Left{StepColours(S(), fm, true).next, {}};
        },
        {kDiskFull},
        61},
@@ -113,7 +113,7 @@ TEST_F(FailureTrapTest, EachFailureIsShownOnceAndStandsForTheRestartRule) {
          Mark("a.txt");
          Mark("b.txt");
          // The first file arrives; its line fails and the command ends there.
-         return Left{CopyOrMove(S(), fm, false), {"DEST/a.txt"}};
+         return Left{CopyOrMove(S(), fm, false).next, {"DEST/a.txt"}};
        },
        {kDiskFull},
        61},
@@ -122,7 +122,7 @@ TEST_F(FailureTrapTest, EachFailureIsShownOnceAndStandsForTheRestartRule) {
        destLimit,
        [this] {
          Mark("a.txt");
-         return Left{CopyOrMove(S(), fm, true), {}};
+         return Left{CopyOrMove(S(), fm, true).next, {}};
        },
        {kDiskFull},
        61},
@@ -142,7 +142,7 @@ TEST_F(FailureTrapTest, EachFailureIsShownOnceAndStandsForTheRestartRule) {
        500,
        [this] {
          Highlight("many.txt");
-         return Left{RunOrView(S(), fm), {}};
+         return Left{RunOrView(S(), fm).next, {}};
        },
        {kDeviceFault},
        25},
@@ -150,7 +150,7 @@ TEST_F(FailureTrapTest, EachFailureIsShownOnceAndStandsForTheRestartRule) {
        "{Ctrl-Enter}{Snap}x",
        60,
        [this] {
-         return Left{EditLog(S(), fm), {}};
+         return Left{EditLog(S(), fm).next, {}};
        },
        {kDiskFull},
        61},
