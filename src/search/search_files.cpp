@@ -171,17 +171,45 @@ bool WriteListing(ProgramState& state, const std::string& commandLine, const std
   return !state.ErrorStands();
 }
 
+// A level's captured listing: the text DIR has just written into the
+// level's file, as the interpreter kept it, or else that file, open to be
+// read.
+struct CapturedListing {
+  std::optional<std::string> text;
+  std::string_view rest;  // what is left of `text` to read
+  ProgramFile file;
+
+  std::string Next(ProgramState& state, EntryKind& entryKind, std::string& rawLine) {
+    return text ? ReadDirLine(rest, entryKind, rawLine) : ReadDirLine(state, file, entryKind, rawLine);
+  }
+};
+
+// Every listing a walk writes it reads back at once, whole: the
+// interpreter keeps each one's text while the walk runs.
+class ListingsKept {
+ public:
+  explicit ListingsKept(platform::Interpreter& interpreter) : interpreter_(interpreter) {
+    interpreter_.KeepListings(true);
+  }
+  ~ListingsKept() { interpreter_.KeepListings(false); }
+  ListingsKept(const ListingsKept&) = delete;
+  ListingsKept& operator=(const ListingsKept&) = delete;
+
+ private:
+  platform::Interpreter& interpreter_;
+};
+
 void SearchLevel(Walk& walk, const std::string& startDir, int depth);
 
 // Reads the directory's listing entry by entry: shows the files that match
 // and descends into the subdirectories, in listing order.
-void WalkListing(Walk& walk, const std::string& startDir, int depth, ProgramFile& listing) {
+void WalkListing(Walk& walk, const std::string& startDir, int depth, CapturedListing& listing) {
   ProgramState& state = walk.state;
   Console& console = state.console;
   for (;;) {
     EntryKind entryKind = EntryKind::None;
     std::string rawLine;
-    const std::string name = ReadDirLine(state, listing, entryKind, rawLine);
+    const std::string name = listing.Next(state, entryKind, rawLine);
     if (state.ErrorStands()) break;
     if (entryKind == EntryKind::File) {
       if (MatchesPattern(BuildCandidate(name, walk.pattern.nameWild, walk.pattern.extWild),
@@ -219,18 +247,28 @@ void SearchLevel(Walk& walk, const std::string& startDir, int depth) {
   if (!IsRunnableDirCommand(startDir, commandLine)) return;
   if (!WriteListing(state, commandLine, tempName)) return;
 
-  // The captured listing is read from the file claimed for it, never
-  // through a symbolic link.
-  Result<ProgramFile> listing = OpenOwnFileToRead(claimed->hostPath);
-  if (!state.Trap(listing) || state.ErrorStands()) return;
-  WalkListing(walk, startDir, depth, *listing);
-  CloseFile(state, *listing);
+  // The text just written is read as it was kept; where it was not (the
+  // DIR of another interpreter, a write that failed), the captured listing
+  // is read from the file claimed for it, never through a symbolic link.
+  CapturedListing listing;
+  listing.text = state.platform.interpreter.TakeListing();
+  if (listing.text) {
+    listing.rest = *listing.text;
+    WalkListing(walk, startDir, depth, listing);
+    return;
+  }
+  Result<ProgramFile> opened = OpenOwnFileToRead(claimed->hostPath);
+  if (!state.Trap(opened) || state.ErrorStands()) return;
+  listing.file = std::move(*opened);
+  WalkListing(walk, startDir, depth, listing);
+  CloseFile(state, listing.file);
 }
 
 }  // namespace
 
 void SearchFiles(ProgramState& state, const SearchRequest& request, SearchTally& tally, HitPage* page) {
   Walk walk{state, request.pattern, tally, page, {}};
+  const ListingsKept kept(state.platform.interpreter);
   SearchLevel(walk, request.startDir, request.depth);
 }
 

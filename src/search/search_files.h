@@ -43,6 +43,8 @@ enum class EntryKind { None, File, Directory };  // None: no entry left
 // The next entry of a captured listing: the name ("NAME.EXT") and its
 // kind; rawLine the whole line.
 std::string ReadDirLine(ProgramState& state, ProgramFile& file, EntryKind& entryKind, std::string& rawLine);
+// The same out of a listing's text, taking the lines read off its front.
+std::string ReadDirLine(std::string_view& text, EntryKind& entryKind, std::string& rawLine);
 
 // --- the pieces of the search, for its callers and tests
 

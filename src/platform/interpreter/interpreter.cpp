@@ -63,6 +63,7 @@ void Interpreter::SetTerminal(int inFd, int outFd, int errFd) {
 
 InterpreterRun Interpreter::Run(std::string_view commandLine, const std::function<void()>& suspend,
                                 const std::function<void()>& resume) {
+  listing_.reset();
   InterpreterChoice choice = InterpreterFromEnvironment(dos_);
   switch (choice.kind) {
     case InterpreterChoice::Kind::Missing: return InterpreterRun{false, 0};
@@ -70,6 +71,17 @@ InterpreterRun Interpreter::Run(std::string_view commandLine, const std::functio
     case InterpreterChoice::Kind::BuiltIn: break;
   }
   return RunBuiltIn(commandLine, suspend, resume);
+}
+
+void Interpreter::KeepListings(bool keep) {
+  keepListings_ = keep;
+  listing_.reset();
+}
+
+std::optional<std::string> Interpreter::TakeListing() {
+  std::optional<std::string> taken = std::move(listing_);
+  listing_.reset();
+  return taken;
 }
 
 void Interpreter::ShowOnTerminal(std::string_view cp437, const std::function<void()>& suspend,
@@ -153,6 +165,7 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
           TrimToWritten(output.get(), 0);
       }
       activity_.Note();
+      if (written && isDir && keepListings_) listing_ = std::move(text);
       return InterpreterRun{true, written ? 0 : 1};
     }
     ShowOnTerminal(text, suspend, resume);

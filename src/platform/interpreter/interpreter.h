@@ -5,6 +5,7 @@
 // When COMSPEC names an existing host program, that program is started with
 // "/C line" instead.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,12 +33,22 @@ class Interpreter {
   // where output that is not redirected goes (0, 1 and 2 by default).
   void SetTerminal(int inFd, int outFd, int errFd);
 
+  // While kept, the text a built-in DIR wrote whole into its redirection
+  // file is also kept here, for a caller that reads every listing back at
+  // once: it takes the text instead of opening the file again.
+  void KeepListings(bool keep);
+  // The text of the last run's DIR, where that run wrote one whole into a
+  // file while listings were kept; nothing after any other run.
+  std::optional<std::string> TakeListing();
+
  private:
   HostDos& dos_;
   OutputActivity& activity_;
   int terminalIn_ = 0;
   int terminalOut_ = 1;
   int terminalErr_ = 2;
+  bool keepListings_ = false;
+  std::optional<std::string> listing_;
 
   InterpreterRun RunBuiltIn(std::string_view commandLine, const std::function<void()>& suspend,
                             const std::function<void()>& resume);

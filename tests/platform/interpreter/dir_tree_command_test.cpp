@@ -212,6 +212,38 @@ TEST(RedirectionTest, NulTakesEveryListingAndTheCommandSucceeds) {
   }
 }
 
+// While listings are kept, the text of a DIR written whole into its file is
+// kept too, byte for byte as the file holds it; any other run keeps none.
+TEST(RedirectionTest, KeptListingIsWhatTheFileHolds) {
+  InterpreterFixture f;
+  f.tree.File("SUB/INNER.C", "int x;");
+  f.Run("DIR C:\\SUB > T@L@1");
+  EXPECT_FALSE(f.interpreter.TakeListing());  // not kept
+  f.interpreter.KeepListings(true);
+  struct Case {
+    const char* line;
+    const char* file;
+  };
+  for (const Case& c : {Case{"DIR C:\\SUB > T@L@1", "T@L@1"}, Case{"DIR C:\\*.* > T@L@1", "T@L@1"},
+                        Case{"DIR C:\\SUB\\*.* > T@L@2", "T@L@2"}}) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(f.Run(c.line).exitStatus, 0);
+    const std::optional<std::string> kept = f.interpreter.TakeListing();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, f.tree.Read(c.file));
+    EXPECT_FALSE(f.interpreter.TakeListing());  // taken once
+  }
+  for (const char* other : {"tree C: > T@L@3", "DIR C:\\SUB", "DIR C:\\NOWHERE\\X\\*.* > C:\\NOWHERE\\T"}) {
+    SCOPED_TRACE(other);
+    f.Run("DIR C:\\SUB > T@L@1");  // kept, and not taken
+    f.Run(other);
+    EXPECT_FALSE(f.interpreter.TakeListing());
+  }
+  f.interpreter.KeepListings(false);
+  f.Run("DIR C:\\SUB > T@L@1");
+  EXPECT_FALSE(f.interpreter.TakeListing());
+}
+
 TEST(RedirectionTest, WriteProtectedDriveLosesTheOutputAndWritesNothing) {
   InterpreterFixture f(/*readOnly=*/true);
   f.tree.File("A.TXT", "a");
