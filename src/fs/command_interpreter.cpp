@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/interpreter/interpreter.h"
+
 namespace tolv {
 
 DosError RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
@@ -16,5 +18,7 @@ DosError RunCommandInterpreter(platform::Interpreter& interpreter, std::string_v
     return DosError::OutOfMemory;
   }
 }
+
+bool IsProgramFile(const HostPath& hostFile) { return platform::IsProgramFile(hostFile); }
 
 }  // namespace tolv

@@ -5,8 +5,12 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/interpreter/interpreter.h"
 #include "util/dos_error.h"
+#include "util/host_entry.h"
+
+namespace tolv::platform {
+class Interpreter;
+}
 
 namespace tolv {
 
@@ -20,5 +24,9 @@ inline constexpr std::size_t kMaxCommandLine = 124;
 DosError RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
                                const std::function<void()>& suspend, const std::function<void()>& resume,
                                int* exitStatus = nullptr);
+
+// Whether a host file is a program the interpreter runs: com, exe, bat,
+// sh, or an executable file without an extension.
+bool IsProgramFile(const HostPath& hostFile);
 
 }  // namespace tolv

@@ -10,12 +10,15 @@
 #include "console/console.h"
 #include "console/status_line.h"
 #include "fs/dos_services.h"
-#include "platform/interpreter/interpreter.h"
 #include "platform/lpt/printer.h"
 #include "program/colour_scheme.h"
 #include "program/entry_list.h"
 #include "program/own_temporaries.h"
 #include "util/activity.h"
+
+namespace tolv::platform {
+class Interpreter;
+}
 
 namespace tolv {
 
