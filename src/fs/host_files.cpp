@@ -22,12 +22,12 @@ bool OpenedFile::IsAt(const HostPath& path) const { return file_ && file_->IsAt(
 std::int64_t OpenedFile::Length() const { return file_ ? file_->Length() : 0; }
 
 Result<std::size_t> OpenedFile::Read(char* data, std::size_t size) {
-  if (!file_) return platform::HostFile().Read(data, size);
+  if (!file_) return Failure{DosError::BadFileMode};
   return file_->Read(data, size);
 }
 
 Result<bool> OpenedFile::Write(std::string_view bytes) {
-  if (!file_) return platform::HostFile().Write(bytes);
+  if (!file_) return Failure{DosError::BadFileMode};
   return file_->Write(bytes);
 }
 
@@ -73,7 +73,7 @@ std::int64_t TextFile::Size() const { return source_ ? source_->Size() : 0; }
 bool TextFile::Cut() const { return source_ && source_->Cut(); }
 
 Result<std::size_t> TextFile::ReadAt(std::int64_t offset, char* data, std::size_t size) {
-  if (!source_) return platform::TextSource().ReadAt(offset, data, size);
+  if (!source_) return Failure{DosError::BadFileMode};
   return source_->ReadAt(offset, data, size);
 }
 

@@ -38,7 +38,8 @@ class OpenedFile {
   // not followed).
   bool IsAt(const HostPath& path) const;
   std::int64_t Length() const;
-  // Up to `size` bytes; 0 at the end of the file.
+  // Up to `size` bytes; 0 at the end of the file. A handle without a file
+  // reads and writes nothing: bad file mode.
   Result<std::size_t> Read(char* data, std::size_t size);
   Result<bool> Write(std::string_view bytes);
   // Closes the file; a replacement now takes the place of the old file.
