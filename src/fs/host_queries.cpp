@@ -17,7 +17,7 @@ platform::HostDos& HostOf(DosServices& dos) { return HostAccess::Of(dos); }
 std::optional<ResolvedName> ResolveName(const DosServices& dos, std::string_view dosName) {
   auto resolved = HostOf(dos).Resolve(dosName);
   if (!resolved) return std::nullopt;
-  return *resolved;
+  return std::move(*resolved);
 }
 
 Result<ResolvedName> ResolveOrFailure(const DosServices& dos, std::string_view dosName) {
