@@ -83,9 +83,17 @@ Result<TextFile> OpenTextFile(const HostPath& path) {
   return TextFile(std::make_unique<platform::TextSource>(std::move(*opened)));
 }
 
+HeldOpenDirectory::HeldOpenDirectory(const HostPath& dir)
+    : dir_(std::make_unique<platform::KeptDirectory>(dir)) {}
+HeldOpenDirectory::~HeldOpenDirectory() = default;
+void HeldOpenDirectory::Reopen() { dir_->Reopen(); }
+
 LockedDirectory::LockedDirectory(const HostPath& dir)
     : lock_(std::make_unique<platform::DirectoryLock>(dir)) {}
+LockedDirectory::LockedDirectory(HeldOpenDirectory& dir)
+    : lock_(std::make_unique<platform::DirectoryLock>(*dir.dir_)) {}
 LockedDirectory::~LockedDirectory() = default;
 bool LockedDirectory::Held() const { return lock_->Held(); }
+bool LockedDirectory::OpenedBefore() const { return lock_->OpenedBefore(); }
 
 }  // namespace tolv

@@ -16,6 +16,7 @@
 
 namespace tolv::platform {
 class DirectoryLock;
+class KeptDirectory;
 class HostFile;
 class TextSource;
 }  // namespace tolv::platform
@@ -89,6 +90,23 @@ class TextFile {
 // device gives what it holds at the moment of the open.
 Result<TextFile> OpenTextFile(const HostPath& path);
 
+// A directory kept open from one lock to the next, for a command that
+// locks the same directory again for every file it carries. It is opened
+// by its path at the first lock, and again after Reopen.
+class HeldOpenDirectory {
+ public:
+  explicit HeldOpenDirectory(const HostPath& dir);
+  ~HeldOpenDirectory();
+  HeldOpenDirectory(const HeldOpenDirectory&) = delete;
+  HeldOpenDirectory& operator=(const HeldOpenDirectory&) = delete;
+  // The next lock opens the directory at the path as it is then.
+  void Reopen();
+
+ private:
+  friend class LockedDirectory;
+  std::unique_ptr<platform::KeptDirectory> dir_;
+};
+
 // The advisory lock on a directory for as long as it lives: the program's
 // copies take turns at reading, merging and rewriting a file in it. A
 // directory that cannot be opened or locked within about a second is
@@ -96,10 +114,15 @@ Result<TextFile> OpenTextFile(const HostPath& path);
 class LockedDirectory {
  public:
   explicit LockedDirectory(const HostPath& dir);
+  // The same lock on a directory held open, which stays open when the
+  // lock is let go.
+  explicit LockedDirectory(HeldOpenDirectory& dir);
   ~LockedDirectory();
   LockedDirectory(const LockedDirectory&) = delete;
   LockedDirectory& operator=(const LockedDirectory&) = delete;
   bool Held() const;
+  // Whether the directory locked was opened by an earlier lock.
+  bool OpenedBefore() const;
 
  private:
   std::unique_ptr<platform::DirectoryLock> lock_;
