@@ -292,8 +292,7 @@ bool TransferMarkedFiles(ProgramState& state, FileManagerState& fm, bool move, c
 
 }  // namespace
 
-Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
-  fm.listWindow.functionBoxShown = false;
+Outcome CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
   if (fm.markedSize == 0) {
     state.Acknowledge(kNoFilesMarked);
     return Next::Continue;
@@ -318,12 +317,8 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
   state.ShowBanner();
   fm.currentPath = FullListingPath(fm.currentPath);
   DrawListTitle(state, fm.currentPath);
-  fm.listMode = Redraw::Full;
-  if (move) {
-    fm.reloadList = true;
-    fm.sortRequest = fm.lastSort;
-  }
-  return Next::Continue;
+  // A move takes files out of the list; a copy leaves it as it was.
+  return move ? Outcome::Reloaded(fm.lastSort) : Outcome::Full();
 }
 
 }  // namespace tolv
