@@ -17,19 +17,19 @@ std::string WithoutTrailingBackslash(std::string_view dosDir) {
   return text;
 }
 
-bool IsDriveRoot(const platform::ResolvedName& name) {
+bool IsDriveRoot(const ResolvedName& name) {
   return name.dosPath.size() == 3 && name.dosPath[1] == ':' && name.dosPath[2] == '\\';
 }
 
-platform::HostPath Normalised(const platform::HostPath& path) {
-  platform::HostPath p = path.lexically_normal();
+HostPath Normalised(const HostPath& path) {
+  HostPath p = path.lexically_normal();
   if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
   return p;
 }
 
 }  // namespace
 
-std::optional<platform::ResolvedName> ResolveDirectory(DosServices& dos, std::string_view dosDir) {
+std::optional<ResolvedName> ResolveDirectory(DosServices& dos, std::string_view dosDir) {
   if (dosDir.empty()) return std::nullopt;
   return ResolveName(dos, WithoutTrailingBackslash(dosDir));
 }

@@ -6,15 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/host_dos.h"
 #include "program/program_state.h"
+#include "util/host_entry.h"
 
 namespace tolv::cmd {
 
 // The directory a DOS text names ("TEMP", "..\LISTED", "a:", "C:\TEMP\",
 // "."), resolved against the current directories; nothing when the text
 // cannot be resolved (an invalid drive, a path above nothing...).
-std::optional<platform::ResolvedName> ResolveDirectory(DosServices& dos, std::string_view dosDir);
+std::optional<ResolvedName> ResolveDirectory(DosServices& dos, std::string_view dosDir);
 
 // True when the text names an existing directory: a drive root of a ready
 // drive, or a directory (a subdirectory of that name, whether or not it

@@ -34,8 +34,8 @@ DosError Copy(DosServices& dos, std::string_view source, std::string_view target
 // a source that is a link: renamed into another directory, a relative link
 // would lead nowhere, so its data is copied and only the link removed).
 RenameOutcome MoveByRenaming(DosServices& dos, std::string_view source, std::string_view target,
-                             platform::HostDos::FileMove* located) {
-  return located ? RenameFileEntry(dos, *located) : RenameFileEntry(dos, source, target);
+                             FileMove* located) {
+  return located ? dos.RenameFile(*located) : dos.RenameFile(source, target);
 }
 
 // A test seam: TOLV_TEST_TRANSFER_PAUSE_US makes every transfer wait that
@@ -52,7 +52,7 @@ void PauseForFaultTests() {
 }  // namespace
 
 DosError TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move,
-                      platform::HostDos::FileMove* located) {
+                      FileMove* located) {
   // The copy service drops the keys typed ahead, so that a key pressed
   // during a long copy does not answer the next question by accident.
   state.console.FlushKeys();

@@ -2,8 +2,8 @@
 // One file copied or moved for F3/F4.
 #include <string_view>
 
-#include "platform/dos/host_dos.h"
 #include "program/program_state.h"
+#include "util/host_entry.h"
 
 namespace tolv::cmd {
 
@@ -15,6 +15,6 @@ namespace tolv::cmd {
 // names as LocateFileMove found them a moment ago, used instead of
 // locating them again.
 DosError TransferFile(ProgramState& state, std::string_view source, std::string_view target, bool move,
-                      platform::HostDos::FileMove* located = nullptr);
+                      FileMove* located = nullptr);
 
 }  // namespace tolv::cmd

@@ -75,7 +75,7 @@ class TargetLog {
     if (inVersionControl_) return true;
     // The log's directory stays open from one line to the next; each line
     // takes and lets go of its lock.
-    std::optional<platform::DirectoryLock> lock;
+    std::optional<LockedDirectory> lock;
     if (lockDir_) lock.emplace(*lockDir_);
     // A log replaced or removed since the last line is let go (what was
     // written to it is on the disk already; a failure to close it is shown
@@ -145,8 +145,8 @@ class TargetLog {
   bool carried_ = false;
   bool known_ = false;
   bool inVersionControl_ = false;
-  std::optional<platform::HostPath> hostPath_;
-  std::optional<platform::KeptDirectory> lockDir_;
+  std::optional<HostPath> hostPath_;
+  std::optional<HeldOpenDirectory> lockDir_;
   ProgramFile log_;
 
   // Opens the log to append to. A new log is made whole at once (its colour
@@ -216,8 +216,8 @@ std::optional<bool> TransferWithLogLine(const CopyRun& run, int i, const FileNam
   // Where the line goes into a log open already, both names are
   // located once before it, for the checks and the rename: writing
   // the line changes no names in either directory.
-  std::optional<platform::HostDos::FileMove> located;
-  if (lineFirst && log.IsOpen()) located = LocateFileMove(state.dos, names.source, names.moved);
+  std::optional<FileMove> located;
+  if (lineFirst && log.IsOpen()) located = state.dos.LocateFileMove(names.source, names.moved);
   const bool listed =
       !run.move || (located ? IsListedFile(state, *located, i) : IsListedFile(state, names.source, i));
   std::optional<std::string> replacedLine;
@@ -271,7 +271,7 @@ FileStep CopyOrMoveFile(const CopyRun& run, int i) {
 // must end the file manager (a log line or another file statement failed).
 bool TransferMarkedFiles(ProgramState& state, FileManagerState& fm, bool move, const std::string& target) {
   // The source and target directories are opened once for all files.
-  const platform::HostDos::PlacesHold placesHold(state.dos.Host());
+  const DosServices::Hold placesHold = state.dos.HoldWritePlaces();
   TargetLog log(state, target + TargetLogName(state, target));
   const int last = fm.dirCount + fm.fileCount;
   ProgressLines progress(move, fm.sourceDir, target);

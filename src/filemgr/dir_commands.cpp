@@ -12,8 +12,6 @@
 #include "filemgr/tree_delete.h"
 #include "fs/host_queries.h"
 #include "model/load_directory.h"
-#include "platform/dos/dos_names.h"
-#include "platform/dos/host_name_component.h"
 
 namespace tolv {
 
@@ -57,7 +55,7 @@ bool IsLogName(std::string_view dosName) {
 // True when the resolved directory is the current directory of any drive
 // (the operating system refuses to remove it, and a drive must never be
 // left in a directory that is gone).
-bool IsSomeCurrentDirectory(DosServices& dos, const platform::ResolvedName& dir) {
+bool IsSomeCurrentDirectory(DosServices& dos, const ResolvedName& dir) {
   for (const std::string& dosPath : CurrentDirectories(dos)) {
     if (dosPath[0] == dir.drive && UpperCase(dosPath) == UpperCase(dir.dosPath)) return true;
     auto resolved = ResolveName(dos, dosPath);
@@ -86,12 +84,12 @@ Removal RemoveEmptiedDirectory(ProgramState& state, const std::string& name) {
   std::vector<std::string> logs;
   bool holdsEntries = false;
   bool logsRefused = false;
-  for (const platform::DosEntry& entry : *entries) {
+  for (const DosEntry& entry : *entries) {
     if (entry.IsDirectory() || !IsLogName(entry.name)) {
       holdsEntries = true;
       continue;
     }
-    if (entry.attributes & (platform::attr::ReadOnly | platform::attr::System)) logsRefused = true;
+    if (entry.attributes & (attr::ReadOnly | attr::System)) logsRefused = true;
     logs.push_back(entry.name);
   }
   if (holdsEntries) return resolved->symlink ? Removal::Refused : Removal::HoldsEntries;
@@ -143,7 +141,7 @@ Outcome ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
   const std::size_t cut = name.find_last_of("\\:");
   const std::string parent = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
   const std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
-  const bool asTyped = platform::IsHostNameAllowed(last) && !platform::IsValid83(last);
+  const bool asTyped = IsHostNameAllowed(last) && !IsValid83(last);
   std::string listed = asTyped ? name : std::string();
   if (fm.currentPath.find(':') != std::string::npos &&
       !CheckDrive(state, fm.currentPath.substr(0, 2), WriteCheck::Run)) {
@@ -160,7 +158,7 @@ Outcome ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
     // The new directory gets the name as typed wherever the host can hold
     // it (longer names, more dots, blanks, other letters); it is then
     // listed under its alias.
-    if (asTyped) listed = parent + platform::HostNameComponent(last);
+    if (asTyped) listed = parent + HostNameComponent(last);
     state.dos.MakeDir(asTyped ? listed : name);
     if (state.dos.DosFailed()) {
       FlushAndAcknowledge(state, " CAN'T MAKE " + UpperCase(name) + " - " + "PRESS ANY KEY TO CONTINUE ");

@@ -11,14 +11,14 @@ std::string ListedFilePath(const ProgramState& state, const std::string& dir, in
 bool IsListedFile(const ProgramState& state, const std::string& path, int i) {
   const ListedFile& file = state.entryList[static_cast<std::size_t>(i)].file;
   if (!file.Listed()) return true;
-  const std::optional<platform::FileIdentity> now = FileIdentityNow(state.dos, path);
+  const std::optional<FileIdentity> now = FileIdentityNow(state.dos, path);
   return now && file.Is(*now);
 }
 
-bool IsListedFile(const ProgramState& state, const platform::HostDos::FileMove& move, int i) {
+bool IsListedFile(const ProgramState& state, const FileMove& move, int i) {
   const ListedFile& file = state.entryList[static_cast<std::size_t>(i)].file;
   if (!file.Listed()) return true;
-  const std::optional<platform::FileIdentity> now = move.SourceIdentity();
+  const std::optional<FileIdentity> now = move.SourceIdentity();
   return now && file.Is(*now);
 }
 

@@ -15,6 +15,6 @@ std::string ListedFilePath(const ProgramState& state, const std::string& dir, in
 // An entry that no listing found is taken by its name.
 bool IsListedFile(const ProgramState& state, const std::string& path, int i);
 // The same for a move whose names were located a moment ago.
-bool IsListedFile(const ProgramState& state, const platform::HostDos::FileMove& move, int i);
+bool IsListedFile(const ProgramState& state, const FileMove& move, int i);
 
 }  // namespace tolv::cmd

@@ -45,8 +45,8 @@ struct Subject {
   std::string oldField;  // its name field as listed
   std::string dosName;   // that name without blanks
   std::string full;      // the DOS name that names it by its host name
-  platform::HostDos::EntryLook looked;
-  platform::HostPath directory;  // the host directory that holds it
+  EntryLook looked;
+  HostPath directory;  // the host directory that holds it
 };
 
 // The highlighted entry when it may be renamed; otherwise how the command

@@ -5,8 +5,8 @@
 #include "console/line_editor.h"
 #include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
+#include "fs/command_interpreter.h"
 #include "fs/host_queries.h"
-#include "platform/interpreter/interpreter.h"
 #include "util/text.h"
 #include "viewer/view_file.h"
 
@@ -27,7 +27,7 @@ std::string ProgramName(const ProgramState& state, const FileManagerState& fm) {
 bool IsProgram(DosServices& dos, const std::string& name) {
   if (name.empty()) return false;
   const auto resolved = ResolveName(dos, name);
-  return resolved && resolved->exists && platform::IsProgramFile(resolved->host);
+  return resolved && resolved->exists && IsProgramFile(resolved->host);
 }
 
 Next AfterViewer(const ProgramState& state) { return state.ErrorStands() ? Next::Leave : Next::Rebuild; }

@@ -63,10 +63,10 @@ Outcome SearchCommand(ProgramState& state, FileManagerState& fm) {
   HitPage page;
   {
     // The walk asks the same drive facts in every directory.
-    const platform::HostDos::DriveFactsHold hold(state.dos.Host());
+    const DosServices::Hold hold = state.dos.HoldDriveFacts();
     // Every directory's listing is written in the same directory: it stays
     // open for the walk, its real place checked anew at every write.
-    const platform::HostDos::PlacesHold placesHold(state.dos.Host());
+    const DosServices::Hold placesHold = state.dos.HoldWritePlaces();
     SearchFiles(state, request, tally, &page);
   }
   // After a failed search, which has reported its error, the listing

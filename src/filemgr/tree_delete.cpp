@@ -19,8 +19,7 @@ std::string CantDelete(std::string_view what) {
   return " CAN'T DELETE " + std::string(what) + " - " + "PRESS ANY KEY TO CONTINUE ";
 }
 
-bool ConfirmTreeDelete(ProgramState& state, const std::string& dosPath,
-                       const platform::HostDos::TreeCount& count) {
+bool ConfirmTreeDelete(ProgramState& state, const std::string& dosPath, const TreeCount& count) {
   Console& console = state.console;
   ShowStatus(console,
              " DELETE " + dosPath + " WITH " + std::to_string(count.files) + " FILES IN " +
@@ -36,10 +35,9 @@ bool ConfirmTreeDelete(ProgramState& state, const std::string& dosPath,
 
 // The DOS path of the entry a removal stopped at: each host name below the
 // directory as its directory names it now.
-std::string StoppedAt(ProgramState& state, const platform::ResolvedName& dir,
-                      const std::vector<std::string>& below) {
+std::string StoppedAt(ProgramState& state, const ResolvedName& dir, const std::vector<std::string>& below) {
   std::string dosPath = dir.dosPath;
-  platform::HostPath host = dir.host;
+  HostPath host = dir.host;
   for (const std::string& name : below) {
     host /= name;
     auto dosName = CurrentDosName(state.dos, host);
@@ -60,7 +58,7 @@ void DeleteTree(ProgramState& state, const std::string& name) {
   }
   if (!ConfirmTreeDelete(state, resolved->dosPath, *count)) return;
   ShowStatus(state.console, " DELETING " + resolved->dosPath + " ...", state.statusRow, kProgressAttribute);
-  const platform::HostDos::TreeStop stop = RemoveDirectoryTree(state.dos, name, *count);
+  const TreeStop stop = RemoveDirectoryTree(state.dos, name, *count);
   state.ShowBanner();
   if (stop.code != DosError::None)
     FlushAndAcknowledge(state, CantDelete(StoppedAt(state, *resolved, stop.below)));

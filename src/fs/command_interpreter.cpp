@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/interpreter/interpreter.h"
+
 namespace tolv {
 
 DosError RunCommandInterpreter(platform::Interpreter& interpreter, std::string_view line,
@@ -15,6 +17,14 @@ DosError RunCommandInterpreter(platform::Interpreter& interpreter, std::string_v
   } catch (const std::bad_alloc&) {
     return DosError::OutOfMemory;
   }
+}
+
+bool IsProgramFile(const HostPath& hostFile) { return platform::IsProgramFile(hostFile); }
+
+void KeepDirListings(platform::Interpreter& interpreter, bool keep) { interpreter.KeepListings(keep); }
+
+std::optional<std::string> TakeDirListing(platform::Interpreter& interpreter) {
+  return interpreter.TakeListing();
 }
 
 }  // namespace tolv

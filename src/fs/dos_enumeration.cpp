@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fs/dos_services.h"
+#include "platform/dos/host_dos.h"
 #include "platform/dos/host_name_component.h"
 
 namespace tolv {
@@ -12,15 +13,12 @@ namespace {
 constexpr std::uint8_t kDirectoryMask = 0x13;  // directory, hidden, read-only
 constexpr std::uint8_t kFileMask = 0x27;       // archive, system, hidden, read-only
 
-bool CountsAsDirectory(const platform::DosEntry& e) {
-  return e.IsDirectory() && !e.name.empty() && e.name[0] != '.';
-}
+bool CountsAsDirectory(const DosEntry& e) { return e.IsDirectory() && !e.name.empty() && e.name[0] != '.'; }
 
 }  // namespace
 
-std::optional<std::vector<platform::DosEntry>> DosServices::Search(std::string_view spec, std::uint8_t mask,
-                                                                   bool nothingIsFailure,
-                                                                   bool directoriesOnly) {
+std::optional<std::vector<DosEntry>> DosServices::Search(std::string_view spec, std::uint8_t mask,
+                                                         bool nothingIsFailure, bool directoriesOnly) {
   if (!NameAccepted(spec)) return std::nullopt;
   auto found = directoriesOnly ? host_.FindDirectories(spec, mask) : host_.Find(spec, mask);
   if (!found) {
@@ -30,9 +28,8 @@ std::optional<std::vector<platform::DosEntry>> DosServices::Search(std::string_v
   return std::move(*found);
 }
 
-std::optional<std::vector<platform::DosEntry>> DosServices::CountedOrSearch(std::string_view spec,
-                                                                            std::uint8_t mask,
-                                                                            bool directoriesOnly) {
+std::optional<std::vector<DosEntry>> DosServices::CountedOrSearch(std::string_view spec, std::uint8_t mask,
+                                                                  bool directoriesOnly) {
   std::optional<Counted> counted = std::move(counted_);
   Clear();
   if (counted && counted->spec == spec && counted->directoriesOnly == directoriesOnly)
@@ -89,7 +86,7 @@ int DosServices::CountFiles(std::string_view spec) {
   std::size_t expected = 0;
   auto found = host_.FindEach(
       spec, kFileMask,
-      [&](const platform::DosEntry& e) {
+      [&](const DosEntry& e) {
         if (expected != 0) {
           lines.reserve(expected * kFileLineWidth);
           files.reserve(expected);

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "platform/dos/host_dos.h"
 #include "platform/dos/host_name_component.h"
 #include "util/text.h"
 

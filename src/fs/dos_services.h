@@ -5,6 +5,7 @@
 // until the next service call. Names are DOS texts (code page 437).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,9 +14,38 @@
 
 #include "fs/file_line.h"
 #include "fs/listed_file.h"
-#include "platform/dos/host_dos.h"
+#include "util/dos_error.h"
+#include "util/host_entry.h"
+#include "util/rename_outcome.h"
+#include "util/result.h"
+
+namespace tolv::platform {
+class HostDos;
+}
 
 namespace tolv {
+
+// The two names of a move of one file, located once ahead of its rename
+// (see DosServices::LocateFileMove): the host's own record of them behind
+// a small handle.
+class FileMove {
+ public:
+  FileMove();
+  ~FileMove();
+  FileMove(FileMove&&) noexcept;
+  FileMove& operator=(FileMove&&) noexcept;
+  // Both names were located, and no entry had the target's name, which
+  // is a plain name without wildcards.
+  bool TargetFree() const;
+  // Which file the source was as it was located; nothing when it was
+  // not found.
+  std::optional<FileIdentity> SourceIdentity() const;
+
+ private:
+  friend class DosServices;
+  struct Located;
+  std::unique_ptr<Located> located_;
+};
 
 // Lengths of the texts that the enumeration writes into array elements.
 inline constexpr std::size_t kDirNameWidth = 12;
@@ -71,10 +101,54 @@ class DosServices {
   // the caller's chunk size, and the data may move in larger pieces.
   void CopyFile(std::string_view source, std::string_view destination, std::string& buffer, int& copyStage);
 
-  platform::HostDos& Host() { return host_; }
-  const platform::HostDos& Host() const { return host_; }
+  // The rename a move of one file tries first, each name located once:
+  // MustCopy when the move has to copy instead (either name does not
+  // resolve, the target exists, the source is missing, a link, a
+  // directory, a system or read-only file, another file system), else
+  // Renamed or Failed with the rename's code. Neither these nor the holds
+  // touch the failure code.
+  RenameOutcome RenameFile(std::string_view fromDos, std::string_view toDos);
+  // The two names of such a move, located once ahead of it: what the look
+  // finds tells whether the target's name is free, and the rename then
+  // acts on them without locating either name again (it still never
+  // replaces a target that appeared meanwhile).
+  FileMove LocateFileMove(std::string_view fromDos, std::string_view toDos) const;
+  RenameOutcome RenameFile(FileMove& move);
+
+  // What the host keeps for one command while the hold lives, ended when
+  // it is dropped.
+  class Hold {
+   public:
+    Hold(Hold&&) noexcept;
+    Hold& operator=(Hold&&) noexcept;
+    ~Hold();
+
+   private:
+    friend class DosServices;
+    struct Held;
+    explicit Hold(std::unique_ptr<Held> held);
+    std::unique_ptr<Held> held_;
+  };
+  // For a walk over a whole tree: the facts of a drive that it asks for in
+  // every directory (ready, read-only, free bytes) are taken from the host
+  // once, each directory named by its full path is found from its parent,
+  // and the subdirectories of each directory listed are read ahead.
+  [[nodiscard]] Hold HoldDriveFacts() const;
+  // For a command that writes many files: the directories it writes are
+  // opened once and kept open, each write still made only where the
+  // directory kept open is the one its path leads to.
+  [[nodiscard]] Hold HoldWritePlaces() const;
+
+  // Visits the tree of an existing directory, each directory before the
+  // ones below it, in host order, hidden ones included; a link to a
+  // directory is not followed. The walk ends when `visit` returns false.
+  // Nothing is written anywhere. Sets no error.
+  using DirectoryVisitor = std::function<bool(const WalkedDirectory&)>;
+  Result<bool> WalkTree(std::string_view dosDir, const DirectoryVisitor& visit) const;
 
  private:
+  // The fs functions that ask the host directly (fs/host_access.h).
+  friend struct HostAccess;
   platform::HostDos& host_;
   DosError failureCode_ = DosError::None;
   // What the last count found, for the read that follows it.
@@ -84,10 +158,10 @@ class DosServices {
   struct Counted {
     std::string spec;
     bool directoriesOnly = false;
-    std::vector<platform::DosEntry> entries;  // directories
-    std::string fileLines;                    // files
-    std::vector<ListedFile> files;            // by file line
-    HostNameStore hostNames;                  // the names these keep apart
+    std::vector<DosEntry> entries;  // directories
+    std::string fileLines;          // files
+    std::vector<ListedFile> files;  // by file line
+    HostNameStore hostNames;        // the names these keep apart
   };
   std::optional<Counted> counted_;
   // A service starts with a clear failure code and ends with its code;
@@ -97,8 +171,8 @@ class DosServices {
     counted_.reset();
   }
   // The entries of the count just made of `spec`, else a search now.
-  std::optional<std::vector<platform::DosEntry>> CountedOrSearch(std::string_view spec, std::uint8_t mask,
-                                                                 bool directoriesOnly);
+  std::optional<std::vector<DosEntry>> CountedOrSearch(std::string_view spec, std::uint8_t mask,
+                                                       bool directoriesOnly);
   void Fail(DosError code) { failureCode_ = code; }
   // The name conversion of every service: 1 to `limit` characters, else 64.
   bool NameAccepted(std::string_view name, std::size_t limit = kMaxNameLength);
@@ -107,14 +181,14 @@ class DosServices {
   std::optional<char> DriveLetter(std::string_view drive) const;
   // Find for the counting and reading routines: "nothing found" is no
   // failure here, other failures are recorded.
-  std::optional<std::vector<platform::DosEntry>> Search(std::string_view spec, std::uint8_t mask,
-                                                        bool nothingIsFailure, bool directoriesOnly = false);
+  std::optional<std::vector<DosEntry>> Search(std::string_view spec, std::uint8_t mask, bool nothingIsFailure,
+                                              bool directoriesOnly = false);
 };
 
 // The 37-character file line of a directory entry: name, size, date, time,
 // am/pm flag.
-std::string FormatFileLine(const platform::DosEntry& entry);
+std::string FormatFileLine(const DosEntry& entry);
 // The same line added to the end of `out`.
-void AppendFileLine(const platform::DosEntry& entry, std::string& out);
+void AppendFileLine(const DosEntry& entry, std::string& out);
 
 }  // namespace tolv

@@ -29,7 +29,7 @@ void PutTwoDigits(char* at, int value) {
 
 }  // namespace
 
-void AppendFileLine(const platform::DosEntry& entry, std::string& out) {
+void AppendFileLine(const DosEntry& entry, std::string& out) {
   const std::size_t from = out.size();
   out.resize(from + kFileLineWidth, ' ');
   char* line = out.data() + from;
@@ -51,7 +51,7 @@ void AppendFileLine(const platform::DosEntry& entry, std::string& out) {
   line[36] = hour >= 12 ? 'p' : 'a';
 }
 
-std::string FormatFileLine(const platform::DosEntry& entry) {
+std::string FormatFileLine(const DosEntry& entry) {
   std::string line;
   AppendFileLine(entry, line);
   return line;

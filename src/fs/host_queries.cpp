@@ -1,40 +1,60 @@
 #include "fs/host_queries.h"
 
+#include "fs/host_access.h"
+#include "platform/dos/claimed_temporaries.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/host_name_component.h"
+
 namespace tolv {
 
-std::optional<platform::ResolvedName> ResolveName(const DosServices& dos, std::string_view dosName) {
-  auto resolved = dos.Host().Resolve(dosName);
+namespace {
+
+const platform::HostDos& HostOf(const DosServices& dos) { return HostAccess::Of(dos); }
+platform::HostDos& HostOf(DosServices& dos) { return HostAccess::Of(dos); }
+
+}  // namespace
+
+std::optional<ResolvedName> ResolveName(const DosServices& dos, std::string_view dosName) {
+  auto resolved = HostOf(dos).Resolve(dosName);
   if (!resolved) return std::nullopt;
-  return *resolved;
+  return std::move(*resolved);
 }
 
-std::optional<platform::FileIdentity> FileIdentityNow(const DosServices& dos, std::string_view dosName) {
-  return dos.Host().IdentityNow(dosName);
+Result<ResolvedName> ResolveOrFailure(const DosServices& dos, std::string_view dosName) {
+  return HostOf(dos).Resolve(dosName);
 }
 
-std::optional<std::string> CurrentDosName(const DosServices& dos, const platform::HostPath& hostPath) {
-  return dos.Host().DosNameOf(hostPath);
+Result<std::vector<DosEntry>> FindEntries(const DosServices& dos, std::string_view spec, std::uint8_t mask) {
+  return HostOf(dos).Find(spec, mask);
+}
+
+std::optional<FileIdentity> FileIdentityNow(const DosServices& dos, std::string_view dosName) {
+  return HostOf(dos).IdentityNow(dosName);
+}
+
+std::optional<std::string> CurrentDosName(const DosServices& dos, const HostPath& hostPath) {
+  return HostOf(dos).DosNameOf(hostPath);
 }
 
 std::optional<std::string> RealCurrentDirName(const DosServices& dos) {
-  return dos.Host().RealCurrentDirName();
+  return HostOf(dos).RealCurrentDirName();
 }
 
-platform::HostPath CurrentHostDirectory(const DosServices& dos) { return dos.Host().CurrentHostDir(); }
+HostPath CurrentHostDirectory(const DosServices& dos) { return HostOf(dos).CurrentHostDir(); }
 
 bool AccessDenied(const DosServices& dos, std::string_view dosName) {
-  auto resolved = dos.Host().Resolve(dosName);
+  auto resolved = HostOf(dos).Resolve(dosName);
   return !resolved && resolved.code() == DosError::AccessDenied;
 }
 
-bool DriveIsReady(const DosServices& dos, char letter) { return dos.Host().IsReady(letter); }
+bool DriveIsReady(const DosServices& dos, char letter) { return HostOf(dos).IsReady(letter); }
 
 bool DriveIsWriteProtected(const DosServices& dos, char letter) {
-  return dos.Host().IsWriteProtected(letter);
+  return HostOf(dos).IsWriteProtected(letter);
 }
 
 std::vector<std::string> CurrentDirectories(const DosServices& dos) {
-  const platform::HostDos& host = dos.Host();
+  const platform::HostDos& host = HostOf(dos);
   std::vector<std::string> dirs;
   for (char letter : host.MappedDrives()) {
     auto current = host.CurrentDir(letter);
@@ -43,43 +63,49 @@ std::vector<std::string> CurrentDirectories(const DosServices& dos) {
   return dirs;
 }
 
-std::optional<std::vector<platform::DosEntry>> ListResolvedDirectory(const DosServices& dos,
-                                                                     const platform::ResolvedName& dir) {
-  auto entries = dos.Host().ListDirectory(dir.host);
+std::optional<std::vector<DosEntry>> ListResolvedDirectory(const DosServices& dos, const ResolvedName& dir) {
+  auto entries = HostOf(dos).ListDirectory(dir.host);
   if (!entries) return std::nullopt;
   return std::move(*entries);
 }
 
-RenameOutcome RenameFileEntry(DosServices& dos, std::string_view fromDos, std::string_view toDos) {
-  return dos.Host().RenameFile(fromDos, toDos);
+Result<TreeCount> CountDirectoryTree(const DosServices& dos, std::string_view dosName) {
+  return HostOf(dos).CountTree(dosName);
 }
 
-platform::HostDos::FileMove LocateFileMove(const DosServices& dos, std::string_view fromDos,
-                                           std::string_view toDos) {
-  return dos.Host().LocateFileMove(fromDos, toDos);
+TreeStop RemoveDirectoryTree(DosServices& dos, std::string_view dosName, const TreeCount& counted) {
+  return HostOf(dos).RemoveTree(dosName, counted);
 }
 
-RenameOutcome RenameFileEntry(DosServices& dos, platform::HostDos::FileMove& move) {
-  return dos.Host().RenameFile(move);
+Result<EntryLook> LookAtEntry(const DosServices& dos, std::string_view dosName) {
+  return HostOf(dos).LookAtEntry(dosName);
 }
 
-Result<platform::HostDos::TreeCount> CountDirectoryTree(const DosServices& dos, std::string_view dosName) {
-  return dos.Host().CountTree(dosName);
-}
-
-platform::HostDos::TreeStop RemoveDirectoryTree(DosServices& dos, std::string_view dosName,
-                                                const platform::HostDos::TreeCount& counted) {
-  return dos.Host().RemoveTree(dosName, counted);
-}
-
-Result<platform::HostDos::EntryLook> LookAtEntry(const DosServices& dos, std::string_view dosName) {
-  return dos.Host().LookAtEntry(dosName);
-}
-
-DosError RenameEntry(DosServices& dos, std::string_view dosName, const platform::HostDos::EntryLook& looked,
+DosError RenameEntry(DosServices& dos, std::string_view dosName, const EntryLook& looked,
                      std::string_view newHostName) {
-  auto renamed = dos.Host().RenameEntry(dosName, looked, newHostName);
+  auto renamed = HostOf(dos).RenameEntry(dosName, looked, newHostName);
   return renamed ? DosError::None : renamed.code();
 }
+
+std::optional<std::string> ReadWalkedFile(const WalkedDirectory& dir, const std::string& hostName,
+                                          std::size_t limit) {
+  return platform::HostDos::ReadWalkedFile(dir, hostName, limit);
+}
+
+void ClaimTemporary(const DosServices& dos, const std::string& hostPath) {
+  platform::ClaimTemporary(HostOf(dos).Places(), hostPath);
+}
+
+void SweepClaimedIn(const DosServices& dos, const std::string& hostDir) {
+  platform::SweepClaimedIn(HostOf(dos).Places(), hostDir);
+}
+
+void ReleaseTemporary(const std::string& hostPath) { platform::ReleaseTemporary(hostPath); }
+
+std::string HostNameComponent(std::string_view hostName) { return platform::HostNameComponent(hostName); }
+
+bool IsHostNameAllowed(std::string_view hostName) { return platform::IsHostNameAllowed(hostName); }
+
+bool IsValid83(std::string_view name) { return platform::IsValid83(name); }
 
 }  // namespace tolv

@@ -34,11 +34,11 @@ std::string_view HostNameStore::At(std::uint32_t start) const {
   return std::string_view(bytes_.c_str() + start);
 }
 
-bool ListedFile::Is(const platform::FileIdentity& identity) const {
+bool ListedFile::Is(const FileIdentity& identity) const {
   return Listed() && identity.inode == inode && FoldDevice(identity.device) == device;
 }
 
-ListedFile ListFile(const platform::DosEntry& entry, HostNameStore& store) {
+ListedFile ListFile(const DosEntry& entry, HostNameStore& store) {
   ListedFile file;
   file.inode = entry.identity.inode;
   file.size = entry.size;

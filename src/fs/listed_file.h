@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/host_dos.h"
+#include "util/host_entry.h"
 
 namespace tolv {
 
@@ -39,12 +39,12 @@ struct ListedFile {
 
   bool Listed() const { return hostName != kNotListed; }
   // Whether the file of `identity` is this one.
-  bool Is(const platform::FileIdentity& identity) const;
+  bool Is(const FileIdentity& identity) const;
 };
 
 // The listed file of a directory entry, its host name kept in `store` where
 // it must be.
-ListedFile ListFile(const platform::DosEntry& entry, HostNameStore& store);
+ListedFile ListFile(const DosEntry& entry, HostNameStore& store);
 // Its host name, given the DOS name it was listed with (any case, blanks
 // after it allowed); the DOS name, trimmed, for a file that was not listed.
 std::string HostNameOf(const ListedFile& file, std::string_view dosName, const HostNameStore& store);

@@ -1,6 +1,6 @@
 #include "program/entry_list.h"
 
-#include "platform/dos/host_name_component.h"
+#include "fs/host_queries.h"
 
 namespace tolv {
 
@@ -18,7 +18,7 @@ std::string EntryList::HostName(std::size_t i) const {
 std::string EntryList::CommandName(std::size_t i) const {
   const EntryLine& line = (*this)[i];
   if (!line.file.Listed()) return HostName(i);
-  return platform::HostNameComponent(HostName(i));
+  return HostNameComponent(HostName(i));
 }
 
 bool EntryList::HasAlias(std::size_t i) const {

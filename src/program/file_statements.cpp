@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "fs/host_queries.h"
 #include "util/activity.h"
 
 namespace tolv {
@@ -60,16 +61,17 @@ bool ProgramFile::AtEnd() { return mode_ != FileMode::Input || Fill() == Fetch::
 
 Result<ProgramFile> OpenFile(ProgramState& state, std::string_view dosName, FileMode mode, bool followLink) {
   if (dosName.empty()) return Failure{DosError::BadFileName};
-  auto& host = state.dos.Host();
-  auto resolved = host.Resolve(dosName);
+  DosServices& dos = state.dos;
+  auto resolved = ResolveOrFailure(dos, dosName);
   if (!resolved) return Failure{StatementErrorFor(resolved.code())};
-  if (!host.IsReady(resolved->drive)) return Failure{DosError::DriveNotReady};
-  if (mode != FileMode::Input && host.IsWriteProtected(resolved->drive))
+  if (!DriveIsReady(dos, resolved->drive)) return Failure{DosError::DriveNotReady};
+  if (mode != FileMode::Input && DriveIsWriteProtected(dos, resolved->drive))
     return Failure{DosError::WriteProtected};
-  Result<platform::HostFile> opened =
-      mode == FileMode::Input    ? platform::HostFile::OpenRead(resolved->host, followLink)
-      : mode == FileMode::Output ? platform::HostFile::OpenReplace(resolved->host, host.Places())
-                                 : platform::HostFile::OpenAppend(resolved->host, host.Places());
+  Result<OpenedFile> opened = OpenResolvedFile(dos, resolved->host,
+                                               mode == FileMode::Input    ? OpenedFile::Use::Read
+                                               : mode == FileMode::Output ? OpenedFile::Use::Replace
+                                                                          : OpenedFile::Use::Append,
+                                               followLink);
   if (!opened) return Failure{opened.code()};
   ProgramFile file;
   file.host_ = std::move(*opened);
@@ -78,25 +80,25 @@ Result<ProgramFile> OpenFile(ProgramState& state, std::string_view dosName, File
   return file;
 }
 
-std::optional<platform::HostPath> HostPathOf(DosServices& dos, std::string_view dosName) {
+std::optional<HostPath> HostPathOf(DosServices& dos, std::string_view dosName) {
   if (dosName.empty()) return std::nullopt;
-  auto resolved = dos.Host().Resolve(dosName);
+  auto resolved = ResolveName(dos, dosName);
   if (!resolved) return std::nullopt;
   return resolved->host;
 }
 
-std::unique_ptr<platform::DirectoryLock> LockPlace(const std::optional<platform::HostPath>& place) {
+std::unique_ptr<LockedDirectory> LockPlace(const std::optional<HostPath>& place) {
   if (!place) return nullptr;
-  return std::make_unique<platform::DirectoryLock>(*place);
+  return std::make_unique<LockedDirectory>(*place);
 }
 
-std::unique_ptr<platform::DirectoryLock> LockDirectoryOf(DosServices& dos, std::string_view dosName) {
-  const std::optional<platform::HostPath> path = HostPathOf(dos, dosName);
+std::unique_ptr<LockedDirectory> LockDirectoryOf(DosServices& dos, std::string_view dosName) {
+  const std::optional<HostPath> path = HostPathOf(dos, dosName);
   return path ? LockPlace(path->parent_path()) : nullptr;
 }
 
 Result<ProgramFile> OpenOwnFileToRead(const std::string& hostPath) {
-  Result<platform::HostFile> opened = platform::HostFile::OpenRead(hostPath, /*followLink=*/false);
+  Result<OpenedFile> opened = OpenHostFileToRead(hostPath, /*followLink=*/false);
   if (!opened) return Failure{StatementErrorFor(opened.code())};
   ProgramFile file;
   file.host_ = std::move(*opened);
@@ -105,17 +107,16 @@ Result<ProgramFile> OpenOwnFileToRead(const std::string& hostPath) {
   return file;
 }
 
-Result<platform::TextSource> OpenTextSource(ProgramState& state, std::string_view dosName) {
-  auto& host = state.dos.Host();
+Result<TextFile> OpenTextSource(ProgramState& state, std::string_view dosName) {
   DosError failure = DosError::BadFileName;
   if (!dosName.empty()) {
-    auto resolved = host.Resolve(dosName);
+    auto resolved = ResolveOrFailure(state.dos, dosName);
     if (!resolved) {
       failure = StatementErrorFor(resolved.code());
-    } else if (!host.IsReady(resolved->drive)) {
+    } else if (!DriveIsReady(state.dos, resolved->drive)) {
       failure = DosError::DriveNotReady;
     } else {
-      auto opened = platform::TextSource::Open(resolved->host);
+      auto opened = OpenTextFile(resolved->host);
       if (opened) return std::move(*opened);
       failure = opened.code();
     }
@@ -192,22 +193,21 @@ Status CloseFile(ProgramState& state, ProgramFile& file) {
 }
 
 Status KillFiles(ProgramState& state, std::string_view pattern) {
-  auto& host = state.dos.Host();
   // The directory part of the pattern, to find the host directory of the
   // entries the search returns.
   std::size_t cut = pattern.find_last_of("\\:");
   std::string dirPart =
       cut == std::string_view::npos ? std::string() : std::string(pattern.substr(0, cut + 1));
-  auto dir = host.Resolve(dirPart + ".");
+  auto dir = ResolveOrFailure(state.dos, dirPart + ".");
   if (!dir) return Failure{StatementErrorFor(dir.code())};
-  auto found = host.Find(pattern, platform::attr::ReadOnly | platform::attr::Archive);
+  auto found = FindEntries(state.dos, pattern, attr::ReadOnly | attr::Archive);
   if (!found || found->empty())
     return Failure{found ? DosError::FileNotFound : StatementErrorFor(found.code())};
-  if (host.IsWriteProtected(dir->drive)) return Failure{DosError::WriteProtected};
+  if (DriveIsWriteProtected(state.dos, dir->drive)) return Failure{DosError::WriteProtected};
   for (const auto& entry : *found) {
     if (entry.IsDirectory()) continue;
-    if (entry.attributes & platform::attr::ReadOnly) return Failure{DosError::AccessDenied};
-    auto removed = platform::RemoveHostFile(dir->host / entry.hostName, host.Places());
+    if (entry.attributes & attr::ReadOnly) return Failure{DosError::AccessDenied};
+    auto removed = RemoveFileAt(state.dos, dir->host / entry.hostName);
     state.platform.activity.Note();
     if (!removed) return Failure{removed.code()};
   }

@@ -15,10 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/directory_lock.h"
-#include "platform/dos/host_dos.h"
-#include "platform/dos/host_file.h"
-#include "platform/dos/text_source.h"
+#include "fs/host_files.h"
 #include "program/program_state.h"
 #include "util/result.h"
 
@@ -39,7 +36,7 @@ class ProgramFile {
 
   bool IsOpen() const { return host_.IsOpen(); }
   // Whether the file open here is still the one at the host path `path`.
-  bool IsAt(const platform::HostPath& path) const { return host_.IsAt(path); }
+  bool IsAt(const HostPath& path) const { return host_.IsAt(path); }
   FileMode Mode() const { return mode_; }
   // Input: true when no more data can be read (a read error is not the end:
   // the next read reports it).
@@ -55,7 +52,7 @@ class ProgramFile {
   friend Status WriteText(ProgramState&, ProgramFile&, std::string_view, bool);
   friend Status CloseFile(ProgramState&, ProgramFile&);
   enum class Fetch { Data, End, Error };
-  platform::HostFile host_;
+  OpenedFile host_;
   FileMode mode_ = FileMode::Input;
   // What was read and not yet taken: buffer_[pos_, size_). The buffer is
   // made at the first read and kept.
@@ -78,8 +75,8 @@ class ProgramFile {
 Result<ProgramFile> OpenFile(ProgramState& state, std::string_view dosName, FileMode mode,
                              bool followLink = true);
 // Opens a file by its DOS name for the viewer, without waiting for a pipe
-// or a device (see TextSource).
-Result<platform::TextSource> OpenTextSource(ProgramState& state, std::string_view dosName);
+// or a device (see TextFile).
+Result<TextFile> OpenTextSource(ProgramState& state, std::string_view dosName);
 // Opens a file the program made itself for reading, by the host path its
 // name stood for when it was claimed (see OwnTemporaries), never through a
 // symbolic link.
@@ -100,13 +97,13 @@ Status CloseFile(ProgramState& state, ProgramFile& file);
 // The lock of the directory that holds the file `dosName`, for as long as
 // the result lives: the program's copies take turns at reading, merging
 // and rewriting a directory log. Nothing for a name that does not resolve.
-std::unique_ptr<platform::DirectoryLock> LockDirectoryOf(DosServices& dos, std::string_view dosName);
+std::unique_ptr<LockedDirectory> LockDirectoryOf(DosServices& dos, std::string_view dosName);
 // The host path of the file `dosName` (which need not exist yet), found once
 // for a command that comes back to it again and again; nothing when the
 // name cannot be resolved. Its directory is the one LockDirectoryOf locks.
-std::optional<platform::HostPath> HostPathOf(DosServices& dos, std::string_view dosName);
+std::optional<HostPath> HostPathOf(DosServices& dos, std::string_view dosName);
 // The lock on that directory.
-std::unique_ptr<platform::DirectoryLock> LockPlace(const std::optional<platform::HostPath>& place);
+std::unique_ptr<LockedDirectory> LockPlace(const std::optional<HostPath>& place);
 // Deletes every file matching the DOS pattern; none matching fails with
 // error 53. The first file that cannot be deleted ends it.
 Status KillFiles(ProgramState& state, std::string_view pattern);

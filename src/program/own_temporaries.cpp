@@ -1,7 +1,6 @@
 #include "program/own_temporaries.h"
 
 #include "fs/host_queries.h"
-#include "platform/dos/claimed_temporaries.h"
 
 namespace tolv {
 
@@ -25,7 +24,7 @@ std::optional<OwnTemporaries::Claimed> OwnTemporaries::Claim(
     std::string key = resolved->host.lexically_normal().native();
     // What a killed run of the program left there goes first.
     if (resolved->exists && !paths_.contains(key)) {
-      platform::SweepClaimedIn(dos.Host().Places(), resolved->host.lexically_normal().parent_path().native());
+      SweepClaimedIn(dos, resolved->host.lexically_normal().parent_path().native());
       resolved = ResolveName(dos, name);
       if (!resolved) continue;
     }
@@ -35,7 +34,7 @@ std::optional<OwnTemporaries::Claimed> OwnTemporaries::Claim(
     paths_.insert(key);
     // Removed by a signal that ends the program, or recognised by a later
     // run after a kill (see claimed_temporaries.h).
-    platform::ClaimTemporary(dos.Host().Places(), key);
+    ClaimTemporary(dos, key);
     return Claimed{std::move(name), std::move(key)};
   }
   return std::nullopt;
@@ -55,7 +54,7 @@ DosError OwnTemporaries::Remove(DosServices& dos, std::string_view dosName) {
     code = dos.DosErrorCode();
   }
   // Gone: its record goes too. One that could not be removed stays claimed.
-  if (code == DosError::None) platform::ReleaseTemporary(*key);
+  if (code == DosError::None) ReleaseTemporary(*key);
   return code;
 }
 

@@ -10,13 +10,16 @@
 #include "console/console.h"
 #include "console/status_line.h"
 #include "fs/dos_services.h"
-#include "platform/interpreter/interpreter.h"
 #include "platform/lpt/printer.h"
 #include "program/colour_scheme.h"
 #include "program/entry_list.h"
 #include "program/own_temporaries.h"
 #include "util/activity.h"
 #include "util/result.h"
+
+namespace tolv::platform {
+class Interpreter;
+}
 
 namespace tolv {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fs/host_queries.h"
 #include "model/directory_log.h"
 #include "model/log_line_fields.h"
 #include "search/search_screen.h"
@@ -34,12 +35,12 @@ class DescriptionWalk {
         foundCount_(tally.foundCount),
         page_(page) {}
 
-  bool Visit(const platform::HostDos::WalkedDirectory& dir) {
+  bool Visit(const WalkedDirectory& dir) {
     ShowSearchHeading(state_.console, dir.dosPath);
     const std::string logName = OwnLogName(dir.dosPath);
     for (const auto& [hostName, dosName] : dir.files) {
       if (!EqualsFolded(dosName, logName)) continue;
-      if (auto log = platform::HostDos::ReadWalkedFile(dir, hostName, kLogLimit)) Search(dir.dosPath, *log);
+      if (auto log = ReadWalkedFile(dir, hostName, kLogLimit)) Search(dir.dosPath, *log);
       break;
     }
     return !page_.Chosen() && state_.console.KeyWaiting() != key::Esc;
@@ -116,8 +117,7 @@ std::string DescriptionResultLine(std::string_view directory, std::string_view n
 bool FindDescriptions(ProgramState& state, const std::string& startDir, std::string_view text,
                       SearchTally& tally, HitPage& page) {
   DescriptionWalk walk(state, text, tally, page);
-  auto walked = state.dos.Host().WalkTree(
-      startDir, [&walk](const platform::HostDos::WalkedDirectory& dir) { return walk.Visit(dir); });
+  auto walked = state.dos.WalkTree(startDir, [&walk](const WalkedDirectory& dir) { return walk.Visit(dir); });
   return walked.ok();
 }
 

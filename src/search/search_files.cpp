@@ -189,9 +189,9 @@ struct CapturedListing {
 class ListingsKept {
  public:
   explicit ListingsKept(platform::Interpreter& interpreter) : interpreter_(interpreter) {
-    interpreter_.KeepListings(true);
+    KeepDirListings(interpreter_, true);
   }
-  ~ListingsKept() { interpreter_.KeepListings(false); }
+  ~ListingsKept() { KeepDirListings(interpreter_, false); }
   ListingsKept(const ListingsKept&) = delete;
   ListingsKept& operator=(const ListingsKept&) = delete;
 
@@ -251,7 +251,7 @@ void SearchLevel(Walk& walk, const std::string& startDir, int depth) {
   // DIR of another interpreter, a write that failed), the captured listing
   // is read from the file claimed for it, never through a symbolic link.
   CapturedListing listing;
-  listing.text = state.platform.interpreter.TakeListing();
+  listing.text = TakeDirListing(state.platform.interpreter);
   if (listing.text) {
     listing.rest = *listing.text;
     WalkListing(walk, startDir, depth, listing);

@@ -9,10 +9,10 @@
 namespace tolv {
 
 LoadResult LoadTextLines(ProgramState& state, Viewer& viewer) {
-  Result<platform::TextSource> opened =
+  Result<TextFile> opened =
       OpenTextSource(state, viewer.openName.empty() ? viewer.fileName : viewer.openName);
   if (!state.Trap(opened)) return LoadResult::Failed;
-  auto source = std::make_shared<platform::TextSource>(std::move(*opened));
+  auto source = std::make_shared<TextFile>(std::move(*opened));
   const std::int64_t size = source->Size();
   viewer.cut = source->Cut();
   viewer.shownBytes = size;

@@ -8,14 +8,14 @@ namespace {
 
 TEST(FileLine, LayoutOf37Positions) {
   auto entry = [](std::string name, std::uint64_t size, int y, int mo, int d, int h, int mi) {
-    platform::DosEntry e;
+    DosEntry e;
     e.name = std::move(name);
     e.size = size;
     e.year = y, e.month = mo, e.day = d, e.hour = h, e.minute = mi;
     return e;
   };
   struct Case {
-    platform::DosEntry e;
+    DosEntry e;
     const char* line;
   } cases[] = {
       {entry("NOTES", 0, 2000, 1, 1, 0, 0), "NOTES               0 01-01-00 12:00a"},

@@ -1,16 +1,14 @@
 #pragma once
-// Which directory a path led to when it was looked at: its device and
-// inode, which stay with the directory wherever it is moved.
+// The identity of a directory as the host's stat reports it (DirIdentity
+// itself is a plain value in util/host_entry.h).
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "util/host_entry.h"
+
 namespace tolv::platform {
 
-struct DirIdentity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  bool operator==(const DirIdentity&) const = default;
-};
+using ::tolv::DirIdentity;
 
 inline DirIdentity IdentityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 

@@ -16,12 +16,23 @@
 #include <vector>
 
 #include "platform/dos/dir_identity.h"
+#include "util/host_entry.h"
 #include "util/rename_outcome.h"
 #include "util/result.h"
 
 namespace tolv::platform {
 
-using HostPath = std::filesystem::path;
+// The plain values the layers above share with this one (util/host_entry.h).
+using ::tolv::DirIdentity;
+using ::tolv::DosEntry;
+using ::tolv::EntryLook;
+using ::tolv::FileIdentity;
+using ::tolv::HostPath;
+using ::tolv::ResolvedName;
+using ::tolv::TreeCount;
+using ::tolv::TreeStop;
+using ::tolv::WalkedDirectory;
+namespace attr = ::tolv::attr;
 
 struct DriveMapping {
   char letter = 'C';  // upper case
@@ -49,32 +60,6 @@ std::vector<DriveMapping> ParseDrives(std::string_view spec);
 // tell the path at all: the start then falls back as ever).
 std::optional<std::string> WorkingDirectoryRefusal();
 
-// DOS attribute bits.
-namespace attr {
-inline constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Directory = 0x10, Archive = 0x20;
-}
-
-// Which file a directory entry is: its device and inode, of the entry
-// itself (a link's own, not its target's). Equal identities are the very
-// same file, whatever it is called now.
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
-
-// One entry of a host directory as DOS reports it.
-struct DosEntry {
-  std::string name;      // 8.3 name or alias, upper case: "README.TXT", "DOCUME~1"
-  std::string hostName;  // the host's own name (bytes)
-  FileIdentity identity;
-  std::uint8_t attributes = 0;
-  std::uint64_t size = 0;
-  int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;  // clamped to 1980-2107
-  bool symlink = false;                                                   // the host entry is a symbolic link
-  bool IsDirectory() const { return attributes & attr::Directory; }
-};
-
 // Where failure codes are used: the file services, or the program's own file
 // statements (which number a few errors differently, e.g. too many files 67).
 enum class ErrorContext { FileService, FileStatement };
@@ -85,23 +70,6 @@ DosError FailureCodeForErrno(int err, bool pathComponent, ErrorContext context);
 // what is there under the name: nothing (the directory can take no more
 // entries, 67), a read-only file (87), anything else (75).
 DosError RefineCreateError(const HostPath& name);
-
-// A DOS name resolved onto the host.
-struct ResolvedName {
-  char drive = 'C';
-  HostPath host;                // full host path; the last component may not exist
-  bool exists = false;          // the last component exists
-  std::string dosPath;          // normalised absolute DOS form, upper case: "C:\DOS\README.TXT"
-  std::uint8_t attributes = 0;  // of the existing entry (0 when it does not exist)
-  bool symlink = false;         // the existing entry is a symbolic link, or a directory mounted on
-  // Where the resolve looked at them: the existing directory itself (not a
-  // link), the directory that holds the last component, and the drive
-  // root the walk started from.
-  std::optional<DirIdentity> dirIdentity;
-  std::optional<DirIdentity> parentIdentity;
-  std::optional<DirIdentity> rootIdentity;
-  bool IsDirectory() const { return exists && (attributes & attr::Directory); }
-};
 
 // The times of last change of a directory ("." in its listing) and of its
 // parent (".."): nothing for one that cannot be looked at.
@@ -122,6 +90,12 @@ class WritePlaces;
 
 class HostDos {
  public:
+  // What a tree delete, a rename and a tree walk hand back.
+  using TreeCount = ::tolv::TreeCount;
+  using TreeStop = ::tolv::TreeStop;
+  using EntryLook = ::tolv::EntryLook;
+  using WalkedDirectory = ::tolv::WalkedDirectory;
+
   explicit HostDos(std::vector<DriveMapping> drives);
   ~HostDos();
   HostDos(HostDos&&) noexcept;
@@ -216,20 +190,6 @@ class HostDos {
   // existing file of the probe's name.
   Result<bool> WriteTest(char letter, std::string_view probeName);
 
-  // A directory tree as a tree delete finds it: what it holds, and which
-  // directory it was.
-  struct TreeCount {
-    std::uint64_t files = 0;        // every entry that is no directory (files, links, devices)
-    std::uint64_t directories = 0;  // the directory itself and every one below it
-    DirIdentity identity;           // of the directory itself
-  };
-  // Where a tree delete stopped: the failure code and the host names of the
-  // entry that could not go, below the tree's directory (none: the
-  // directory itself).
-  struct TreeStop {
-    DosError code = DosError::None;
-    std::vector<std::string> below;
-  };
   // Counts the tree of an existing directory (no link, no drive root, no
   // directory in use as a drive's current directory or root: 75 otherwise),
   // never following a link and never leaving its file system.
@@ -242,13 +202,6 @@ class HostDos {
   // where its real place may not be written.
   TreeStop RemoveTree(std::string_view dosName, const TreeCount& counted);
 
-  // An existing entry as a command that acts on it found it: its host name
-  // and its identity.
-  struct EntryLook {
-    std::string hostName;
-    DirIdentity identity;
-    bool directory = false;
-  };
   Result<EntryLook> LookAtEntry(std::string_view dosName) const;
   // Gives the entry looked at, in the directory of `dosName`, the host name
   // `newHostName`. The entry is the one of the host name looked at,
@@ -260,14 +213,6 @@ class HostDos {
   // that holds "/" or a control character, or that the host cannot hold.
   Result<bool> RenameEntry(std::string_view dosName, const EntryLook& looked, std::string_view newHostName);
 
-  // One directory of a walk over a tree, while it is visited.
-  struct WalkedDirectory {
-    std::string dosPath;  // "C:\PHOTOS\2024\" (a root "C:\")
-    std::string hostPath;
-    int fd = -1;  // the directory, open while it is visited
-    // Its regular files (no links): host name and DOS name.
-    std::vector<std::pair<std::string, std::string>> files;
-  };
   using DirectoryVisitor = std::function<bool(const WalkedDirectory&)>;
   // Visits the tree of an existing directory, each directory before the
   // ones below it, in host order, hidden ones included; a link to a
