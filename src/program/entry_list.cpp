@@ -19,6 +19,28 @@ EntryLine::EntryLine(const EntryLine& other)
       headSize_(other.headSize_),
       tailKind_(other.tailKind_) {}
 
+EntryLine::EntryLine(EntryLine&& other) noexcept
+    : file(other.file),
+      tail_(std::move(other.tail_)),
+      head_(other.head_),
+      headSize_(other.headSize_),
+      tailKind_(other.tailKind_) {
+  other.headSize_ = 0;
+  other.tailKind_ = Tail::None;
+}
+
+EntryLine& EntryLine::operator=(EntryLine&& other) noexcept {
+  if (this == &other) return *this;
+  file = other.file;
+  tail_ = std::move(other.tail_);
+  head_ = other.head_;
+  headSize_ = other.headSize_;
+  tailKind_ = other.tailKind_;
+  other.headSize_ = 0;
+  other.tailKind_ = Tail::None;
+  return *this;
+}
+
 EntryLine& EntryLine::operator=(const EntryLine& other) {
   if (this != &other) *this = EntryLine(other);
   return *this;

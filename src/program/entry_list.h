@@ -35,9 +35,10 @@ class EntryLine {
   EntryLine(const char* text) : EntryLine(std::string_view(text)) {}
   EntryLine(std::size_t count, char c) { resize(count, c); }
   EntryLine(const EntryLine& other);
-  EntryLine(EntryLine&& other) noexcept = default;
+  // A line moved from is empty.
+  EntryLine(EntryLine&& other) noexcept;
   EntryLine& operator=(const EntryLine& other);
-  EntryLine& operator=(EntryLine&& other) noexcept = default;
+  EntryLine& operator=(EntryLine&& other) noexcept;
   ~EntryLine() = default;
   // A new text keeps the file: the line of the same entry, written anew.
   EntryLine& operator=(std::string_view text) {
