@@ -299,13 +299,16 @@ void HostListing::EachEntry(const std::vector<std::size_t>& which,
   constexpr std::size_t kParallelFrom = 4096;
   // The entries are looked at part by part, and each part handed on before
   // the next is looked at: a large directory's facts are never all held
-  // beside what the taker makes of them.
+  // beside what the taker makes of them. The first part is half of them,
+  // so that the aliases, made meanwhile, take no time of their own; its
+  // facts go while what the taker made of them is still small.
   constexpr std::size_t kPart = 16384;
   const bool many = which.size() >= kParallelFrom;
   const std::span<const std::size_t> all(which);
   DosEntry e;
-  for (std::size_t from = 0; from < all.size(); from += kPart) {
-    const std::span<const std::size_t> part = all.subspan(from, std::min(kPart, all.size() - from));
+  for (std::size_t from = 0, size = std::max(kPart, all.size() / 2); from < all.size();
+       from += size, size = kPart) {
+    const std::span<const std::size_t> part = all.subspan(from, std::min(size, all.size() - from));
     const std::vector<Facts> facts = LookAll(part, many);
     // The vanished ones are left out; the others keep their order.
     for (std::size_t k = 0; k < part.size(); ++k) {
