@@ -7,7 +7,7 @@
 
 namespace tolv {
 
-Next StepColours(ProgramState& state, FileManagerState& fm, bool foreground) {
+Outcome StepColours(ProgramState& state, FileManagerState& fm, bool foreground) {
   // The log of a drive that cannot be written could not keep the colours.
   if (!state.diskWritable) return Refuse(state, fm);
   const int kind = foreground ? 1 : 0;
@@ -25,8 +25,7 @@ Next StepColours(ProgramState& state, FileManagerState& fm, bool foreground) {
   SaveColours(state);
   if (state.errorCode != 0) return Next::Leave;
   ShowHeader(state, fm);
-  fm.listMode = Redraw::Full;
-  return Next::Continue;
+  return Outcome::Full();
 }
 
 }  // namespace tolv

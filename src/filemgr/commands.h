@@ -7,22 +7,22 @@
 namespace tolv {
 
 // Directories and drives.
-Next EnterEntry(ProgramState& state, FileManagerState& fm);          // ENTER on "..", a dir, a drive
-Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm);     // F2
-Next RemoveDirectory(ProgramState& state, FileManagerState& fm);     // ALT-F4
-Next RenameEntryCommand(ProgramState& state, FileManagerState& fm);  // SHIFT-F4
+Outcome EnterEntry(ProgramState& state, FileManagerState& fm);          // ENTER on "..", a dir, a drive
+Outcome ChangeOrMakeDir(ProgramState& state, FileManagerState& fm);     // F2
+Outcome RemoveDirectory(ProgramState& state, FileManagerState& fm);     // ALT-F4
+Outcome RenameEntryCommand(ProgramState& state, FileManagerState& fm);  // SHIFT-F4
 // Marked files.
-Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move);  // F3, F4
-Next DeleteMarked(ProgramState& state, FileManagerState& fm);           // CTRL-F4
+Outcome CopyOrMove(ProgramState& state, FileManagerState& fm, bool move);  // F3, F4
+Outcome DeleteMarked(ProgramState& state, FileManagerState& fm);           // CTRL-F4
 // Files and the log.
-Next RunOrView(ProgramState& state, FileManagerState& fm);  // ENTER on a file
-Next EditLog(ProgramState& state, FileManagerState& fm);    // F9
+Outcome RunOrView(ProgramState& state, FileManagerState& fm);  // ENTER on a file
+Outcome EditLog(ProgramState& state, FileManagerState& fm);    // F9
 // Tree and search.
-Next ShowTree(ProgramState& state, FileManagerState& fm);                // F12
-Next SearchCommand(ProgramState& state, FileManagerState& fm);           // F5
-Next FindDescriptionCommand(ProgramState& state, FileManagerState& fm);  // SHIFT-F5
+Outcome ShowTree(ProgramState& state, FileManagerState& fm);                // F12
+Outcome SearchCommand(ProgramState& state, FileManagerState& fm);           // F5
+Outcome FindDescriptionCommand(ProgramState& state, FileManagerState& fm);  // SHIFT-F5
 // Colours.
-Next StepColours(ProgramState& state, FileManagerState& fm, bool foreground);  // F10, F11
+Outcome StepColours(ProgramState& state, FileManagerState& fm, bool foreground);  // F10, F11
 
 // Shared steps of the list screen.
 // Title frame, row 24 with the free bytes, the banner.
@@ -30,7 +30,7 @@ void ShowHeader(ProgramState& state, FileManagerState& fm);
 // The same with the free bytes it showed last (a redraw at a new height).
 void ShowHeaderAgain(ProgramState& state, FileManagerState& fm);
 // Tone and the reload step (the writing command is refused).
-Next Refuse(ProgramState& state, FileManagerState& fm);
+Outcome Refuse(ProgramState& state, FileManagerState& fm);
 // The function box (drawn when `shown` is non-zero).
 // With `added`, the box of the keys added since is drawn right below it.
 void ShowFunctionBox(ProgramState& state, int& row, int& column, bool shown, bool added = false);

@@ -69,12 +69,16 @@ class TargetLog {
     if (!known_) {
       inVersionControl_ = state_.dos.InVersionControl(path_);
       hostPath_ = HostPathOf(state_.dos, path_);
+      if (hostPath_) lockDir_.emplace(hostPath_->parent_path());
       known_ = true;
     }
     if (inVersionControl_) return true;
     const int earlier = state_.errorCode;
     state_.errorCode = 0;
-    const auto lock = hostPath_ ? LockPlace(hostPath_->parent_path()) : nullptr;
+    // The log's directory stays open from one line to the next; each line
+    // takes and lets go of its lock.
+    std::optional<platform::DirectoryLock> lock;
+    if (lockDir_) lock.emplace(*lockDir_);
     // A log replaced or removed since the last line is let go (what was
     // written to it is on the disk already; closing it can fail nothing).
     if (log_.IsOpen() && !(hostPath_ && log_.IsAt(*hostPath_))) {
@@ -82,6 +86,13 @@ class TargetLog {
       state_.errorCode = 0;
     }
     if (!log_.IsOpen()) {
+      // The log is opened where it is now: under the lock of the directory
+      // at its place now, which may have been put in the old one's place.
+      if (lock && lock->OpenedBefore()) {
+        lock.reset();
+        lockDir_->Reopen();
+        lock.emplace(*lockDir_);
+      }
       // A new log is made whole at once (its colour line), then appended to
       // like an old one: lines written into a new file would only appear
       // when it is closed.
@@ -154,6 +165,7 @@ class TargetLog {
   bool known_ = false;
   bool inVersionControl_ = false;
   std::optional<platform::HostPath> hostPath_;
+  std::optional<platform::KeptDirectory> lockDir_;
   ProgramFile log_;
 };
 
@@ -280,8 +292,7 @@ bool TransferMarkedFiles(ProgramState& state, FileManagerState& fm, bool move, c
 
 }  // namespace
 
-Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
-  fm.listWindow.functionBoxShown = false;
+Outcome CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
   if (fm.markedSize == 0) {
     state.Acknowledge(kNoFilesMarked);
     return Next::Continue;
@@ -306,12 +317,8 @@ Next CopyOrMove(ProgramState& state, FileManagerState& fm, bool move) {
   state.ShowBanner();
   fm.currentPath = FullListingPath(fm.currentPath);
   DrawListTitle(state, fm.currentPath);
-  fm.listMode = Redraw::Full;
-  if (move) {
-    fm.reloadList = true;
-    fm.sortRequest = fm.lastSort;
-  }
-  return Next::Continue;
+  // A move takes files out of the list; a copy leaves it as it was.
+  return move ? Outcome::Reloaded(fm.lastSort) : Outcome::Full();
 }
 
 }  // namespace tolv

@@ -11,8 +11,7 @@ namespace tolv {
 
 using namespace cmd;
 
-Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
+Outcome DeleteMarked(ProgramState& state, FileManagerState& fm) {
   if (!state.diskWritable) return Refuse(state, fm);
   if (fm.markedSize == 0) {
     state.Acknowledge(" NO FILES MARKED - PRESS ANY KEY TO CONTINUE ");
@@ -53,11 +52,8 @@ Next DeleteMarked(ProgramState& state, FileManagerState& fm) {
   state.console.MoveCursor({.visible = false});
   fm.currentPath = FullListingPath(fm.currentPath);
   DrawListTitle(state, fm.currentPath);
-  fm.listMode = Redraw::Full;
   fm.currentEntry = 1;
-  fm.reloadList = true;
-  fm.sortRequest = fm.lastSort;
-  return Next::Continue;
+  return Outcome::Reloaded(fm.lastSort);
 }
 
 }  // namespace tolv

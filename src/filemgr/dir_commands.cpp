@@ -22,11 +22,9 @@ using namespace cmd;
 namespace {
 
 // The end of a command that changed the directory or the listed path.
-void AskReload(FileManagerState& fm) {
+Outcome AskReload(FileManagerState& fm) {
   fm.markedSize = 0;
-  fm.listMode = Redraw::Full;
-  fm.reloadList = true;
-  fm.sortRequest = fm.lastSort;
+  return Outcome::Reloaded(fm.lastSort);
 }
 
 // Runs the prompt of F2 or ALT-F4 on a copy of currentPath, keeping
@@ -115,7 +113,7 @@ Removal RemoveEmptiedDirectory(ProgramState& state, const std::string& name) {
 
 }  // namespace
 
-Next EnterEntry(ProgramState& state, FileManagerState& fm) {
+Outcome EnterEntry(ProgramState& state, FileManagerState& fm) {
   if (fm.currentEntry < 1 || fm.currentEntry > fm.dirCount ||
       fm.currentEntry >= static_cast<int>(state.entryList.size())) {
     return Next::Continue;
@@ -133,14 +131,10 @@ Next EnterEntry(ProgramState& state, FileManagerState& fm) {
     fm.currentPath = name + "\\" + fileSpec;
   }
   fm.currentEntry = 1;
-  fm.listMode = Redraw::Full;
-  fm.reloadList = true;
-  fm.sortRequest = fm.lastSort;
-  return Next::Continue;
+  return Outcome::Reloaded(fm.lastSort);
 }
 
-Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
+Outcome ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
   std::string name;
   if (auto ended = AskDirectory(state, fm, "NEW DIRECTORY: ", name)) return *ended;
   fm.currentPath = name + "\\*.*";
@@ -177,12 +171,10 @@ Next ChangeOrMakeDir(ProgramState& state, FileManagerState& fm) {
     const auto resolved = ResolveName(state.dos, listed);
     if (resolved && resolved->IsDirectory()) fm.currentPath = resolved->dosPath + "\\*.*";
   }
-  AskReload(fm);
-  return Next::Continue;
+  return AskReload(fm);
 }
 
-Next RemoveDirectory(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
+Outcome RemoveDirectory(ProgramState& state, FileManagerState& fm) {
   if (!state.diskWritable) return Refuse(state, fm);
   std::string name;
   if (auto ended = AskDirectory(state, fm, "DELETE DIRECTORY: ", name)) return *ended;
@@ -195,8 +187,7 @@ Next RemoveDirectory(ProgramState& state, FileManagerState& fm) {
     }
   }
   fm.currentPath = fm.savedPath;
-  AskReload(fm);
-  return Next::Continue;
+  return AskReload(fm);
 }
 
 }  // namespace tolv

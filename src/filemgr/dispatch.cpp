@@ -16,40 +16,34 @@ namespace {
 // ENTER on "..", a subdirectory or a drive entry. With files marked, any
 // answer but "Y" puts the listed path and the highlight back, so the old list
 // stays with its marks.
-Next EnterWithMarks(ProgramState& state, FileManagerState& fm) {
+Outcome EnterWithMarks(ProgramState& state, FileManagerState& fm) {
   if (fm.currentEntry < 1 || fm.currentEntry > fm.dirCount) return Next::Continue;  // empty list
   const std::string pathBefore = fm.currentPath;
   const int entryBefore = fm.currentEntry;
-  const Next next = EnterEntry(state, fm);
-  if (next != Next::Continue || fm.markedSize == 0) return next;
+  Outcome entered = EnterEntry(state, fm);
+  if (entered.next != Next::Continue || fm.markedSize == 0) return entered;
   if (!ConfirmDroppingMarks(state)) {
     fm.currentPath = pathBefore;
     fm.currentEntry = entryBefore;
-    fm.reloadList = false;
-    fm.sortRequest = SortKey::None;
     fm.key.reset();
-    fm.listMode = Redraw::Rows;
+    entered = Outcome::Rows();
   }
   state.ShowBanner();
-  return Next::Continue;
+  return entered;
 }
 
 // ESC while files are marked (without marks FileManager returns at once).
-Next QuitWithMarks(ProgramState& state, FileManagerState& fm) {
+Outcome QuitWithMarks(ProgramState& state, FileManagerState& fm) {
   const bool quit = ConfirmDroppingMarks(state);
-  if (!quit) {
-    fm.key.reset();
-    fm.listMode = Redraw::Rows;
-  }
+  if (!quit) fm.key.reset();
   state.ShowBanner();
-  return quit ? Next::Leave : Next::Continue;
+  return quit ? Outcome(Next::Leave) : Outcome::Rows();
 }
 
-Next SortBy(FileManagerState& fm, SortKey request) {
-  fm.listWindow.functionBoxShown = false;
-  fm.sortRequest = request;
-  fm.listMode = Redraw::Rows;
-  return Next::Continue;
+Outcome SortBy(SortKey request) {
+  Outcome sorted = Outcome::Rows();
+  sorted.sort = request;
+  return sorted;
 }
 
 }  // namespace
@@ -70,11 +64,10 @@ bool ConfirmDroppingMarks(ProgramState& state) {
 
 namespace {
 
-Next ShowBox(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = true;
+Outcome ShowBox(ProgramState& state, FileManagerState& fm) {
   int row = 0;
   int column = 0;
-  ShowFunctionBox(state, row, column, fm.listWindow.functionBoxShown, fm.functionBoxAgain);
+  ShowFunctionBox(state, row, column, true, fm.functionBoxAgain);
   return Next::Continue;
 }
 
@@ -82,21 +75,13 @@ using enum FunctionBoxPart;
 using Run = KeyCommand::Run;
 constexpr Run kCopy = [](ProgramState& s, FileManagerState& fm) { return CopyOrMove(s, fm, false); };
 constexpr Run kMove = [](ProgramState& s, FileManagerState& fm) { return CopyOrMove(s, fm, true); };
-constexpr Run kSortName = [](ProgramState&, FileManagerState& fm) { return SortBy(fm, SortKey::Name); };
-constexpr Run kSortExtension = [](ProgramState&, FileManagerState& fm) {
-  return SortBy(fm, SortKey::Extension);
-};
-constexpr Run kSortDate = [](ProgramState&, FileManagerState& fm) { return SortBy(fm, SortKey::Date); };
+constexpr Run kSortName = [](ProgramState&, FileManagerState&) { return SortBy(SortKey::Name); };
+constexpr Run kSortExtension = [](ProgramState&, FileManagerState&) { return SortBy(SortKey::Extension); };
+constexpr Run kSortDate = [](ProgramState&, FileManagerState&) { return SortBy(SortKey::Date); };
 constexpr Run kForeground = [](ProgramState& s, FileManagerState& fm) { return StepColours(s, fm, true); };
 constexpr Run kBackground = [](ProgramState& s, FileManagerState& fm) { return StepColours(s, fm, false); };
-constexpr Run kClearAll = [](ProgramState& s, FileManagerState& fm) {
-  ClearAllMarks(s, fm);
-  return Next::Continue;
-};
-constexpr Run kMarkAll = [](ProgramState& s, FileManagerState& fm) {
-  MarkAll(s, fm);
-  return Next::Continue;
-};
+constexpr Run kClearAll = ClearAllMarks;
+constexpr Run kMarkAll = MarkAll;
 
 // clang-format off
 constexpr KeyCommand kKeyCommands[] = {
@@ -129,7 +114,7 @@ constexpr KeyCommand kKeyCommands[] = {
 
 std::span<const KeyCommand> KeyCommands() { return kKeyCommands; }
 
-Next DispatchKey(ProgramState& state, FileManagerState& fm) {
+Outcome DispatchKey(ProgramState& state, FileManagerState& fm) {
   if (!fm.key) return Next::Continue;
   for (const KeyCommand& command : kKeyCommands)
     if (command.key == *fm.key) return command.run ? command.run(state, fm) : Next::Continue;

@@ -17,7 +17,7 @@ namespace tolv {
 enum class FunctionBoxPart { None, Book, Added };
 
 struct KeyCommand {
-  using Run = Next (*)(ProgramState&, FileManagerState&);
+  using Run = Outcome (*)(ProgramState&, FileManagerState&);
   Key key;
   Run run;  // nullptr: the list window has handled the key already
   FunctionBoxPart box;
@@ -30,7 +30,7 @@ struct KeyCommand {
 std::span<const KeyCommand> KeyCommands();
 
 // ENTER on a non-file entry, ESC with marked files, and every extended key.
-Next DispatchKey(ProgramState& state, FileManagerState& fm);
+Outcome DispatchKey(ProgramState& state, FileManagerState& fm);
 
 // The question asked before ENTER or ESC drops the marks; true for "Y".
 bool ConfirmDroppingMarks(ProgramState& state);

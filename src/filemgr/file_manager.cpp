@@ -2,6 +2,7 @@
 // directory, takes one key per pass and runs its command.
 #include "filemgr/file_manager.h"
 
+#include <optional>
 #include <string>
 
 #include "console/status_line.h"
@@ -37,13 +38,6 @@ void RebuildScreen(ProgramState& state) {
   console.MoveCursor({.visible = false});
 }
 
-// Asks for a fresh load and a full redraw.
-void ReloadStep(ProgramState& state, FileManagerState& fm) {
-  fm.lastDrive = state.dos.LastDrive();
-  fm.listMode = Redraw::Full;
-  fm.reloadList = true;
-}
-
 // Row 24, columns 30-61: the total of the marked files, or blanks.
 void ShowMarkedSize(ProgramState& state, FileManagerState& fm) {
   Console& console = state.console;
@@ -56,14 +50,12 @@ void ShowMarkedSize(ProgramState& state, FileManagerState& fm) {
     console.PrintAt(std::string(32, ' '), InfoRow(state), kMarkedAreaColumn, state.colours.infoColour);
     state.ShowBanner();
   }
-  fm.refreshMarked = false;
 }
 
-void SortStep(ProgramState& state, FileManagerState& fm) {
+void SortStep(ProgramState& state, FileManagerState& fm, SortKey key) {
   ShowStatus(state.console, " SORTING FILES ...", state.statusRow, kProgressAttribute);
-  SortEntries(state.entryList, fm.dirCount, fm.fileCount, fm.sortRequest);
-  fm.lastSort = fm.sortRequest;
-  fm.sortRequest = SortKey::None;
+  SortEntries(state.entryList, fm.dirCount, fm.fileCount, key);
+  fm.lastSort = key;
   state.ShowBanner();
 }
 
@@ -84,43 +76,15 @@ bool OnFileEntry(const FileManagerState& fm) {
   return fm.currentEntry > fm.dirCount && fm.currentEntry <= fm.dirCount + fm.fileCount;
 }
 
-// Loads when due, sorts when asked and puts the highlight where asked.
-// False when the load failed in a way that ends the file manager.
-bool PrepareList(ProgramState& state, FileManagerState& fm) {
-  if (fm.reloadList) {
-    fm.markedSize = 0;
-    fm.dirCount = 0;
-    fm.fileCount = 0;
-    LoadDirectory(state, fm.lastDrive, fm.currentPath, fm.dirCount, fm.fileCount);
-    if (state.errorCode != 0 && state.diskWritable) return false;
-    state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
-    ShowHeader(state, fm);
-    fm.reloadList = false;
-  }
-  fm.sourceDir = DirPart(fm.currentPath);
-  // A list without any entry (one drive, an empty root) still shows its
-  // window and takes keys, so that ESC and the commands work.
-  if (fm.sortRequest != SortKey::None) {
-    if (fm.dirCount + fm.fileCount > 0) {
-      SortStep(state, fm);
-    } else {
-      fm.sortRequest = SortKey::None;
-    }
-  }
-  if (fm.entryToHighlight && !fm.reloadList) HighlightAskedEntry(state, fm);
-  if (fm.markedSize != 0) fm.refreshMarked = true;
-  return true;
-}
-
-// A resize or a click taken in the list's place: whether the key was one.
-bool TakeScreenEvent(ProgramState& state, FileManagerState& fm) {
+// A resize or a click taken in the list's place: what the list draws
+// next, when the key was one.
+std::optional<Redraw> TakeScreenEvent(ProgramState& state, FileManagerState& fm) {
   if (fm.key == Key::Scan(scan::Resize)) {
     // The same list drawn again, without reading the directory again.
     RebuildScreen(state);
     state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
     ShowHeaderAgain(state, fm);
-    fm.listMode = Redraw::Full;
-    return true;
+    return Redraw::Full;
   }
   if (fm.key == Key::Scan(scan::Click) || fm.key == Key::Scan(scan::DoubleClick)) {
     // A click highlights the entry on its row; a double click is ENTER on
@@ -130,47 +94,61 @@ bool TakeScreenEvent(ProgramState& state, FileManagerState& fm) {
       fm.currentEntry = *entry;
       if (fm.key == Key::Scan(scan::DoubleClick)) state.console.PushKey(Key::Enter().Text());
     }
-    fm.listMode = Redraw::Rows;
-    return true;
+    return Redraw::Rows;
   }
-  return false;
+  return std::nullopt;
 }
 
-// One pass of the loop: load when due, sort when asked, then draw and take
-// keys until one needs a command.
-Next Pass(ProgramState& state, FileManagerState& fm) {
-  if (!PrepareList(state, fm)) return Next::Leave;
+// A command's outcome as the next pass takes it: a full drawing asked for
+// shows the marked total again; one after ENTER or ESC closed the list
+// does not.
+Outcome Settled(Outcome out, bool closed) {
+  if (out.redraw == Redraw::Full) out.markedTotal = true;
+  if (!out.redraw) out.redraw = closed ? Redraw::Full : Redraw::None;
+  return out;
+}
+
+// One pass of the loop: load when asked, sort when asked, then draw and
+// take keys until one needs a command.
+Outcome Pass(ProgramState& state, FileManagerState& fm, const Outcome& asked) {
+  if (!PrepareList(state, fm, asked)) return Next::Leave;
+  Redraw redraw = asked.redraw.value_or(Redraw::Full);
+  bool markedTotal = asked.markedTotal || fm.markedSize != 0;
   while (true) {
-    if (fm.listMode == Redraw::Full) fm.refreshMarked = true;
     state.console.MoveCursor({.row = ProgramState::listTop, .column = ProgramState::listLeft});
     state.listShown = true;
     // A resize while the list waits for a key draws the screen again at
     // the new height.
     state.console.AcceptScreenEvents(true);
-    fm.key = ListWindow(state, fm.listWindow, state.entryList, fm.currentEntry,
-                        {.width = FileManagerState::listWidth,
-                         .rows = state.statusRow - 2,
-                         .redraw = fm.listMode.value_or(Redraw::Full)});
+    fm.key =
+        ListWindow(state, fm.listWindow, state.entryList, fm.currentEntry,
+                   {.width = FileManagerState::listWidth, .rows = state.statusRow - 2, .redraw = redraw});
     state.console.AcceptScreenEvents(false);
-    if (TakeScreenEvent(state, fm)) continue;
+    if (const std::optional<Redraw> event = TakeScreenEvent(state, fm)) {
+      redraw = *event;
+      markedTotal = markedTotal || redraw == Redraw::Full;
+      continue;
+    }
     const bool f1 = fm.key && !fm.key->IsChar() && fm.key->Scan() == scan::F1;
     fm.functionBoxAgain = f1 && fm.previousKeyWasF1;
     fm.previousKeyWasF1 = f1;
     const bool closed = ClosesList(fm.key);
-    fm.listMode = closed ? std::nullopt : std::optional(Redraw::None);
-    if (fm.refreshMarked) ShowMarkedSize(state, fm);
+    if (markedTotal) ShowMarkedSize(state, fm);
 
     const bool enter = fm.key == Key::Enter();
     const bool space = fm.key == Key::Space();
     const bool esc = fm.key == Key::Esc();
-    if (enter && OnFileEntry(fm)) return RunOrView(state, fm);
-    if (space && OnFileEntry(fm)) {
-      ToggleMark(state, fm);
-      fm.listMode = Redraw::Rows;
+    if (enter && OnFileEntry(fm)) return Settled(RunOrView(state, fm), closed);
+    Outcome out = Next::Continue;
+    if (space && OnFileEntry(fm)) out = ToggleMark(state, fm);
+    if (!closed && (!fm.key || fm.key->IsChar())) {
+      out = Settled(out, closed);
+      redraw = *out.redraw;
+      markedTotal = out.markedTotal;
+      continue;
     }
-    if (!closed && (!fm.key || fm.key->IsChar())) continue;
     if (esc && fm.markedSize == 0) return Next::Leave;
-    return DispatchKey(state, fm);
+    return Settled(DispatchKey(state, fm), closed);
   }
 }
 
@@ -181,12 +159,39 @@ void FileManager(ProgramState& state) {
   state.entryList.assign(2, std::string());
   state.statusRow = state.console.Rows();
   state.diskWritable = true;
-  Next next = Next::Rebuild;
-  while (next != Next::Leave) {
-    if (next == Next::Rebuild) RebuildScreen(state);
-    if (next == Next::Rebuild || next == Next::Reload) ReloadStep(state, fm);
-    next = Pass(state, fm);
+  Outcome next = Next::Rebuild;
+  while (next.next != Next::Leave) {
+    if (next.next == Next::Rebuild) RebuildScreen(state);
+    if (next.next == Next::Rebuild || next.next == Next::Reload) next = ReloadStep(state, fm, next);
+    next = Pass(state, fm, next);
   }
+}
+
+Outcome ReloadStep(ProgramState& state, FileManagerState& fm, Outcome asked) {
+  fm.lastDrive = state.dos.LastDrive();
+  asked.next = Next::Continue;
+  asked.redraw = Redraw::Full;
+  asked.markedTotal = true;
+  asked.reload = true;
+  return asked;
+}
+
+bool PrepareList(ProgramState& state, FileManagerState& fm, const Outcome& asked) {
+  if (asked.reload) {
+    fm.markedSize = 0;
+    fm.dirCount = 0;
+    fm.fileCount = 0;
+    LoadDirectory(state, fm.lastDrive, fm.currentPath, fm.dirCount, fm.fileCount);
+    if (state.errorCode != 0 && state.diskWritable) return false;
+    state.console.ClearBox(3, 1, state.statusRow - 2, 80, state.colours.listColour);
+    ShowHeader(state, fm);
+  }
+  fm.sourceDir = DirPart(fm.currentPath);
+  // A list without any entry (one drive, an empty root) still shows its
+  // window and takes keys, so that ESC and the commands work.
+  if (asked.sort != SortKey::None && fm.dirCount + fm.fileCount > 0) SortStep(state, fm, asked.sort);
+  if (fm.entryToHighlight) HighlightAskedEntry(state, fm);
+  return true;
 }
 
 }  // namespace tolv

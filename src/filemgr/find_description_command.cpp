@@ -20,8 +20,7 @@ constexpr int kAnswerLength = 40;  // a description's length
 
 }  // namespace
 
-Next FindDescriptionCommand(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
+Outcome FindDescriptionCommand(ProgramState& state, FileManagerState& fm) {
   Console& console = state.console;
   std::string answer;
   const LineEnd end = cmd::AskCommandLine(state, " FIND DESCRIPTION: ", kAnswerLength, answer);

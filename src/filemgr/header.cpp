@@ -26,7 +26,7 @@ void ShowHeaderAgain(ProgramState& state, FileManagerState& fm) {
   state.ShowBanner();
 }
 
-Next Refuse(ProgramState& state, FileManagerState&) {
+Outcome Refuse(ProgramState& state, FileManagerState&) {
   state.ErrorTone();
   return Next::Reload;
 }

@@ -103,7 +103,6 @@ class Window {
     const std::string blanks(80, ' ');
     for (int r = state_.lastListRow + 2; r <= w_.rows; ++r)
       console_.PrintAt(blanks, r, w_.windowColumn, Colour());
-    w_.functionBoxShown = false;
   }
 
   void PaintHighlight() {

@@ -18,7 +18,6 @@ struct ListWindowState {
   int windowColumn = 1;    // left frame column
   int width = 78;
   int rows = 23;
-  bool functionBoxShown = false;  // the function box covers rows of the list
 };
 
 // What ListWindow draws before it takes a key.

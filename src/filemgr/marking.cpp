@@ -80,9 +80,9 @@ std::int64_t MarkedContribution(DosServices& dos, const FileManagerState& fm, co
   return size == 0 ? 1 : size;
 }
 
-void ToggleMark(ProgramState& state, FileManagerState& fm) {
+Outcome ToggleMark(ProgramState& state, FileManagerState& fm) {
   EntryList& list = state.entryList;
-  if (!IsFileEntry(fm, fm.currentEntry, list.size())) return;
+  if (!IsFileEntry(fm, fm.currentEntry, list.size())) return Outcome::Rows();
   EntryLine& line = list[fm.currentEntry];
   line += "  ";
   EnsureMarkColumn(line);
@@ -94,16 +94,16 @@ void ToggleMark(ProgramState& state, FileManagerState& fm) {
     line[kMarkIndex] = kMark;
     fm.markedSize += size;
   }
-  fm.refreshMarked = true;
+  Outcome shown = Outcome::Rows();
+  shown.markedTotal = true;
+  return shown;
 }
 
-void MarkAll(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
-  fm.listMode = Redraw::Rows;
+Outcome MarkAll(ProgramState& state, FileManagerState& fm) {
   // Only a full listing ("\*.*") is marked as a whole. In any other listing
   // the marks and their total stay as they are, so that the total always
   // matches the marks on the screen.
-  if (fm.currentPath.find("\\*.*") == std::string::npos) return;
+  if (fm.currentPath.find("\\*.*") == std::string::npos) return Outcome::Rows();
   fm.markedSize = 0;
   EntryList& list = state.entryList;
   for (int i = fm.dirCount + 1; IsFileEntry(fm, i, list.size()); ++i) {
@@ -120,10 +120,11 @@ void MarkAll(ProgramState& state, FileManagerState& fm) {
     line[kMarkIndex] = kMark;
     fm.markedSize += MarkedContribution(state.dos, fm, line);
   }
+  // The total is shown by the next pass, which finds files marked.
+  return Outcome::Rows();
 }
 
-void ClearAllMarks(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
+Outcome ClearAllMarks(ProgramState& state, FileManagerState& fm) {
   fm.markedSize = 0;
   EntryList& list = state.entryList;
   for (int i = fm.dirCount + 1; IsFileEntry(fm, i, list.size()); ++i) {
@@ -132,8 +133,9 @@ void ClearAllMarks(ProgramState& state, FileManagerState& fm) {
     EnsureMarkColumn(line);
     line[kMarkIndex] = ' ';
   }
-  fm.refreshMarked = true;
-  fm.listMode = Redraw::Rows;
+  Outcome shown = Outcome::Rows();
+  shown.markedTotal = true;
+  return shown;
 }
 
 }  // namespace tolv

@@ -18,12 +18,13 @@ std::int64_t MarkedContribution(DosServices& dos, const FileManagerState& fm, co
 // Whether a file name (any case) is the listed directory's own log.
 bool IsListedLog(const ProgramState& state, std::string_view name);
 
-// SPACE on the highlighted file entry: toggles its mark.
-void ToggleMark(ProgramState& state, FileManagerState& fm);
+// SPACE on the highlighted file entry: toggles its mark. The rows are drawn
+// again, and the marked total after the next key.
+Outcome ToggleMark(ProgramState& state, FileManagerState& fm);
 
 // ALT-M (mark every file but the listed directory's log) and ALT-C (clear
 // every mark).
-void MarkAll(ProgramState& state, FileManagerState& fm);
-void ClearAllMarks(ProgramState& state, FileManagerState& fm);
+Outcome MarkAll(ProgramState& state, FileManagerState& fm);
+Outcome ClearAllMarks(ProgramState& state, FileManagerState& fm);
 
 }  // namespace tolv

@@ -91,8 +91,7 @@ std::optional<std::string> AskNewName(ProgramState& state, const std::string& ho
 
 }  // namespace
 
-Next RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
+Outcome RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
   if (!state.diskWritable) return Refuse(state, fm);
   auto taken = TakeSubject(state, fm);
   if (const Next* end = std::get_if<Next>(&taken)) return *end;
@@ -108,8 +107,9 @@ Next RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
       code != DosError::None) {
     FlushAndAcknowledge(state, CantRename(subject.dosName));
     DrawListTitle(state, fm.currentPath);
-    fm.sortRequest = fm.lastSort;
-    return Next::Reload;
+    Outcome again = Next::Reload;
+    again.sort = fm.lastSort;
+    return again;
   }
 
   // The description follows: the log line gets the name the entry has now.
@@ -122,10 +122,7 @@ Next RenameEntryCommand(ProgramState& state, FileManagerState& fm) {
 
   DrawListTitle(state, fm.currentPath);
   fm.entryToHighlight = newDos;
-  fm.listMode = Redraw::Full;
-  fm.reloadList = true;
-  fm.sortRequest = fm.lastSort;
-  return Next::Continue;
+  return Outcome::Reloaded(fm.lastSort);
 }
 
 }  // namespace tolv

@@ -43,7 +43,7 @@ std::string ListedName(const ProgramState& state, const FileManagerState& fm, co
 
 }  // namespace
 
-Next RunOrView(ProgramState& state, FileManagerState& fm) {
+Outcome RunOrView(ProgramState& state, FileManagerState& fm) {
   std::string name = ProgramName(state, fm);
   const std::string listedName = ListedName(state, fm, name);
   if (IsProgram(state.dos, listedName)) {
@@ -59,13 +59,11 @@ Next RunOrView(ProgramState& state, FileManagerState& fm) {
     state.RunCommand(listedName + " " + fm.commandLine);
     return Next::Rebuild;
   }
-  fm.listWindow.functionBoxShown = false;
   ViewFile(state, name, fm.currentPath, 1, listedName);
   return AfterViewer(state);
 }
 
-Next EditLog(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
+Outcome EditLog(ProgramState& state, FileManagerState& fm) {
   if (!state.diskWritable || state.dos.InVersionControl(state.logName)) return Refuse(state, fm);
   std::string logName = state.logName;  // the viewer upper-cases its argument
   ViewFile(state, logName, fm.currentPath, 0);

@@ -38,8 +38,7 @@ void SplitAnswer(const std::string& answer, const std::string& currentPath, std:
 
 }  // namespace
 
-Next SearchCommand(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
+Outcome SearchCommand(ProgramState& state, FileManagerState& fm) {
   // The search writes its temporary files on the listed drive.
   if (!state.diskWritable) return Refuse(state, fm);
 

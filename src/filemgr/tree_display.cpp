@@ -101,9 +101,7 @@ void BlankRestOfPage(ProgramState& state, const TreeRows& rows, int lastTreeRow)
 
 }  // namespace
 
-Next ShowTree(ProgramState& state, FileManagerState& fm) {
-  fm.listWindow.functionBoxShown = false;
-  fm.listMode = Redraw::Rows;
+Outcome ShowTree(ProgramState& state, FileManagerState& fm) {
   if (!state.diskWritable) return Refuse(state, fm);
 
   Console& console = state.console;
@@ -142,7 +140,7 @@ Next ShowTree(ProgramState& state, FileManagerState& fm) {
 
   PauseTree(state);
   state.ShowBanner();
-  return Next::Continue;
+  return Outcome::Rows();
 }
 
 }  // namespace tolv

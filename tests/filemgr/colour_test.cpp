@@ -109,7 +109,8 @@ TEST(StepColours, BackgroundStepsGoThroughSixBackgroundsThenBackToTheDefaults) {
   ColourFixture f;
   ProgramState& state = f.env.S();
   for (int step = 1; step <= 6; ++step) {
-    ASSERT_EQ(StepColours(state, f.fm, false), Next::Continue) << "step " << step;
+    const Outcome out = StepColours(state, f.fm, false);
+    ASSERT_EQ(out.next, Next::Continue) << "step " << step;
     const std::array<int, 5> expected = {15 + 16 * step, 15 + 16 * step, 11 + 16 * step, 14 + 16 * step,
                                          15 + 16 * step};
     EXPECT_EQ(Stepped(state.colours), expected) << "step " << step;
@@ -117,10 +118,10 @@ TEST(StepColours, BackgroundStepsGoThroughSixBackgroundsThenBackToTheDefaults) {
     EXPECT_EQ(state.colours.boxColour.value, step == 1 ? 79 : 31) << "step " << step;
     EXPECT_EQ(state.colours.statusColour.value, 116);
     EXPECT_EQ(state.screenBg, step);
-    EXPECT_EQ(f.fm.listMode, Redraw::Full);
+    EXPECT_EQ(out.redraw, Redraw::Full);
     EXPECT_EQ(f.LogColourLine(), ColourLine(state.colours)) << "step " << step;
   }
-  ASSERT_EQ(StepColours(state, f.fm, false), Next::Continue);
+  ASSERT_EQ(StepColours(state, f.fm, false).next, Next::Continue);
   EXPECT_EQ(state.colours.Values(), ColourScheme{}.Values());
   EXPECT_EQ(state.screenFg, 15);
   EXPECT_EQ(state.screenBg, 0);
@@ -130,9 +131,9 @@ TEST(StepColours, BackgroundStepsGoThroughSixBackgroundsThenBackToTheDefaults) {
 TEST(StepColours, ForegroundStepsCycleTheBrightColours) {
   ColourFixture f;
   ProgramState& state = f.env.S();
-  ASSERT_EQ(StepColours(state, f.fm, true), Next::Continue);
+  ASSERT_EQ(StepColours(state, f.fm, true).next, Next::Continue);
   EXPECT_EQ(Stepped(state.colours), (std::array<int, 5>{10, 10, 12, 15, 10}));
-  ASSERT_EQ(StepColours(state, f.fm, true), Next::Continue);
+  ASSERT_EQ(StepColours(state, f.fm, true).next, Next::Continue);
   EXPECT_EQ(Stepped(state.colours), (std::array<int, 5>{11, 11, 13, 10, 11}));
   EXPECT_EQ(state.colours.barColour.value, 63);
   EXPECT_EQ(state.colours.boxColour.value, 31);
@@ -148,8 +149,8 @@ TEST(StepColours, IsRefusedWhenTheDriveCannotBeWritten) {
   ColourFixture f;
   ProgramState& state = f.env.S();
   state.diskWritable = false;
-  EXPECT_EQ(StepColours(state, f.fm, true), Next::Reload);
-  EXPECT_EQ(StepColours(state, f.fm, false), Next::Reload);
+  EXPECT_EQ(StepColours(state, f.fm, true).next, Next::Reload);
+  EXPECT_EQ(StepColours(state, f.fm, false).next, Next::Reload);
   EXPECT_EQ(state.colours.Values(), ColourScheme{}.Values());
   EXPECT_EQ(f.env.Backend().Tones(), (std::vector<std::pair<int, int>>{{500, 3}, {500, 3}}));
   EXPECT_FALSE(f.tree.Exists("C.l@g"));
@@ -159,7 +160,7 @@ TEST(StepColours, LeavesTheFileManagerWhenTheLogCannotBeWritten) {
   // The drive refuses every write, but the write test has not said so yet.
   ColourFixture f("x", /*readOnly=*/true);
   ProgramState& state = f.env.S();
-  EXPECT_EQ(StepColours(state, f.fm, false), Next::Leave);
+  EXPECT_EQ(StepColours(state, f.fm, false).next, Next::Leave);
   EXPECT_NE(state.errorCode, 0);
   EXPECT_EQ(f.env.Backend().Tones().size(), 1u);  // the error trap's
   EXPECT_TRUE(f.env.Backend().ScriptUsedUp());    // and its key

@@ -12,6 +12,7 @@
 
 #include "filemgr/cmd_text.h"
 #include "filemgr/commands.h"
+#include "filemgr/file_manager.h"
 #include "filemgr/marking.h"
 #include "model/format.h"
 #include "model/load_directory.h"
@@ -49,17 +50,13 @@ class CommandsTest : public ::testing::Test {
   }
   ProgramState& S() { return env->S(); }
 
-  // Lists `spec` as the reload step of the list screen does, the files
-  // sorted by name (F6) so that their order does not depend on the host.
+  // Lists `spec` by the list screen's own reload step, the files sorted by
+  // name (F6) so that their order does not depend on the host.
   void Load(std::string spec) {
     fm.currentPath = std::move(spec);
-    fm.lastDrive = S().dos.LastDrive();
-    fm.markedSize = 0;
-    fm.dirCount = fm.fileCount = 0;
-    LoadDirectory(S(), fm.lastDrive, fm.currentPath, fm.dirCount, fm.fileCount);
-    SortEntries(S().entryList, fm.dirCount, fm.fileCount, SortKey::Name);
-    fm.sourceDir = DirPart(fm.currentPath);
-    fm.reloadList = false;
+    Outcome asked = Next::Reload;
+    asked.sort = SortKey::Name;
+    PrepareList(S(), fm, ReloadStep(S(), fm, asked));
   }
   // Index of the entry whose name field is `name` (0 when there is none).
   int Entry(std::string_view name) {

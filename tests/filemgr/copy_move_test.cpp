@@ -49,7 +49,8 @@ TEST_F(CopyMoveTest, CopyCarriesDescriptionsIntoANewLog) {
   Mark("b.txt");
   EXPECT_NE(S().entryList[Entry("a.txt")].Text().find("First file"), std::string::npos);
   const std::string lineA = Unmarked("a.txt"), lineB = Unmarked("b.txt");
-  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
+  const Outcome out = CopyOrMove(S(), fm, false);
+  EXPECT_EQ(out.next, Next::Continue);
   EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");
   EXPECT_EQ(tree->Read("c/DEST/b.txt"), "bravo!");
   EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha");
@@ -61,8 +62,8 @@ TEST_F(CopyMoveTest, CopyCarriesDescriptionsIntoANewLog) {
   // Copied files are unmarked in the list, which is only redrawn.
   EXPECT_EQ(MarkedCount(), 0);
   EXPECT_EQ(fm.markedSize, 0);
-  EXPECT_FALSE(fm.reloadList);
-  EXPECT_EQ(fm.listMode, Redraw::Full);
+  EXPECT_FALSE(out.reload);
+  EXPECT_EQ(out.redraw, Redraw::Full);
   EXPECT_EQ(fm.copyTarget, "C:\\DEST");
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\*.*");
   EXPECT_EQ(StatusRow(), TrimTrailingBlanks(S().bannerText));
@@ -109,7 +110,7 @@ TEST_F(CopyMoveTest, ListedDirectoryInAnyFormCopiesNothing) {
     const std::string logBefore = tree->Read("c/WORK/WORK.l@g");
     Next next = Next::Leave;
     try {
-      next = CopyOrMove(S(), fm, false);
+      next = CopyOrMove(S(), fm, false).next;
     } catch (const ScriptExhausted&) {
       ADD_FAILURE() << answer << ": waited for a key; status row: " << StatusRow();
       continue;
@@ -129,13 +130,14 @@ TEST_F(CopyMoveTest, TargetThatDoesNotExist) {
     Fresh();
     StartIn(std::string(answer) + "{Enter}{Snap}x");
     Mark("a.txt");
-    EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue) << answer;
+    const Outcome out = CopyOrMove(S(), fm, false);
+    EXPECT_EQ(out.next, Next::Continue) << answer;
     ASSERT_EQ(SnappedStatusRows().size(), 1u) << answer;
     EXPECT_EQ(SnappedStatusRows()[0], " " + UpperCase(answer) + " DOES NOT EXIST - PRESS ANY KEY TO CONTINUE")
         << answer;
     EXPECT_EQ(fm.copyTarget, "") << answer;
     EXPECT_EQ(MarkedCount(), 1) << answer;
-    EXPECT_FALSE(fm.reloadList) << answer;
+    EXPECT_FALSE(out.reload) << answer;
   }
 }
 
@@ -218,7 +220,7 @@ TEST_F(CopyMoveTest, WriteProtectedTargetWarnsThenEveryFileFails) {
 TEST_F(CopyMoveTest, EscapeAtTheWriteWarningCopiesNothing) {
   StartIn("D:\\{Enter}{Esc}");
   Mark("a.txt");
-  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
+  EXPECT_EQ(CopyOrMove(S(), fm, false).next, Next::Continue);
   EXPECT_EQ(MarkedCount(), 1);
   EXPECT_EQ(Tones(), 1);
 }
@@ -229,7 +231,7 @@ TEST_F(CopyMoveTest, TargetDriveWithoutADiskAndEscape) {
         {Drive('A', tree->Path("a")), Drive('B', tree->Path("no-disk")), Drive('C', tree->Path("c"))});
   Load("C:\\WORK\\*.*");
   Mark("a.txt");
-  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
+  EXPECT_EQ(CopyOrMove(S(), fm, false).next, Next::Continue);
   ASSERT_EQ(SnappedStatusRows().size(), 1u);
   EXPECT_EQ(SnappedStatusRows()[0], " DISK NOT READY - PRESS [ESC] TO QUIT, ANY OTHER KEY TO TRY AGAIN.");
   EXPECT_EQ(MarkedCount(), 1);
@@ -268,7 +270,7 @@ TEST_F(CopyMoveTest, LogThatCannotBeOpenedLeavesTheFileManager) {
   StartIn("C:\\DEST{Enter}x");
   tree->Dir("c/DEST/DEST.l@g");  // a directory where the log should go
   Mark("a.txt");
-  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Leave);
+  EXPECT_EQ(CopyOrMove(S(), fm, false).next, Next::Leave);
   EXPECT_NE(S().errorCode, 0);
   EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");
 }
@@ -307,7 +309,8 @@ TEST_F(CopyMoveTest, MoveCarriesDescriptionsAndReloads) {
   const std::string lineA = Unmarked("a.txt"), lineB = Unmarked("b.txt");
   struct stat before {};
   ASSERT_EQ(stat(tree->Path("c/WORK/b.txt").c_str(), &before), 0);
-  EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Continue);
+  const Outcome out = CopyOrMove(S(), fm, true);
+  EXPECT_EQ(out.next, Next::Continue);
   EXPECT_EQ(tree->Read("c/DEST/a.txt"), "alpha");  // replaced without a question
   // Within one file system the file itself moves: no data is copied.
   struct stat after {};
@@ -320,8 +323,8 @@ TEST_F(CopyMoveTest, MoveCarriesDescriptionsAndReloads) {
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[1], lineA);
   EXPECT_EQ(log[2], lineB);
-  EXPECT_TRUE(fm.reloadList);
-  EXPECT_EQ(fm.sortRequest, SortKey::Extension);
+  EXPECT_TRUE(out.reload);
+  EXPECT_EQ(out.sort, SortKey::Extension);
   // The target's own listing shows the descriptions.
   Load("C:\\DEST\\*.*");
   EXPECT_NE(S().entryList[Entry("b.txt")].Text().find("Second, with a comma"), std::string::npos);
@@ -342,7 +345,7 @@ TEST_F(CopyMoveTest, MoveOfALinkedFileBringsItsData) {
   Load("C:\\WORK\\*.*");
   Mark("far.txt");
   Mark("near.txt");
-  EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Continue);
+  EXPECT_EQ(CopyOrMove(S(), fm, true).next, Next::Continue);
   for (const std::string name : {"far.txt", "near.txt"}) {
     EXPECT_FALSE(std::filesystem::is_symlink(tree->Path("c/DEST/IN/" + name))) << name;
     EXPECT_FALSE(tree->Exists("c/WORK/" + name)) << name;
@@ -367,16 +370,17 @@ TEST_F(CopyMoveTest, MoveOfAReadOnlyFileKeepsTheSource) {
 TEST_F(CopyMoveTest, MoveToTheListedDirectoryMovesNothingButReloads) {
   StartIn("c:\\work\\{Enter}");
   Mark("a.txt");
-  EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Continue);
+  const Outcome out = CopyOrMove(S(), fm, true);
+  EXPECT_EQ(out.next, Next::Continue);
   EXPECT_EQ(tree->Read("c/WORK/a.txt"), "alpha");
-  EXPECT_TRUE(fm.reloadList);
+  EXPECT_TRUE(out.reload);
 }
 
 TEST_F(CopyMoveTest, EscapeAtThePromptRebuilds) {
   StartIn("C:\\DE{Esc}");
   fm.copyTarget = "A:";
   Mark("a.txt");
-  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Rebuild);
+  EXPECT_EQ(CopyOrMove(S(), fm, false).next, Next::Rebuild);
   EXPECT_EQ(fm.copyTarget, "A:");
   EXPECT_TRUE(std::filesystem::is_empty(tree->Path("c/DEST")));
 }
@@ -402,17 +406,17 @@ TEST_F(CopyMoveTest, RefusalsOnAWriteProtectedDrive) {
   Load("D:\\FILES\\*.*");  // the write warning takes "k"
   ASSERT_FALSE(S().diskWritable);
 
-  EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Continue);
+  EXPECT_EQ(CopyOrMove(S(), fm, true).next, Next::Continue);
   ASSERT_EQ(SnappedStatusRows().size(), 1u);
   EXPECT_EQ(SnappedStatusRows()[0], " NO FILES MARKED - PRESS ANY KEY TO CONTINUE");
 
   Mark("r.txt");
   int tones = Tones();
-  EXPECT_EQ(CopyOrMove(S(), fm, true), Next::Reload);
+  EXPECT_EQ(CopyOrMove(S(), fm, true).next, Next::Reload);
   EXPECT_EQ(Tones(), tones + 1);
   EXPECT_TRUE(tree->Exists("d/FILES/r.txt"));
 
-  EXPECT_EQ(CopyOrMove(S(), fm, false), Next::Continue);
+  EXPECT_EQ(CopyOrMove(S(), fm, false).next, Next::Continue);
   EXPECT_EQ(tree->Read("c/DEST/r.txt"), "read me");
   const std::vector<std::string> log = CrLfLines(tree->Read("c/DEST/DEST.l@g"));
   ASSERT_EQ(log.size(), 2u);
@@ -499,7 +503,7 @@ TEST_F(CopyMoveTest, AFileNamedLikeTheTargetLogInAnyCaseIsRefusedAndTheLogStays)
       Mark("dest.l@g");
       Mark("zz.txt");
       const std::string lineZ = Unmarked("zz.txt");
-      EXPECT_EQ(CopyOrMove(S(), fm, move), Next::Continue);
+      EXPECT_EQ(CopyOrMove(S(), fm, move).next, Next::Continue);
       EXPECT_EQ(tree->Read("c/DEST/DEST.l@g"), targetLog + lineZ + "\r\n");
       EXPECT_FALSE(tree->Exists("c/DEST/dest.l@g"));
       EXPECT_FALSE(tree->Exists("c/DEST/DEST.L@G"));
@@ -574,7 +578,7 @@ TEST_F(CopyMoveTest, AMoveWhoseLogLineCannotBeWrittenLeavesTheFile) {
   Next next = Next::Continue;
   {
     FileSizeLimit limit(destLog.size());
-    next = CopyOrMove(S(), fm, true);
+    next = CopyOrMove(S(), fm, true).next;
   }
   EXPECT_EQ(next, Next::Leave);
   EXPECT_NE(S().errorCode, 0);

@@ -43,7 +43,8 @@ TEST_P(DeleteAnswersTest, Answer) {
   StartIn(c.keys);
   const std::vector<std::string> names = MarkedInListOrder();
   ASSERT_EQ(names.size(), 3u);
-  EXPECT_EQ(DeleteMarked(S(), fm), Next::Continue);
+  const Outcome out = DeleteMarked(S(), fm);
+  EXPECT_EQ(out.next, Next::Continue);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(tree->Exists("c/WORK/" + names[i]), c.deleted[i] == '0') << c.keys << " " << names[i];
   }
@@ -51,9 +52,9 @@ TEST_P(DeleteAnswersTest, Answer) {
   ASSERT_EQ(static_cast<int>(rows.size()), c.questions) << c.keys;
   for (int i = 0; i < c.questions; ++i) EXPECT_EQ(rows[i], Question(names[i])) << c.keys;
   EXPECT_EQ(fm.currentEntry, 1);
-  EXPECT_TRUE(fm.reloadList);
-  EXPECT_EQ(fm.sortRequest, SortKey::Date);
-  EXPECT_EQ(fm.listMode, Redraw::Full);
+  EXPECT_TRUE(out.reload);
+  EXPECT_EQ(out.sort, SortKey::Date);
+  EXPECT_EQ(out.redraw, Redraw::Full);
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\*.*");
 }
 
@@ -93,7 +94,7 @@ TEST_F(DeleteTest, NothingMarkedAndWriteProtected) {
       "{Snap}x"
       "k");
   Load("C:\\WORK\\*.*");
-  EXPECT_EQ(DeleteMarked(S(), fm), Next::Continue);
+  EXPECT_EQ(DeleteMarked(S(), fm).next, Next::Continue);
   ASSERT_EQ(SnappedStatusRows().size(), 1u);
   EXPECT_EQ(SnappedStatusRows()[0], " NO FILES MARKED - PRESS ANY KEY TO CONTINUE");
 
@@ -101,10 +102,10 @@ TEST_F(DeleteTest, NothingMarkedAndWriteProtected) {
   Load("D:\\FILES\\*.*");
   ASSERT_FALSE(S().diskWritable);
   const int tones = Tones();
-  EXPECT_EQ(DeleteMarked(S(), fm), Next::Reload);
+  EXPECT_EQ(DeleteMarked(S(), fm).next, Next::Reload);
   EXPECT_EQ(Tones(), tones + 1);
   Mark("r.txt");
-  EXPECT_EQ(DeleteMarked(S(), fm), Next::Reload);
+  EXPECT_EQ(DeleteMarked(S(), fm).next, Next::Reload);
   EXPECT_TRUE(tree->Exists("d/FILES/r.txt"));
   EXPECT_EQ(SnappedStatusRows().size(), 1u);
 }

@@ -19,20 +19,21 @@ TEST_F(DirCommandsTest, EnterSubdirectoryParentAndDrive) {
 
   fm.currentEntry = Entry("SUB");
   ASSERT_GT(fm.currentEntry, 0);
-  EXPECT_EQ(EnterEntry(S(), fm), Next::Continue);
+  const Outcome out = EnterEntry(S(), fm);
+  EXPECT_EQ(out.next, Next::Continue);
   EXPECT_EQ(fm.currentPath, "SUB\\*.*");
   EXPECT_EQ(fm.savedPath, "C:\\WORK\\*.*");
   EXPECT_EQ(fm.currentEntry, 1);
-  EXPECT_EQ(fm.listMode, Redraw::Full);
-  EXPECT_TRUE(fm.reloadList);
-  EXPECT_EQ(fm.sortRequest, SortKey::Extension);
+  EXPECT_EQ(out.redraw, Redraw::Full);
+  EXPECT_TRUE(out.reload);
+  EXPECT_EQ(out.sort, SortKey::Extension);
   Load(fm.currentPath);
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\SUB\\*.*");
   EXPECT_GT(Entry("inside.txt"), 0);
 
   fm.currentEntry = Entry("..");
   ASSERT_EQ(fm.currentEntry, 1);
-  EXPECT_EQ(EnterEntry(S(), fm), Next::Continue);
+  EXPECT_EQ(EnterEntry(S(), fm).next, Next::Continue);
   EXPECT_EQ(fm.currentPath, "..\\*.*");
   Load(fm.currentPath);
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\*.*");
@@ -42,7 +43,7 @@ TEST_F(DirCommandsTest, EnterSubdirectoryParentAndDrive) {
   S().diskWritable = false;
   fm.currentEntry = Entry("[-A-]");
   ASSERT_GT(fm.currentEntry, 0);
-  EXPECT_EQ(EnterEntry(S(), fm), Next::Continue);
+  EXPECT_EQ(EnterEntry(S(), fm).next, Next::Continue);
   EXPECT_EQ(fm.currentPath, "A:*.*");
   EXPECT_TRUE(S().diskWritable);
   EXPECT_EQ(fm.currentEntry, 1);
@@ -58,9 +59,8 @@ TEST_F(DirCommandsTest, DriveWithoutDiskAndEscapeKeepsTheList) {
   Load("C:\\WORK\\*.*");
   fm.currentEntry = Entry("[-A-]");
   ASSERT_GT(fm.currentEntry, 0);
-  EXPECT_EQ(EnterEntry(S(), fm), Next::Reload);
+  EXPECT_EQ(EnterEntry(S(), fm).next, Next::Reload);
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\*.*");
-  EXPECT_FALSE(fm.reloadList);
   ASSERT_EQ(SnappedStatusRows().size(), 1u);
   EXPECT_EQ(SnappedStatusRows()[0], " DISK NOT READY - PRESS [ESC] TO QUIT, ANY OTHER KEY TO TRY AGAIN.");
 }
@@ -88,7 +88,8 @@ TEST_P(ChangeDirTest, Runs) {
   Start(c.keys);
   Load("C:\\*.*");
   fm.lastSort = SortKey::Date;
-  EXPECT_EQ(ChangeOrMakeDir(S(), fm), c.next) << c.label;
+  const Outcome out = ChangeOrMakeDir(S(), fm);
+  EXPECT_EQ(out.next, c.next) << c.label;
   EXPECT_EQ(fm.currentPath, c.pathAfter) << c.label;
   std::vector<std::string> rows = SnappedStatusRows();
   if (*c.message) {
@@ -98,9 +99,9 @@ TEST_P(ChangeDirTest, Runs) {
     EXPECT_TRUE(rows.empty()) << c.label;
   }
   if (*c.listed) {
-    EXPECT_TRUE(fm.reloadList) << c.label;
-    EXPECT_EQ(fm.sortRequest, SortKey::Date) << c.label;
-    EXPECT_EQ(fm.listMode, Redraw::Full) << c.label;
+    EXPECT_TRUE(out.reload) << c.label;
+    EXPECT_EQ(out.sort, SortKey::Date) << c.label;
+    EXPECT_EQ(out.redraw, Redraw::Full) << c.label;
     Load(fm.currentPath);
     EXPECT_EQ(fm.currentPath, c.listed) << c.label;
   }
@@ -136,7 +137,7 @@ TEST_F(DirCommandsTest, MakeOnReadOnlyDriveBeepsAndReloads) {
   Load("D:\\*.*");  // the write test warns once ("k")
   ASSERT_FALSE(S().diskWritable);
   const int tones = Tones();
-  EXPECT_EQ(ChangeOrMakeDir(S(), fm), Next::Reload);
+  EXPECT_EQ(ChangeOrMakeDir(S(), fm).next, Next::Reload);
   EXPECT_EQ(Tones(), tones + 1);
   EXPECT_EQ(fm.currentPath, "NEW\\*.*");
   EXPECT_FALSE(tree->Exists("d/NEW"));
@@ -182,7 +183,8 @@ TEST_P(RemoveDirTest, Runs) {
   Load("C:\\WORK\\*.*");
   fm.lastSort = SortKey::Name;
   const std::string logBefore = tree->Read("c/WORK/OLD/OLD.l@g");
-  EXPECT_EQ(RemoveDirectory(S(), fm), Next::Continue) << c.label;
+  const Outcome out = RemoveDirectory(S(), fm);
+  EXPECT_EQ(out.next, Next::Continue) << c.label;
   EXPECT_EQ(tree->Exists("c/WORK/OLD"), !c.removed) << c.label;
   if (!c.removed) {
     EXPECT_EQ(tree->Read("c/WORK/OLD/OLD.l@g"), logBefore) << c.label;
@@ -195,8 +197,8 @@ TEST_P(RemoveDirTest, Runs) {
     EXPECT_TRUE(rows.empty()) << c.label;
   }
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\*.*") << c.label;
-  EXPECT_TRUE(fm.reloadList) << c.label;
-  EXPECT_EQ(fm.sortRequest, SortKey::Name) << c.label;
+  EXPECT_TRUE(out.reload) << c.label;
+  EXPECT_EQ(out.sort, SortKey::Name) << c.label;
   EXPECT_EQ(fm.markedSize, 0) << c.label;
 }
 
@@ -240,14 +242,14 @@ TEST_F(DirCommandsTest, RemoveEscapeAndRefusal) {
   EmptyWithLog(*tree);
   Start("OL{Esc}");
   Load("C:\\WORK\\*.*");
-  EXPECT_EQ(RemoveDirectory(S(), fm), Next::Rebuild);
+  EXPECT_EQ(RemoveDirectory(S(), fm).next, Next::Rebuild);
   EXPECT_EQ(fm.currentPath, "C:\\WORK\\*.*");
   EXPECT_TRUE(tree->Exists("c/WORK/OLD"));
 
   // On a drive that cannot be written the command only beeps and reloads.
   S().diskWritable = false;
   const int tones = Tones();
-  EXPECT_EQ(RemoveDirectory(S(), fm), Next::Reload);
+  EXPECT_EQ(RemoveDirectory(S(), fm).next, Next::Reload);
   EXPECT_EQ(Tones(), tones + 1);
   EXPECT_TRUE(tree->Exists("c/WORK/OLD"));
 }

@@ -28,6 +28,7 @@ class FindingTest : public ::testing::Test {
   TempTree tree;
   std::unique_ptr<TestEnv> env;
   FileManagerState fm;
+  Outcome last;  // what the command run last asked of the list screen
 
   // The platform on the tree with `dir` listed (current) and the keys.
   void Start(std::string_view keys, const std::string& dir = "C:\\") {
@@ -36,14 +37,14 @@ class FindingTest : public ::testing::Test {
     ASSERT_TRUE(env->host.SelectDrive('C'));
     ASSERT_TRUE(env->host.ChangeDir(dir));
     fm.currentPath = dir + (dir.back() == '\\' ? "" : "\\") + "*.*";
-    fm.listMode = Redraw::None;
   }
   // Runs a command; nullopt when the key script ran out while it waited
   // (the screen then shows that wait).
   template <class Command>
   std::optional<Next> Run(Command command) {
     try {
-      return command(env->S(), fm);
+      last = command(env->S(), fm);
+      return last.next;
     } catch (const ScriptExhausted&) {
       return std::nullopt;
     }

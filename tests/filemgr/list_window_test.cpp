@@ -260,11 +260,9 @@ TEST(ListWindow, FirstLetterSearchScrollsTheMatchIntoView) {
 TEST(ListWindow, RedrawingTheRowsCoversTheFunctionBox) {
   ListFixture f("{Down}", Numbered(3));
   f.NextKey();
-  f.window.functionBoxShown = true;
   f.S().console.PrintAt("BOX", 12, 20, Attribute{31});
   f.mode = Redraw::Rows;
   EXPECT_THROW(f.NextKey(), ScriptExhausted);
-  EXPECT_FALSE(f.window.functionBoxShown);
   EXPECT_EQ(f.Row(12), std::string(80, ' '));
   EXPECT_EQ(f.Attr(12, 20), 15);
 }

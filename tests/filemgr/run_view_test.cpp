@@ -66,7 +66,7 @@ TEST_F(RunOrViewTest, AProgramRunsWithItsCommandLineInTheListedDirectory) {
   LoadDirectory(S(), fm.lastDrive, fm.currentPath, fm.dirCount, fm.fileCount);
 
   Select("go.sh");
-  EXPECT_EQ(RunOrView(S(), fm), Next::Rebuild);
+  EXPECT_EQ(RunOrView(S(), fm).next, Next::Rebuild);
   EXPECT_EQ(tree.Read("sub/args.txt"), "one two\n");
   EXPECT_EQ(fm.commandLine, "one two");
   EXPECT_EQ(S().errorCode, 0);
@@ -76,7 +76,7 @@ TEST_F(RunOrViewTest, AProgramRunsWithItsCommandLineInTheListedDirectory) {
 
   // The next program is offered the same arguments.
   Select("run.bat");
-  EXPECT_EQ(RunOrView(S(), fm), Next::Rebuild);
+  EXPECT_EQ(RunOrView(S(), fm).next, Next::Rebuild);
   EXPECT_EQ(tree.Read("sub/again.txt"), "one two\n");
 
   const auto rows = SnappedRows(2);
@@ -90,7 +90,7 @@ TEST_F(RunOrViewTest, EscAtThePromptRunsNothing) {
   Start("{Esc}");
   fm.commandLine = "kept";
   Select("go.sh");
-  EXPECT_EQ(RunOrView(S(), fm), Next::Rebuild);
+  EXPECT_EQ(RunOrView(S(), fm).next, Next::Rebuild);
   EXPECT_FALSE(tree.Exists("args.txt"));
   EXPECT_EQ(fm.commandLine, "kept");
   EXPECT_EQ(S().errorCode, 0);
@@ -109,7 +109,7 @@ TEST_F(RunOrViewTest, AProgramThatFailsOrCannotStartRebuilds) {
   env->interpreter.SetTerminal(0, fd, fd);
   for (const char* name : {"bad.exe", "fails.sh"}) {
     Select(name);
-    EXPECT_EQ(RunOrView(S(), fm), Next::Rebuild) << name;
+    EXPECT_EQ(RunOrView(S(), fm).next, Next::Rebuild) << name;
     EXPECT_EQ(S().errorCode, 0) << name;
   }
   ::close(fd);
@@ -122,14 +122,12 @@ TEST_F(RunOrViewTest, OtherFilesAreViewed) {
   // Not executable and without a program's extension.
   tree.File("notes", "plain\r\n");
   Start("{Esc}{Esc}");
-  fm.listWindow.functionBoxShown = true;
   Select("readme.txt");
-  EXPECT_EQ(RunOrView(S(), fm), Next::Rebuild);
-  EXPECT_FALSE(fm.listWindow.functionBoxShown);
+  EXPECT_EQ(RunOrView(S(), fm).next, Next::Rebuild);
   EXPECT_EQ(env->Row(1).substr(1, 30), "TOLV - VIEW TEXT FILE CONTENTS");
   EXPECT_EQ(env->Row(3).substr(1, 10), "first line");
   Select("notes");
-  EXPECT_EQ(RunOrView(S(), fm), Next::Rebuild);
+  EXPECT_EQ(RunOrView(S(), fm).next, Next::Rebuild);
   EXPECT_EQ(env->Row(3).substr(1, 5), "plain");
 }
 
@@ -140,7 +138,7 @@ TEST_F(RunOrViewTest, AFileThatVanishedLeavesTheFileManager) {
   for (const char* name : {"gone.txt", "gone.bat"}) {
     Select(name);
     std::filesystem::remove(tree.Path(name));
-    EXPECT_EQ(RunOrView(S(), fm), Next::Leave) << name;
+    EXPECT_EQ(RunOrView(S(), fm).next, Next::Leave) << name;
     EXPECT_EQ(S().errorCode, 53) << name;
   }
 }
@@ -148,11 +146,9 @@ TEST_F(RunOrViewTest, AFileThatVanishedLeavesTheFileManager) {
 TEST_F(RunOrViewTest, EditLogSavesTheDescriptions) {
   tree.File("readme.txt", "x");
   Start("{F3}readme{Enter}hello{Ctrl-Enter}");
-  fm.listWindow.functionBoxShown = true;
   const std::string logName = S().logName;
   ASSERT_FALSE(logName.empty());
-  EXPECT_EQ(EditLog(S(), fm), Next::Rebuild);
-  EXPECT_FALSE(fm.listWindow.functionBoxShown);
+  EXPECT_EQ(EditLog(S(), fm).next, Next::Rebuild);
   EXPECT_EQ(S().logName, logName);  // the viewer's upper-casing stays local
   EXPECT_EQ(S().errorCode, 0);
   // The reload shows the new description.
@@ -167,7 +163,7 @@ TEST_F(RunOrViewTest, EditLogIsRefusedOnADriveThatCannotBeWritten) {
   Start("");
   const std::string log = tree.Read(S().logName);
   S().diskWritable = false;
-  EXPECT_EQ(EditLog(S(), fm), Next::Reload);
+  EXPECT_EQ(EditLog(S(), fm).next, Next::Reload);
   EXPECT_EQ(env->Backend().Tones(), (std::vector<std::pair<int, int>>{{500, 3}}));
   EXPECT_EQ(tree.Read(S().logName), log);
 }
@@ -176,7 +172,7 @@ TEST_F(RunOrViewTest, EditLogWithoutItsLogLeaves) {
   tree.File("readme.txt", "x");
   Start("k");
   std::filesystem::remove(tree.Path(S().logName));
-  EXPECT_EQ(EditLog(S(), fm), Next::Leave);
+  EXPECT_EQ(EditLog(S(), fm).next, Next::Leave);
   EXPECT_EQ(S().errorCode, 53);
 }
 

@@ -37,7 +37,7 @@ TEST_F(TreeTest, DriveWithoutSubdirectories) {
   const EntryList marked = {"C:\\*.*", "ONLY     TXT         1 01-01-93 12:00p\xFB"};
   env->S().entryList = marked;
   EXPECT_EQ(Run(ShowTree), Next::Continue);
-  EXPECT_EQ(fm.listMode, Redraw::Rows);
+  EXPECT_EQ(last.redraw, Redraw::Rows);
   EXPECT_EQ(env->S().entryList, marked);
   EXPECT_EQ(Row(25), Padded(env->S().bannerText));
   EXPECT_EQ(env->S().errorCode, 0);

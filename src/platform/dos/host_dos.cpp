@@ -374,6 +374,9 @@ std::optional<DosError> HostDos::LocateComponent(Located& loc, std::string_view 
     loc.dosComps.push_back(here.Alias(*step.index));
     return std::nullopt;
   }
+  // A name on the way that its listing does not report as a directory may
+  // be a link to one.
+  if (!last) loc.wayWithoutLinks = false;
   return LocateFull(loc, step);
 }
 
@@ -429,6 +432,7 @@ Result<HostDos::Located> HostDos::Locate(std::string_view dosName, const Located
     if (auto err = LocateRoot(loc, *d, sibling, absolute, sharedRoot)) return Failure{*err};
   }
   const HostListing* rootNames = sharedRoot ? &*sharedRoot : nullptr;
+  loc.wayWithoutLinks = absolute && first == 0;
   loc.comps.reserve(loc.comps.size() + parts.size());
   loc.dosComps.reserve(loc.dosComps.size() + parts.size());
   if (auto err = WalkParts(loc, parts, first, look, rootNames)) return Failure{*err};

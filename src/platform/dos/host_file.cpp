@@ -49,6 +49,9 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept {
     existed_ = other.existed_;
     mode_ = other.mode_;
     length_ = other.length_;
+    identityKnown_ = other.identityKnown_;
+    dev_ = other.dev_;
+    ino_ = other.ino_;
     other.fd_ = -1;
     other.temp_.clear();
   }
@@ -82,6 +85,7 @@ Result<HostFile> HostFile::OpenRead(const HostPath& path, bool followLink) {
   file.fd_ = fd;
   file.path_ = path;
   file.length_ = st.st_size;
+  file.KeepIdentity(st);
   return file;
 }
 
@@ -134,6 +138,7 @@ Result<HostFile> HostFile::OpenAppend(const HostPath& path, const WritePlaces& p
   file.fd_ = fd;
   file.kind_ = Kind::Append;
   file.path_ = path;
+  file.KeepIdentity(st);
   return file;
 }
 
@@ -198,11 +203,23 @@ Result<bool> HostFile::PutInPlace() {
   return true;
 }
 
+void HostFile::KeepIdentity(const struct stat& st) {
+  identityKnown_ = true;
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
+}
+
 bool HostFile::IsAt(const HostPath& path) const {
+  if (fd_ < 0) return false;
   struct stat open {
   }, named{};
-  return fd_ >= 0 && fstat(fd_, &open) == 0 && lstat(path.c_str(), &named) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+  if (identityKnown_) {
+    open.st_dev = dev_;
+    open.st_ino = ino_;
+  } else if (fstat(fd_, &open) != 0) {
+    return false;
+  }
+  return lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 Result<bool> HostFile::Close() {

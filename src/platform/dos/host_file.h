@@ -5,6 +5,7 @@
 // program's error trap. Files are written only where the real place of
 // their directory may be written (see real_place.h), and never through a
 // link in their last component.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -68,6 +69,12 @@ class HostFile {
   bool existed_ = false;    // something had the name when the file was opened
   mode_t mode_ = 0;         // the replacement's permissions
   std::int64_t length_ = 0;
+  // The device and inode of the file open, where they were looked at when
+  // it was opened (an open file keeps them): IsAt then needs only the name.
+  bool identityKnown_ = false;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+  void KeepIdentity(const struct stat& st);
   // Writes `bytes` whole; 0 or an errno value, and in `written` how many
   // of them went out.
   int WriteAll(std::string_view bytes, std::size_t& written);

@@ -83,6 +83,10 @@ struct HostDos::Located {
   // Which file the last component is, where the walk looked at it itself
   // (LastLook::Attributes).
   std::optional<FileIdentity> identity;
+  // The walk went from the drive's root down to the directory of the last
+  // component through names its listings report as directories (no link,
+  // no current directory taken up, no way held from before).
+  bool wayWithoutLinks = false;
   HostPath Host() const { return Join(root, comps); }
   HostPath Parent() const { return Join(root, comps, comps.empty() ? 0 : comps.size() - 1); }
   // The same paths as text, for the lookups that need no path object.
@@ -105,7 +109,7 @@ struct HostDos::Located {
   }
   // What the walk found on the way to the directory of the last
   // component, for writing there.
-  SeenPlace Seen() const { return {parentIdentity, root, rootIdentity}; }
+  SeenPlace Seen() const { return {parentIdentity, root, rootIdentity, wayWithoutLinks}; }
   std::string DosPath() const {
     std::string s(1, drive);
     s += ":\\";

@@ -106,10 +106,48 @@ std::string WritePlaces::RealPathOf(int fd, const std::string& dir, std::optiona
   return same(path) ? path : std::string();
 }
 
+namespace {
+
+// Whether the caller's walk tells where the directory `own` lies below the
+// root it started from: it walked to that very directory through
+// directories alone, from a root it saw.
+bool WalkTellsPlace(std::optional<DirIdentity> own, const SeenPlace* seen) {
+  return own && seen && seen->wayWithoutLinks && seen->dir && *seen->dir == *own && seen->root;
+}
+
+}  // namespace
+
+const std::string* WritePlaces::WalkedBefore(const std::string& dir, std::optional<DirIdentity> own,
+                                             const SeenPlace* seen) const {
+  if (!WalkTellsPlace(own, seen)) return nullptr;
+  for (const Walked& w : walked_) {
+    if (w.dir == *own && w.root == *seen->root && w.text == dir && w.mappedRoot == seen->mappedRoot &&
+        !w.path.empty())
+      return &w.path;
+  }
+  return nullptr;
+}
+
+void WritePlaces::RememberWalk(const std::string& dir, std::optional<DirIdentity> own, const SeenPlace* seen,
+                               const std::string& path) const {
+  if (path.empty() || !WalkTellsPlace(own, seen)) return;
+  walked_[nextWalked_] = {*own, dir, std::string(seen->mappedRoot), *seen->root, path};
+  nextWalked_ = (nextWalked_ + 1) % kConfirmedKept;
+}
+
 DosError WritePlaces::CheckOpen(int fd, const std::string& dir, std::optional<DirIdentity> own,
                                 const SeenPlace* seen, int entry) const {
+  // The directory's real path: as found before where the caller's walk
+  // reached it again the same way, else asked of the kernel.
+  std::string path;
+  if (const std::string* before = WalkedBefore(dir, own, seen)) {
+    path = *before;
+  } else {
+    path = RealPathOf(fd, dir, own, entry);
+    RememberWalk(dir, own, seen, path);
+  }
   // A directory under a bind mount is where the mounted directory lies.
-  const std::string real = mounts_.RealPlace(RealPathOf(fd, dir, own, entry));
+  const std::string real = mounts_.RealPlace(std::move(path));
   if (real.empty()) return DosError::PathNotFound;
   std::size_t best = 0;
   bool found = false, readOnly = true;

@@ -55,6 +55,10 @@ struct SeenPlace {
   std::optional<DirIdentity> dir;
   std::string_view mappedRoot;
   std::optional<DirIdentity> root;
+  // Every name on the way from the root down to the directory is a
+  // directory itself, none a link: the directory lies, below the root,
+  // exactly under those names.
+  bool wayWithoutLinks = false;
 };
 
 class WritePlaces {
@@ -117,6 +121,29 @@ class WritePlaces {
   static constexpr std::size_t kConfirmedKept = 4;
   mutable std::array<Confirmed, kConfirmedKept> confirmed_;
   mutable std::size_t nextConfirmed_ = 0;
+  // The directories whose real paths were found last for a caller that
+  // walked to them from a drive root through directories alone: the
+  // directory, the path walked, the root it started from, and the real
+  // path found then.
+  struct Walked {
+    DirIdentity dir;
+    std::string text;
+    std::string mappedRoot;
+    DirIdentity root;
+    std::string path;
+  };
+  mutable std::array<Walked, kConfirmedKept> walked_;
+  mutable std::size_t nextWalked_ = 0;
+  // The real path of the directory `own` that the caller has just walked to
+  // as `dir` (see SeenPlace), where the same walk from the same root found
+  // it before: the directory is reached under the same names from the same
+  // root directory, and a root that is the same directory is taken to lie
+  // where it was found (as RealRoot takes it), so the directory lies where
+  // it lay then. Nothing otherwise.
+  const std::string* WalkedBefore(const std::string& dir, std::optional<DirIdentity> own,
+                                  const SeenPlace* seen) const;
+  void RememberWalk(const std::string& dir, std::optional<DirIdentity> own, const SeenPlace* seen,
+                    const std::string& path) const;
   // The directories kept open while held (a move writes two), each with
   // its entry in /proc/self/fd kept open as well (not open without /proc),
   // so that every file's check of its real place reads that link at once.

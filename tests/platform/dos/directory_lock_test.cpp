@@ -49,5 +49,38 @@ TEST_F(DirectoryLockTest, ALockNeverLetGoIsPassedOverAndAMissingDirectoryLocksNo
   EXPECT_FALSE(missing.Held());
 }
 
+TEST_F(DirectoryLockTest, AKeptDirectoryIsLockedAndLetGoLineByLineAndReopenedWhereItWasReplaced) {
+  KeptDirectory kept(dir);
+  {
+    const DirectoryLock line(kept);
+    ASSERT_TRUE(line.Held());
+    EXPECT_FALSE(line.OpenedBefore());
+    // Another holder of the same directory by its path is kept out.
+    EXPECT_FALSE(DirectoryLock(dir).Held());
+  }
+  // Let go after each line, though the directory stays open.
+  EXPECT_TRUE(DirectoryLock(dir).Held());
+  {
+    const DirectoryLock line(kept);
+    EXPECT_TRUE(line.Held());
+    EXPECT_TRUE(line.OpenedBefore());
+  }
+  // A directory put in the old one's place is the one locked after Reopen;
+  // before it, the old one (now elsewhere) still is.
+  std::filesystem::rename(dir, dir.native() + "-old");
+  std::filesystem::create_directory(dir);
+  {
+    const DirectoryLock stale(kept);
+    EXPECT_TRUE(DirectoryLock(dir).Held());
+  }
+  kept.Reopen();
+  {
+    const DirectoryLock line(kept);
+    ASSERT_TRUE(line.Held());
+    EXPECT_FALSE(DirectoryLock(dir).Held());
+  }
+  std::filesystem::remove_all(dir.native() + "-old");
+}
+
 }  // namespace
 }  // namespace tolv::platform
