@@ -66,7 +66,6 @@ class EntryLine {
 
   void assign(std::string_view text);
   void resize(std::size_t count, char c = '\0');
-  void reserve(std::size_t /*count*/) {}
   EntryLine& operator+=(std::string_view text);
   EntryLine& operator+=(char c) { return *this += std::string_view(&c, 1); }
 
