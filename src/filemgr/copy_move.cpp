@@ -172,7 +172,7 @@ std::string CarriedLine(const EntryList& list, int i) {
   const auto at = static_cast<std::size_t>(i);
   EntryLine line = list[at];
   Unmark(line);
-  std::string carried = std::move(line);
+  std::string carried = line.Text();
   if (!list.HasAlias(at)) return carried;
   carried.resize(std::min<std::size_t>(carried.size(), logLineLimit));
   AppendLogHostField(carried, list.HostName(at));

@@ -203,8 +203,8 @@ class Window {
   std::string RowText(std::size_t i) const {
     if (i >= list_.size()) return {};
     std::string shown;
-    if (!ShowsHostName(list_, i, &shown)) return list_[i];
-    std::string text = list_[i];
+    if (!ShowsHostName(list_, i, &shown)) return list_[i].Text();
+    std::string text = list_[i].Text();
     text.resize(static_cast<std::size_t>(descriptionColumn) - 1, ' ');
     text += shown;
     return text;

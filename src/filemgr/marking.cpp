@@ -16,9 +16,7 @@ constexpr std::size_t kMarkIndex = markColumn - 1;
 constexpr char kMark = static_cast<char>(kMarkChar);
 
 // Columns 1-12: the name, without its padding.
-std::string EntryName(const EntryLine& line) {
-  return TrimTrailingBlanks(std::string_view(line).substr(0, 12));
-}
+std::string EntryName(const EntryLine& line) { return TrimTrailingBlanks(line.Head().substr(0, 12)); }
 
 // Makes sure column 38 exists.
 void EnsureMarkColumn(EntryLine& line) {

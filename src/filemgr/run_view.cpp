@@ -21,7 +21,7 @@ constexpr int kCommandLineLength = 45;
 std::string ProgramName(const ProgramState& state, const FileManagerState& fm) {
   if (fm.currentEntry < 0 || static_cast<std::size_t>(fm.currentEntry) >= state.entryList.size()) return {};
   const EntryLine& line = state.entryList[static_cast<std::size_t>(fm.currentEntry)];
-  return TrimTrailingBlanks(UpperCase(std::string_view(line).substr(0, 12)));
+  return TrimTrailingBlanks(UpperCase(line.Head().substr(0, 12)));
 }
 
 bool IsProgram(DosServices& dos, const std::string& name) {

@@ -17,12 +17,9 @@ std::string ShownHostName(std::string_view hostName, std::size_t width) {
 
 bool ShowsHostName(const EntryList& list, std::size_t i, std::string* shown) {
   if (i >= list.size()) return false;
-  const std::string& line = list[i];
   // No description of its own: the default one, or none merged yet.
   // (Marking pads a line with blanks.)
-  std::string_view description = line.size() > static_cast<std::size_t>(markColumn)
-                                     ? std::string_view(line).substr(descriptionColumn - 1)
-                                     : std::string_view();
+  std::string_view description = list[i].Description();
   description = description.substr(0, description.find_last_not_of(' ') + 1);
   const bool described = !description.empty() && description != noDescription;
   if (described || !list.HasAlias(i)) return false;

@@ -42,7 +42,7 @@ int DosServices::CountDirs(std::string_view spec) {
   auto found = Search(spec, kDirectoryMask, false, true);
   if (!found) return 0;
   const auto count = std::count_if(found->begin(), found->end(), CountsAsDirectory);
-  counted_ = Counted{std::string(spec), true, std::move(*found), {}, {}, {}};
+  counted_ = Counted{std::string(spec), true, std::move(*found), {}};
   return static_cast<int>(count);
 }
 
@@ -78,8 +78,6 @@ int DosServices::CountFiles(std::string_view spec) {
   // Each entry becomes its file line as it comes: the entries themselves
   // are never all held at once.
   std::string lines;
-  std::vector<ListedFile> files;
-  HostNameStore names;
   // The room for the lines is taken when the first entry comes, not when
   // their number is told: the directory's names and aliases are made in
   // between, and what that needs on the way is given back by then.
@@ -89,11 +87,9 @@ int DosServices::CountFiles(std::string_view spec) {
       [&](const DosEntry& e) {
         if (expected != 0) {
           lines.reserve(expected * kFileLineWidth);
-          files.reserve(expected);
           expected = 0;
         }
         AppendFileLine(e, lines);
-        files.push_back(ListFile(e, names));
       },
       [&](std::size_t most) { expected = most; });
   if (!found) {
@@ -101,31 +97,29 @@ int DosServices::CountFiles(std::string_view spec) {
     return 0;
   }
   lines.shrink_to_fit();
-  files.shrink_to_fit();
-  names.ShrinkToFit();
-  counted_ = Counted{std::string(spec), false, {}, std::move(lines), std::move(files), std::move(names)};
+  counted_ = Counted{std::string(spec), false, {}, std::move(lines)};
   return static_cast<int>(*found);
 }
 
-std::size_t DosServices::ReadListedFiles(std::string_view spec, HostNameStore& names,
-                                         const FileLineTaker& take) {
-  std::optional<Counted> counted = std::move(counted_);
+std::size_t DosServices::ListFiles(std::string_view spec, HostNameStore& names,
+                                   const std::function<void(std::size_t)>& expect,
+                                   const FileLineTaker& take) {
   Clear();
-  if (!counted || counted->spec != spec || counted->directoriesOnly) {
-    counted.reset();
-    auto found = Search(spec, kFileMask, true);
-    if (!found) return 0;
-    counted = Counted{std::string(spec), false, {}, {}, {}, {}};
-    for (const auto& e : *found) {
-      AppendFileLine(e, counted->fileLines);
-      counted->files.push_back(ListFile(e, counted->hostNames));
-    }
-  }
-  names = std::move(counted->hostNames);
+  if (!NameAccepted(spec)) return 0;
   std::size_t taken = 0;
-  const std::string_view lines = counted->fileLines;
-  for (std::size_t from = 0; from + kFileLineWidth <= lines.size(); from += kFileLineWidth, ++taken)
-    take(lines.substr(from, kFileLineWidth), counted->files[taken]);
+  std::string line;
+  auto found = host_.FindEach(
+      spec, kFileMask,
+      [&](const platform::DosEntry& e) {
+        line.clear();
+        AppendFileLine(e, line);
+        take(line, ListFile(e, names));
+        ++taken;
+      },
+      expect);
+  if (!found) {
+    if (found.code() != DosError::FileNotFound) Fail(found.code());
+  }
   return taken;
 }
 

@@ -88,11 +88,15 @@ class DosServices {
   void ReadDirNames(std::span<std::string> elements);
   int CountFiles(std::string_view spec);
   void ReadFileEntries(std::span<std::string> elements);
-  // As ReadFileEntries with `spec` as elements[0], each line handed to
-  // `take` with what the look found of its file; the host names that file
-  // keeps apart go into `names`. The number of lines taken.
+  // CountFiles and ReadFileEntries in one look at the directory: each file
+  // line handed to `take` as its entry comes, with what the look found of
+  // its file, so that no copy of the listing is kept on the way; the host
+  // names that file keeps apart go into `names`. `expect` is told first
+  // how many entries there may be at most. The number of lines taken; a
+  // failure is recorded as CountFiles records it.
   using FileLineTaker = std::function<void(std::string_view line, const ListedFile& file)>;
-  std::size_t ReadListedFiles(std::string_view spec, HostNameStore& names, const FileLineTaker& take);
+  std::size_t ListFiles(std::string_view spec, HostNameStore& names,
+                        const std::function<void(std::size_t)>& expect, const FileLineTaker& take);
   bool FileExists(std::string_view name);
   std::int64_t FileSize(std::string_view name);  // -1 when none
   // Copies one file, keeping its date and time: through a temporary file
@@ -160,8 +164,6 @@ class DosServices {
     bool directoriesOnly = false;
     std::vector<DosEntry> entries;  // directories
     std::string fileLines;          // files
-    std::vector<ListedFile> files;  // by file line
-    HostNameStore hostNames;        // the names these keep apart
   };
   std::optional<Counted> counted_;
   // A service starts with a clear failure code and ends with its code;

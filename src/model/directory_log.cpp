@@ -106,7 +106,7 @@ class EntriesByName {
     while (size < static_cast<std::size_t>(entries) * 2) size *= 2;
     slots_.assign(size, 0);
     for (int i = 1; i <= entries; ++i) {
-      std::string_view name = NameField(list_[static_cast<std::size_t>(i)]);
+      std::string_view name = NameField(list_[static_cast<std::size_t>(i)].Head());
       if (name.empty()) continue;
       std::size_t at = Slot(name);
       if (slots_[at] == 0) {
@@ -122,7 +122,7 @@ class EntriesByName {
   int Find(std::string_view name, int likely) const {
     if (likely > 0 && static_cast<std::size_t>(likely) < later_.size() &&
         !later_[static_cast<std::size_t>(likely)] &&
-        NameField(list_[static_cast<std::size_t>(likely)]) == name)
+        NameField(list_[static_cast<std::size_t>(likely)].Head()) == name)
       return likely;
     return slots_[Slot(name)];
   }
@@ -137,7 +137,7 @@ class EntriesByName {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & mask;; at = (at + 1) & mask) {
       const int i = slots_[at];
-      if (i == 0 || NameField(list_[static_cast<std::size_t>(i)]) == name) return at;
+      if (i == 0 || NameField(list_[static_cast<std::size_t>(i)].Head()) == name) return at;
     }
   }
 };
@@ -196,15 +196,11 @@ bool MergeEntryLines(ProgramState& state, ProgramFile& file, int entries) {
     const int found = field ? byHostName.Find(UnescapeLogHostName(*field)) : byName.Find(name, next);
     if (found == 0) continue;
     next = found + 1;
-    std::string& entry = list[static_cast<std::size_t>(found)];
+    EntryLine& entry = list[static_cast<std::size_t>(found)];
     // The padding before a field is the log's, not the description's.
     std::string_view description = DescriptionOf(LogLineText(line));
     if (field) description = description.substr(0, description.find_last_not_of(' ') + 1);
-    // In place, in the room a listed line keeps for a description, else
-    // grown to just what it holds: a list of a large directory keeps every
-    // line.
     entry.resize(entryWidth, ' ');
-    entry.reserve(static_cast<std::size_t>(entryWidth) + 1 + description.size());
     entry += ' ';
     entry += description;
   }
@@ -257,9 +253,8 @@ bool LogHolds(ProgramState& state, int entries) {
 void WriteWholeLog(ProgramState& state, int entries) {
   EntryList& list = state.entryList;
   for (int i = 1; i <= entries; ++i) {
-    std::string& entry = list[static_cast<std::size_t>(i)];
+    EntryLine& entry = list[static_cast<std::size_t>(i)];
     if (entry.size() == static_cast<std::size_t>(entryWidth)) {
-      entry.reserve(entry.size() + 1 + noDescription.size());
       entry += ' ';
       entry += noDescription;
     }

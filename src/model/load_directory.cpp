@@ -20,8 +20,7 @@ namespace tolv {
 
 namespace {
 
-constexpr std::size_t kNameSlotWidth = 65;   // a directory-name slot before it is copied
-constexpr std::size_t kEntrySlotWidth = 40;  // an entry slot before it is cut to 37
+constexpr std::size_t kNameSlotWidth = 65;  // a directory-name slot before it is copied
 
 bool AllBlanks(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -189,41 +188,47 @@ std::vector<std::string> ReadDirectoryNames(ProgramState& state, const ListedPla
   return dirNames;
 }
 
-// File lines, each with what the look found of its file, after the
-// dirCount directory-type lines of a list made to hold both. Sets
-// fileCount to how many were read.
+// A list of element 0 and the dirCount directory-type lines, then a file
+// line, with what the look found of its file, for each file as the one look
+// at the directory comes to it, then the two spare elements. Sets fileCount
+// to how many were read. The previous listing is given back first and the
+// room for this one is taken when the first file comes, so that only one
+// listing is held at any moment.
 void ReadFileLines(ProgramState& state, const std::string& mask, LogLoad& load, EntryCount dirCount,
                    EntryCount& fileCount) {
   DosServices& dos = state.dos;
-  fileCount = dos.CountFiles(mask);
-  if (dos.DosFailed()) load.listingComplete = false;
   EntryList& list = state.entryList;
-  list.assign(static_cast<std::size_t>(dirCount + fileCount + 3), EntryLine());
+  list.clear();
+  list.shrink_to_fit();
   list.hostNames.Clear();
-  if (fileCount <= 0) return;
-  std::size_t at = static_cast<std::size_t>(dirCount);
-  const std::size_t end = static_cast<std::size_t>(dirCount + fileCount);
-  dos.ReadListedFiles(mask, list.hostNames, [&](std::string_view text, const ListedFile& file) {
-    if (at >= end) return;
-    EntryLine& line = list[++at];
-    line.reserve(kEntrySlotWidth);
-    line.assign(text);
-    // Only the name is lower-cased: the rest of the line is digits and
-    // punctuation, except the K, M or G of a scaled size, which stays.
-    std::string name = line.substr(0, 12);
-    LowerCase(name);
-    line.replace(0, name.size(), name);
-    line.resize(entryWidth, ' ');
-    line.file = file;
-  });
-  if (dos.DosFailed()) load.listingComplete = false;
-  // Entries that vanished between the count and the read leave no line.
-  const auto read = static_cast<EntryCount>(at) - dirCount;
-  if (read < fileCount) {
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at + 1),
-               list.begin() + static_cast<std::ptrdiff_t>(end + 1));
-    fileCount = read;
+  const auto head = static_cast<std::size_t>(dirCount) + 1;
+  list.resize(head);
+  std::size_t expected = 0;
+  dos.ListFiles(
+      mask, list.hostNames, [&](std::size_t most) { expected = most; },
+      [&](std::string_view text, const ListedFile& file) {
+        if (expected != 0) {
+          list.reserve(head + expected + 2);
+          expected = 0;
+        }
+        EntryLine& line = list.emplace_back();
+        // Only the name is lower-cased: the rest of the line is digits and
+        // punctuation, except the K, M or G of a scaled size, which stays.
+        std::string name(text.substr(0, 12));
+        LowerCase(name);
+        line = name;
+        line += text.substr(name.size(), entryWidth - name.size());
+        line.resize(entryWidth, ' ');
+        line.file = file;
+      });
+  if (dos.DosFailed()) {
+    load.listingComplete = false;
+    // A look that failed lists no file of it, as a count that failed.
+    list.resize(head);
+    list.hostNames.Clear();
   }
+  fileCount = static_cast<EntryCount>(list.size() - head);
+  list.resize(list.size() + 2);
 }
 
 }  // namespace

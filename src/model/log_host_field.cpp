@@ -49,13 +49,13 @@ void AppendLogHostField(std::string& line, std::string_view hostName) {
 }
 
 void AppendLogLine(const EntryList& list, std::size_t i, std::string& out) {
-  const std::string& entry = list[i];
+  const EntryLine& entry = list[i];
   if (!list.HasAlias(i)) {
-    out.append(entry, 0, logLineLimit);
+    entry.AppendTo(out, logLineLimit);
     return;
   }
   const std::size_t from = out.size();
-  out.append(entry, 0, logLineLimit);
+  entry.AppendTo(out, logLineLimit);
   out.resize(from + kLogHostFieldTab, ' ');
   out += '\t';
   out += EscapeLogHostName(list.HostName(i));

@@ -29,14 +29,14 @@ namespace {
 constexpr std::size_t kKeyLength = 12;
 
 // The name field, positions 1-12, blank-padded.
-std::array<char, kKeyLength> NameField(const std::string& line) {
+std::array<char, kKeyLength> NameField(std::string_view line) {
   std::array<char, kKeyLength> field;
   field.fill(' ');
   std::memcpy(field.data(), line.data(), std::min(line.size(), kKeyLength));
   return field;
 }
 
-std::array<char, kKeyLength> ExtensionField(const std::string& line) {
+std::array<char, kKeyLength> ExtensionField(std::string_view line) {
   std::array<char, kKeyLength> name = NameField(line);
   std::array<char, kKeyLength> key;
   key.fill(' ');
@@ -114,17 +114,17 @@ bool ClampRange(std::size_t size, int& lo, int& hi) {
 
 }  // namespace
 
-std::string NameKey(const std::string& line) {
+std::string NameKey(std::string_view line) {
   auto field = NameField(line);
   return std::string(field.data(), field.size());
 }
 
-std::string ExtensionKey(const std::string& line) {
+std::string ExtensionKey(std::string_view line) {
   auto field = ExtensionField(line);
   return std::string(field.data(), field.size());
 }
 
-std::int32_t DateKey(const std::string& line) {
+std::int32_t DateKey(std::string_view line) {
   auto column = [&line](std::size_t from, std::size_t count) {
     // Positions from 1, blank-padded past the end of the line.
     std::string part(count, ' ');
@@ -148,6 +148,11 @@ std::int32_t DateKey(const std::string& line) {
 
 namespace {
 
+// The part of a line the keys are made from: every key field lies in the
+// first 37 characters.
+std::string_view KeyText(const std::string& line) { return line; }
+std::string_view KeyText(const EntryLine& line) { return line.Head(); }
+
 template <class Lines>
 void SortLinesByName(Lines& list, int keySelector, int lo, int hi) {
   if (!ClampRange(list.size(), lo, hi)) return;
@@ -155,7 +160,7 @@ void SortLinesByName(Lines& list, int keySelector, int lo, int hi) {
   // moved with their lines instead of being derived at every comparison.
   std::vector<PackedKey> keys(list.size());
   for (int i = lo; i <= hi; ++i) {
-    const std::string& line = list[static_cast<std::size_t>(i)];
+    const std::string_view line = KeyText(list[static_cast<std::size_t>(i)]);
     keys[static_cast<std::size_t>(i)] = Pack(keySelector == 0 ? NameField(line) : ExtensionField(line));
   }
   ShellPasses(list, keys, lo, hi);
@@ -192,7 +197,7 @@ void SortEntries(EntryList& list, EntryCount dirCount, EntryCount fileCount, Sor
       // The date keys are computed once per line before sorting.
       std::vector<std::int32_t> keys(list.size(), 0);
       for (int i = first; i <= last; ++i)
-        keys[static_cast<std::size_t>(i)] = DateKey(list[static_cast<std::size_t>(i)]);
+        keys[static_cast<std::size_t>(i)] = DateKey(list[static_cast<std::size_t>(i)].Head());
       SortLinesByKey(list, keys, first, last);
       break;
     }

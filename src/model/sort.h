@@ -2,6 +2,8 @@
 // Sorting the file lines by name, extension or date (Shell's method, so the
 // order of equal keys is fixed).
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "program/entry_list.h"
@@ -20,9 +22,9 @@ void SortByName(std::vector<std::string>& list, int keySelector, int lo, int hi)
 // Sorts lo..hi by descending key (keys indexed like the list).
 void SortByKey(std::vector<std::string>& list, std::vector<std::int32_t>& keys, int lo, int hi);
 // The 12-character keys.
-std::string NameKey(const std::string& line);
-std::string ExtensionKey(const std::string& line);
+std::string NameKey(std::string_view line);
+std::string ExtensionKey(std::string_view line);
 // The date key of a file line: day number x 1440 + minute of the day.
-std::int32_t DateKey(const std::string& line);
+std::int32_t DateKey(std::string_view line);
 
 }  // namespace tolv

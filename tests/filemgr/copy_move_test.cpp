@@ -34,7 +34,7 @@ class CopyMoveTest : public CommandsTest {
   std::string Unmarked(std::string_view name) {
     EntryLine line = S().entryList[Entry(name)];
     Unmark(line);
-    return line;
+    return line.Text();
   }
   int MarkedCount() {
     int n = 0;
@@ -47,7 +47,7 @@ TEST_F(CopyMoveTest, CopyCarriesDescriptionsIntoANewLog) {
   StartIn("C:\\DEST{Enter}");
   Mark("a.txt");
   Mark("b.txt");
-  EXPECT_NE(S().entryList[Entry("a.txt")].find("First file"), std::string::npos);
+  EXPECT_NE(S().entryList[Entry("a.txt")].Text().find("First file"), std::string::npos);
   const std::string lineA = Unmarked("a.txt"), lineB = Unmarked("b.txt");
   const Outcome out = CopyOrMove(S(), fm, false);
   EXPECT_EQ(out.next, Next::Continue);
@@ -327,7 +327,7 @@ TEST_F(CopyMoveTest, MoveCarriesDescriptionsAndReloads) {
   EXPECT_EQ(out.sort, SortKey::Extension);
   // The target's own listing shows the descriptions.
   Load("C:\\DEST\\*.*");
-  EXPECT_NE(S().entryList[Entry("b.txt")].find("Second, with a comma"), std::string::npos);
+  EXPECT_NE(S().entryList[Entry("b.txt")].Text().find("Second, with a comma"), std::string::npos);
 }
 
 // A file that is a relative link (into the write-protected D: or elsewhere
@@ -477,7 +477,7 @@ TEST_F(CopyMoveTest, FilesArriveUnderTheirHostNamesAndReplaceOnlyTheSameName) {
       bool described = false;
       for (int i = fm.dirCount + 1; i <= fm.dirCount + fm.fileCount; ++i) {
         if (S().entryList.HostName(static_cast<std::size_t>(i)) != "IMG_20240205_12345.jpg") continue;
-        described = S().entryList[i].find("Beach sunset, Sardinia") != std::string::npos;
+        described = S().entryList[i].Text().find("Beach sunset, Sardinia") != std::string::npos;
       }
       EXPECT_TRUE(described);
       EXPECT_EQ(tree->Read("c/Q/Q.l@g").find("Beach sunset"), tree->Read("c/Q/Q.l@g").rfind("Beach sunset"));

@@ -84,7 +84,7 @@ TEST_F(FailureTrapTest, EachFailureIsShownOnceAndStandsForTheRestartRule) {
          tree->File("c/WORK/c.txt", "charlie");  // not in the log yet: the log is rewritten
          Load("C:\\WORK\\*.*");
          // The descriptions were merged all the same.
-         EXPECT_NE(S().entryList[Entry("a.txt")].find("First file"), std::string::npos);
+         EXPECT_NE(S().entryList[Entry("a.txt")].Text().find("First file"), std::string::npos);
          return Left{std::nullopt, {"WORK/c.txt"}};
        },
        {kDiskFull},

@@ -88,7 +88,7 @@ TEST(ListWindow, DrawsTheFramedListWithTheHighlightOnTheFirstEntry) {
   EXPECT_EQ(f.Row(3), Frame('\xCC', '\xB9'));
   EXPECT_EQ(f.Row(4), "\xBA " + std::string("..") + std::string(75, ' ') + "\xBA");
   EXPECT_EQ(f.Row(5), "\xBA [-A-]" + std::string(72, ' ') + "\xBA");
-  EXPECT_EQ(f.Row(6), "\xBA " + f.list[3] + std::string(77 - 37, ' ') + "\xBA");
+  EXPECT_EQ(f.Row(6), "\xBA " + f.list[3].Text() + std::string(77 - 37, ' ') + "\xBA");
   EXPECT_EQ(f.Row(7), "\xBA " + std::string(77, 'x') + "\xBA");  // cut at column 79
   EXPECT_EQ(f.Row(8), Frame('\xC8', '\xBC'));
   for (int r = 9; r <= 23; ++r) EXPECT_EQ(f.Row(r), std::string(80, ' ')) << "row " << r;

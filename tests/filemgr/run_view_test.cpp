@@ -40,7 +40,7 @@ class RunOrViewTest : public ::testing::Test {
   // as the list shows it).
   void Select(std::string_view name) {
     for (int i = 1; i <= fm.dirCount + fm.fileCount; ++i) {
-      const std::string& line = S().entryList[static_cast<std::size_t>(i)];
+      const std::string line = S().entryList[static_cast<std::size_t>(i)].Text();
       if (line.compare(0, name.size(), name) == 0 &&
           (line.size() == name.size() || line[name.size()] == ' ')) {
         fm.currentEntry = i;

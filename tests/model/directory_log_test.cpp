@@ -127,7 +127,7 @@ TEST_F(LogTest, FirstFullListingCreatesTheLogWithDefaultDescriptions) {
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0], kDefaultColourLine);
   for (int i = 1; i <= 8; ++i) {
-    const std::string& entry = env.S().entryList[static_cast<std::size_t>(i)];
+    const std::string entry = env.S().entryList[static_cast<std::size_t>(i)].Text();
     EXPECT_EQ(entry.size(), 76u);
     EXPECT_EQ(entry.substr(37), " " + noDescription);
     EXPECT_EQ(lines[static_cast<std::size_t>(i)], entry);

@@ -39,7 +39,7 @@ inline std::string EntryNamed(const EntryList& list, std::string_view name, int 
   for (int i = first; i <= last && i < static_cast<int>(list.size()); ++i) {
     std::string field = list[static_cast<std::size_t>(i)].substr(0, 12);
     field.erase(field.find_last_not_of(' ') + 1);
-    if (field == name) return list[static_cast<std::size_t>(i)];
+    if (field == name) return list[static_cast<std::size_t>(i)].Text();
   }
   return {};
 }

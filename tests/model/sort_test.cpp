@@ -183,14 +183,14 @@ TEST(SortEntries, MatchesTheStepByStepMethodOnRandomLinesWithManyTies) {
       if (request == SortKey::Date) {
         std::vector<std::int32_t> keys(slow.size());
         for (int i = lo; i <= hi; ++i)
-          keys[static_cast<std::size_t>(i)] = DateKey(slow[static_cast<std::size_t>(i)]);
+          keys[static_cast<std::size_t>(i)] = DateKey(slow[static_cast<std::size_t>(i)].Text());
         ReferenceShell(slow, keys, lo, hi);
         for (int a = lo, b = hi; a < b; ++a, --b)
           std::swap(slow[static_cast<std::size_t>(a)], slow[static_cast<std::size_t>(b)]);
       } else {
         std::vector<std::string> keys(slow.size());
         for (int i = lo; i <= hi; ++i) {
-          const std::string& line = slow[static_cast<std::size_t>(i)];
+          const std::string line = slow[static_cast<std::size_t>(i)].Text();
           keys[static_cast<std::size_t>(i)] = request == SortKey::Name ? NameKey(line) : ExtensionKey(line);
         }
         ReferenceShell(slow, keys, lo, hi);

@@ -242,17 +242,13 @@ std::vector<HostListing::Facts> HostListing::LookEvery() const {
   return facts;
 }
 
-std::vector<HostListing::Facts> HostListing::LookAll(const std::vector<std::size_t>& which) const {
+std::vector<HostListing::Facts> HostListing::LookAll(std::span<const std::size_t> which, bool many) const {
   if (looked_ && looked_->size() == Size()) {
     std::vector<Facts> facts;
     facts.reserve(which.size());
     for (std::size_t i : which) facts.push_back((*looked_)[i]);
     return facts;
   }
-  // Below a few thousand entries a thread costs more than it saves; above,
-  // the stats (nearly all of a listing's time) share out over a few
-  // threads, each taking the next block of entries in turn.
-  constexpr std::size_t kParallelFrom = 4096;
   constexpr std::size_t kMaxThreads = 8;
   constexpr std::size_t kBlock = 256;
   // More than a few entries are named from the aliases of the whole
@@ -261,9 +257,7 @@ std::vector<HostListing::Facts> HostListing::LookAll(const std::vector<std::size
   constexpr std::size_t kAliasedFrom = 8;
   std::vector<Facts> facts(which.size());
   const std::size_t threads =
-      which.size() < kParallelFrom
-          ? 1
-          : std::min<std::size_t>(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
+      !many ? 1 : std::min<std::size_t>(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
   std::atomic<std::size_t> nextBlock{0};
   auto work = [&] {
     for (;;) {
@@ -299,13 +293,29 @@ std::vector<DosEntry> HostListing::Entries(const std::vector<std::size_t>& which
 
 void HostListing::EachEntry(const std::vector<std::size_t>& which,
                             const std::function<void(const DosEntry&)>& take) const {
-  const std::vector<Facts> facts = LookAll(which);
-  // The vanished ones are left out; the others keep their order.
+  // Below a few thousand entries a thread costs more than it saves; above,
+  // the stats (nearly all of a listing's time) share out over a few
+  // threads, each taking the next block of entries in turn.
+  constexpr std::size_t kParallelFrom = 4096;
+  // The entries are looked at part by part, and each part handed on before
+  // the next is looked at: a large directory's facts are never all held
+  // beside what the taker makes of them. The first part is half of them,
+  // so that the aliases, made meanwhile, take no time of their own; its
+  // facts go while what the taker made of them is still small.
+  constexpr std::size_t kPart = 16384;
+  const bool many = which.size() >= kParallelFrom;
+  const std::span<const std::size_t> all(which);
   DosEntry e;
-  for (std::size_t k = 0; k < which.size(); ++k) {
-    if (!facts[k].found) continue;
-    Describe(which[k], facts[k], e);
-    take(e);
+  for (std::size_t from = 0, size = std::max(kPart, all.size() / 2); from < all.size();
+       from += size, size = kPart) {
+    const std::span<const std::size_t> part = all.subspan(from, std::min(size, all.size() - from));
+    const std::vector<Facts> facts = LookAll(part, many);
+    // The vanished ones are left out; the others keep their order.
+    for (std::size_t k = 0; k < part.size(); ++k) {
+      if (!facts[k].found) continue;
+      Describe(part[k], facts[k], e);
+      take(e);
+    }
   }
 }
 

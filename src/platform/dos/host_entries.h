@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,9 +127,9 @@ class HostListing {
   // The DOS entry of what Look found, named by its alias (or, without
   // `named`, by its host name upper-cased).
   void Describe(std::size_t i, const Facts& facts, DosEntry& e, bool named = true) const;
-  // The facts of the entries `which`, looked at on a few threads when they
-  // are many, while this thread makes the aliases.
-  std::vector<Facts> LookAll(const std::vector<std::size_t>& which) const;
+  // The facts of the entries `which`, looked at on a few threads when
+  // `many` (a large directory), while this thread makes the aliases.
+  std::vector<Facts> LookAll(std::span<const std::size_t> which, bool many) const;
 };
 
 }  // namespace tolv::platform
