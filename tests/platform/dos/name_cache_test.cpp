@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "platform/dos/host_entries.h"
@@ -198,6 +199,41 @@ TEST_F(NameCacheTest, UnwatchedTablesTrustOnlyTimesThatSettled) {
   auto moved = cache.Listing(dir, false);
   ASSERT_TRUE(moved);
   EXPECT_EQ(Names(*moved), (std::set<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(NameCacheTest, ANameAddedRightAfterTheFirstReadIsListedAtTheNextUse) {
+  // The directory changed a moment ago, so its times cannot tell a change
+  // within the same tick of the clock: the second use reads it again, be it
+  // watched from then on or not, in the host's order or not, and whether
+  // the first listing is still held or not.
+  struct Case {
+    const char* dir;
+    bool watch;
+    bool inHostOrder;
+    bool holdFirst;
+  } cases[] = {
+      {"c/w1", true, false, false}, {"c/w2", true, true, false},   {"c/w3", true, false, true},
+      {"c/w4", true, true, true},   {"c/u1", false, false, false}, {"c/u2", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    tree.File(std::string(c.dir) + "/a");
+    NameCache cache(c.watch);
+    std::optional<platform::HostListing> first;
+    {
+      auto listed = cache.Listing(tree.Path(c.dir), c.inHostOrder);
+      ASSERT_TRUE(listed);
+      if (c.holdFirst) first.emplace(std::move(*listed));
+    }
+    tree.File(std::string(c.dir) + "/b");
+    auto next = cache.Listing(tree.Path(c.dir), c.inHostOrder);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(Names(*next), (std::set<std::string>{"a", "b"}));
+    if (first) {
+      EXPECT_EQ(Names(*first), (std::set<std::string>{"a"}));
+    }
+    EXPECT_EQ(cache.Watched(), c.watch ? 1u : 0u);
+  }
 }
 
 TEST_F(NameCacheTest, TheCacheIsBounded) {
