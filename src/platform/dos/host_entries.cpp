@@ -21,16 +21,16 @@ namespace tolv::platform {
 void SetDosTime(DosEntry& entry, std::time_t when) {
   const std::optional<LocalFields> local = LocalTimeFields(when);
   const int year = local ? local->year : (when < 0 ? 1979 : 2108);
-  if (year < 1980) {
+  if (local && year >= 1980 && year <= 2107) {
+    entry.year = year, entry.month = local->month, entry.day = local->day;
+    entry.hour = local->hour, entry.minute = local->minute, entry.second = local->second;
+  } else if (year < 1980) {
     entry.year = 1980, entry.month = 1, entry.day = 1;
     entry.hour = entry.minute = entry.second = 0;
-  } else if (year > 2107) {
+  } else {
     entry.year = 2107, entry.month = 12, entry.day = 31;
     // The last time a DOS stamp can hold: 23:59:58 (seconds count in twos).
     entry.hour = 23, entry.minute = 59, entry.second = 58;
-  } else {
-    entry.year = year, entry.month = local->month, entry.day = local->day;
-    entry.hour = local->hour, entry.minute = local->minute, entry.second = local->second;
   }
 }
 

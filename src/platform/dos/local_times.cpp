@@ -76,9 +76,9 @@ std::optional<Sample> Ask(std::int64_t when) {
 
 // The sample is what arithmetic with its offset gives (not so where the
 // zone counts leap seconds, or for an offset of a day or more).
-bool Follows(const std::optional<Sample>& sample, std::int64_t when) {
-  return sample && sample->offset > -kDaySeconds && sample->offset < kDaySeconds &&
-         FieldsOfLocalSeconds(when + sample->offset) == sample->fields;
+bool Follows(const Sample& sample, std::int64_t when) {
+  return sample.offset > -kDaySeconds && sample.offset < kDaySeconds &&
+         FieldsOfLocalSeconds(when + sample.offset) == sample.fields;
 }
 
 // One day (UTC) of the zone: its offset before `change` seconds into the
@@ -93,7 +93,7 @@ DayPlan PlanDay(std::int64_t day) {
   DayPlan plan;
   const std::int64_t first = day * kDaySeconds, last = first + kDaySeconds - 1;
   const std::optional<Sample> start = Ask(first), end = Ask(last);
-  if (!Follows(start, first) || !Follows(end, last)) return plan;
+  if (!start || !end || !Follows(*start, first) || !Follows(*end, last)) return plan;
   plan.before = static_cast<std::int32_t>(start->offset);
   plan.after = static_cast<std::int32_t>(end->offset);
   plan.change = static_cast<std::int32_t>(kDaySeconds);
@@ -105,15 +105,12 @@ DayPlan PlanDay(std::int64_t day) {
   while (late - early > 1) {
     const std::int64_t middle = early + (late - early) / 2;
     const std::optional<Sample> sample = Ask(middle);
-    const bool follows = Follows(sample, middle);
-    if (follows && sample->offset == start->offset) {
-      early = middle;
-    } else if (follows && sample->offset == end->offset) {
-      late = middle;
-    } else {
-      plan.arithmetic = false;  // a third offset, or no arithmetic answer
+    if (!sample || !Follows(*sample, middle) ||
+        (sample->offset != start->offset && sample->offset != end->offset)) {
+      plan.arithmetic = false;  // no arithmetic answer, or a third offset
       return plan;
     }
+    (sample->offset == start->offset ? early : late) = middle;
   }
   plan.change = static_cast<std::int32_t>(late - first);
   return plan;
@@ -204,14 +201,12 @@ std::optional<LocalFields> LocalTimeFields(std::time_t when) {
   if (day < kFirstDay || day > kLastDay) return AskLibrary(when);
   const std::uint32_t zone = CurrentZone();
   Slot& slot = gSlots[static_cast<std::size_t>(day - kFirstDay) % kSlots];
-  std::optional<DayPlan> plan = ReadPlan(slot, day, zone);
-  if (!plan) {
-    plan = PlanDay(day);
-    WritePlan(slot, day, zone, *plan);
-  }
-  if (!plan->arithmetic) return AskLibrary(when);
+  const std::optional<DayPlan> plan = ReadPlan(slot, day, zone);
+  const DayPlan known = plan ? *plan : PlanDay(day);
+  if (!plan) WritePlan(slot, day, zone, known);
+  if (!known.arithmetic) return AskLibrary(when);
   const std::int64_t into = t - day * kDaySeconds;
-  return FieldsOfLocalSeconds(t + (into < plan->change ? plan->before : plan->after));
+  return FieldsOfLocalSeconds(t + (into < known.change ? known.before : known.after));
 }
 
 }  // namespace tolv::platform
