@@ -132,11 +132,16 @@ int main(int argc, char** argv) {
   gReplay = (fs::canonical("/proc/self/exe").parent_path() / "tolv-replay").string();
   std::string tmpl = (fs::temp_directory_path() / "tolv-bench-scale-XXXXXX").string();
   gRoot = mkdtemp(tmpl.data());
+  for (int files : {100000, 300000}) MakeDirectory(files);
+  // The new files are written out before anything is timed: otherwise the
+  // kernel writes back the 400,000 new inodes while one side or the other
+  // is being timed, whichever runs about half a minute after they were made.
+  sync();
   for (int files : {100000, 300000}) {
-    MakeDirectory(files);
     LoadOnce(files);   // creates the log; the timed loads merge it
     FloorOnce(files);  // the same warm cache for both sides
   }
+  sync();
   tolv::bench::RegisterTimed("list_100k/tolv", "tolv100k", Load100k, 5);
   tolv::bench::RegisterTimed("list_100k/floor", "floor100k", Floor100k, 5);
   tolv::bench::RegisterTimed("list_300k/tolv", "tolv300k", Load300k, 3);

@@ -65,7 +65,8 @@ Outcome SearchCommand(ProgramState& state, FileManagerState& fm) {
     // The walk asks the same drive facts in every directory.
     const DosServices::Hold hold = state.dos.HoldDriveFacts();
     // Every directory's listing is written in the same directory: it stays
-    // open for the walk, its real place checked anew at every write.
+    // open for the walk, its real place checked as each level's file is
+    // opened (the interpreter then keeps that file open for the walk).
     const DosServices::Hold placesHold = state.dos.HoldWritePlaces();
     SearchFiles(state, request, tally, &page);
   }

@@ -185,7 +185,8 @@ struct CapturedListing {
 };
 
 // Every listing a walk writes it reads back at once, whole: the
-// interpreter keeps each one's text while the walk runs.
+// interpreter keeps each one's text while the walk runs, and each level's
+// file open, to be written again in place by the level's next DIR.
 class ListingsKept {
  public:
   explicit ListingsKept(platform::Interpreter& interpreter) : interpreter_(interpreter) {

@@ -192,10 +192,15 @@ static std::vector<std::string> DosNamesOf(NameCache& cache, const HostListing& 
   return names;
 }
 
-// How many threads read ahead for a walk: one, beside the walk itself,
-// where there is a second core. (More were measured slower: they contend
-// with the walk in the kernel for the same directories and descriptors.)
-static std::size_t ReadAheadThreads() { return std::thread::hardware_concurrency() > 1 ? 1 : 0; }
+// How many threads read ahead for a walk: two beside the walk itself where
+// there are three cores, one where there are two. The looks at the entries
+// are most of a walk's work: one helper alone falls behind a walk that
+// writes its listing files in place, which then reads again a directory
+// the helper is still reading.
+static std::size_t ReadAheadThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 2 ? 2 : (cores > 1 ? 1 : 0);
+}
 
 HostDos::DriveFactsHold::DriveFactsHold(const HostDos& dos) : dos_(dos) {
   dos_.held_ = HeldFacts{};

@@ -14,59 +14,23 @@
 
 #include "platform/dos/dos_names.h"
 #include "platform/dos/helper_thread.h"
+#include "platform/dos/local_times.h"
 
 namespace tolv::platform {
 
-namespace {
-
-// The local time of one second, converted once: the files of a directory
-// mostly share their times of change, and a listing converts each.
-struct LocalSecond {
-  std::time_t when = 0;
-  long zoneOffset = 0;
-  const char* zoneName = nullptr;
-  const char* summerName = nullptr;
-  int summer = 0;
-  bool valid = false;
-  bool converted = false;
-  std::tm tm{};
-};
-
-bool LocalTimeOf(std::time_t when, std::tm& tm) {
-  static thread_local LocalSecond last;
-  // The zone as the last tzset() left it: a change of zone converts anew.
-  if (last.valid && last.when == when && last.zoneOffset == timezone && last.zoneName == tzname[0] &&
-      last.summerName == tzname[1] && last.summer == daylight) {
-    tm = last.tm;
-    return last.converted;
-  }
-  last.converted = localtime_r(&when, &last.tm) != nullptr;
-  last.when = when;
-  last.zoneOffset = timezone;
-  last.zoneName = tzname[0];
-  last.summerName = tzname[1];
-  last.summer = daylight;
-  last.valid = true;
-  tm = last.tm;
-  return last.converted;
-}
-
-}  // namespace
-
 void SetDosTime(DosEntry& entry, std::time_t when) {
-  std::tm tm{};
-  bool converted = LocalTimeOf(when, tm);
-  int year = converted ? tm.tm_year + 1900 : (when < 0 ? 1979 : 2108);
-  if (year < 1980) {
+  const std::optional<LocalFields> local = LocalTimeFields(when);
+  const int year = local ? local->year : (when < 0 ? 1979 : 2108);
+  if (local && year >= 1980 && year <= 2107) {
+    entry.year = year, entry.month = local->month, entry.day = local->day;
+    entry.hour = local->hour, entry.minute = local->minute, entry.second = local->second;
+  } else if (year < 1980) {
     entry.year = 1980, entry.month = 1, entry.day = 1;
     entry.hour = entry.minute = entry.second = 0;
-  } else if (year > 2107) {
+  } else {
     entry.year = 2107, entry.month = 12, entry.day = 31;
     // The last time a DOS stamp can hold: 23:59:58 (seconds count in twos).
     entry.hour = 23, entry.minute = 59, entry.second = 58;
-  } else {
-    entry.year = year, entry.month = tm.tm_mon + 1, entry.day = tm.tm_mday;
-    entry.hour = tm.tm_hour, entry.minute = tm.tm_min, entry.second = tm.tm_sec;
   }
 }
 

@@ -104,10 +104,13 @@ int NameTable::SharedCount(const std::string& upper, std::size_t& first) const {
     first = it->second.index;
     return it->second.count;
   }
+  // The names are compared first and checked last: most differ in their
+  // first characters, and one with `upper`'s form is valid when `upper` is.
+  if (!IsValid83(upper)) return 0;
   int count = 0;
   for (std::size_t i = 0; i < names_.size(); ++i) {
     const std::string& n = names_[i];
-    if (n.size() != upper.size() || !IsValid83(n)) continue;
+    if (n.size() != upper.size()) continue;
     bool same = true;
     for (std::size_t k = 0; same && k < n.size(); ++k) {
       const char c = n[k] >= 'a' && n[k] <= 'z' ? static_cast<char>(n[k] - 'a' + 'A') : n[k];

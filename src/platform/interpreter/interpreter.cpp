@@ -1,6 +1,8 @@
 #include "platform/interpreter/interpreter.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <exception>
 
@@ -76,6 +78,7 @@ InterpreterRun Interpreter::Run(std::string_view commandLine, const std::functio
 void Interpreter::KeepListings(bool keep) {
   keepListings_ = keep;
   listing_.reset();
+  kept_.Clear();
 }
 
 std::optional<std::string> Interpreter::TakeListing() {
@@ -92,15 +95,17 @@ void Interpreter::ShowOnTerminal(std::string_view cp437, const std::function<voi
 
 namespace {
 
-// Whether the directory DIR lists holds the redirection's target. Where
-// the lookups of both told which directories they found, those decide;
-// else both paths are looked at now. (Unknown counts as the same.)
-bool SameDirectory(const DirRequest& request, const ResolvedName& target) {
-  if (request.dir.dirIdentity && target.parentIdentity)
-    return *request.dir.dirIdentity == *target.parentIdentity;
+// Whether the directory DIR lists holds the redirection's target, which
+// lies in the directory `parentHost` (of identity `parent` where the lookup
+// told it). Where the lookups of both told which directories they found,
+// those decide; else both paths are looked at now. (Unknown counts as the
+// same.)
+bool SameDirectory(const DirRequest& request, const std::optional<DirIdentity>& parent,
+                   const HostPath& parentHost) {
+  if (request.dir.dirIdentity && parent) return *request.dir.dirIdentity == *parent;
   struct stat sa {};
   struct stat sb {};
-  return stat(request.dir.host.c_str(), &sa) != 0 || stat(target.host.parent_path().c_str(), &sb) != 0 ||
+  return stat(request.dir.host.c_str(), &sa) != 0 || stat(parentHost.c_str(), &sb) != 0 ||
          (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
 }
 
@@ -112,10 +117,97 @@ bool DirMayTrimAfterWriting(const DirRequest& request, const Redirection& redire
                             const Result<ResolvedName>& target) {
   if (redirection.append) return false;
   if (!DirListedDirectory(request)) return false;
-  return target && !SameDirectory(request, *target);
+  return target && !SameDirectory(request, target->parentIdentity, target->host.parent_path());
 }
 
 }  // namespace
+
+bool Interpreter::OpenOutput(const Redirection& redirection, std::optional<DirRequest>& request,
+                             std::string_view dirArguments, RedirectedOutput& output) {
+  // The target is looked up once, for the choice of how to write it and
+  // for opening it.
+  output.target = dos_.ResolveFile(redirection.target);
+  output.trimAfterWriting = request && DirMayTrimAfterWriting(*request, redirection, output.target);
+  Result<UniqueFd> opened =
+      OpenRedirection(dos_, redirection, output.target, output.trimAfterWriting, output.found);
+  // A name made just now may change how the directory DIR lists is named.
+  if (output.found.created && request) request = ReadDirRequest(dos_, dirArguments);
+  if (!opened) return false;
+  output.fd = std::move(*opened);
+  return true;
+}
+
+InterpreterRun Interpreter::WriteOutput(std::string text, bool isDir, const Redirection& redirection,
+                                        RedirectedOutput& output) {
+  const int fd = output.fd.get();
+  bool written = WriteAll(fd, text);
+  // A failed write leaves no old contents behind its new start.
+  if (output.trimAfterWriting) {
+    if (written)
+      written = TrimAfterWholeWrite(fd, text.size(), output.found);
+    else
+      TrimToWritten(fd, 0);
+  }
+  activity_.Note();
+  if (written && isDir && keepListings_) {
+    KeepFile(redirection, output, text.size());
+    listing_ = std::move(text);
+  }
+  return InterpreterRun{true, written ? 0 : 1};
+}
+
+void Interpreter::KeepFile(const Redirection& redirection, RedirectedOutput& output, std::size_t written) {
+  // The NUL device and an appended file are opened at every run.
+  if (redirection.append || !output.found.file || !output.target || output.found.directory.fd() < 0) return;
+  // The directory as its own descriptor: the one the opening used may be
+  // lent by the write places, and is closed with them.
+  const int directory = fcntl(output.found.directory.fd(), F_DUPFD_CLOEXEC, 0);
+  if (directory < 0) return;
+  const ResolvedName& name = *output.target;
+  kept_.Keep(KeptListingFile{redirection.target, dos_.CurrentDrive(), std::move(output.fd),
+                             DirHandle(directory), name.host.filename().string(), *output.found.file,
+                             name.drive, name.parentIdentity, name.host.parent_path(), written});
+}
+
+std::optional<InterpreterRun> Interpreter::RunDirIntoKept(const DirRequest& request,
+                                                          const Redirection& redirection) {
+  if (redirection.append) return std::nullopt;
+  KeptListingFile* kept = kept_.Find(redirection.target, dos_.CurrentDrive());
+  if (!kept) return std::nullopt;
+  if (dos_.IsWriteProtected(kept->drive) || !kept->StillNamed()) {
+    kept_.Drop(*kept);
+    return std::nullopt;
+  }
+  activity_.Note();
+  const int fd = kept->file.get();
+  // As for the file opened anew: emptied first where DIR lists the
+  // directory holding it, else cut to the new listing after it.
+  const bool trimAfterWriting =
+      DirListedDirectory(request) && !SameDirectory(request, kept->parentIdentity, kept->parentHost);
+  if (!trimAfterWriting && ftruncate(fd, 0) != 0) {
+    kept_.Drop(*kept);
+    return InterpreterRun{true, 1};
+  }
+  std::string text = DirCommand(dos_, request);
+  bool written = WriteAllAtStart(fd, text);
+  if (trimAfterWriting) {
+    RedirectionFound found;
+    found.size = kept->size;
+    if (written)
+      written = TrimAfterWholeWrite(fd, text.size(), found);
+    else
+      TrimToWritten(fd, 0);
+  }
+  activity_.Note();
+  // A file that could not be written is opened anew by the next run.
+  if (!written) {
+    kept_.Drop(*kept);
+    return InterpreterRun{true, 1};
+  }
+  kept->size = text.size();
+  listing_ = std::move(text);
+  return InterpreterRun{true, 0};
+}
 
 InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::function<void()>& suspend,
                                        const std::function<void()>& resume) {
@@ -126,52 +218,32 @@ InterpreterRun Interpreter::RunBuiltIn(std::string_view commandLine, const std::
   bool isDir = EqualsIgnoreCase(command.word, "DIR");
   bool isTree = EqualsIgnoreCase(command.word, "TREE");
 
-  UniqueFd output;
-  bool trimAfterWriting = false;
-  RedirectionFound found;
   // What DIR lists, looked up once for the redirection and the listing.
   std::optional<DirRequest> request;
   if (isDir) request = ReadDirRequest(dos_, command.rest);
+  if (isDir && split.redirection && keepListings_) {
+    if (std::optional<InterpreterRun> run = RunDirIntoKept(*request, *split.redirection)) return *run;
+  }
+  RedirectedOutput output;
   if (split.redirection) {
-    const Redirection& redirection = *split.redirection;
-    // The target is looked up once, for the choice of how to write it and
-    // for opening it.
-    const Result<ResolvedName> target = dos_.ResolveFile(redirection.target);
-    trimAfterWriting = isDir && DirMayTrimAfterWriting(*request, redirection, target);
-    Result<UniqueFd> opened = OpenRedirection(dos_, redirection, target, trimAfterWriting, found);
-    // A name made just now may change how the directory DIR lists is named.
-    if (found.created && isDir) request = ReadDirRequest(dos_, command.rest);
-    if (!opened) {
+    if (!OpenOutput(*split.redirection, request, command.rest, output)) {
       // The output has nowhere to go: nothing runs. A program would leave
       // the file manager's screen, so the user is told on the terminal.
       if (!isDir && !isTree && !command.word.empty())
         ShowOnTerminal(WithLineEnd(kFileCreationError), suspend, resume);
       return InterpreterRun{true, 1};
     }
-    output = std::move(*opened);
     activity_.Note();
   }
   if (command.word.empty()) return InterpreterRun{true, 0};
 
   if (isDir || isTree) {
     std::string text = isDir ? DirCommand(dos_, *request) : TreeCommand(dos_, command.rest);
-    if (output.get() >= 0) {
-      bool written = WriteAll(output.get(), text);
-      // A failed write leaves no old contents behind its new start.
-      if (trimAfterWriting) {
-        if (written)
-          written = TrimAfterWholeWrite(output.get(), text.size(), found);
-        else
-          TrimToWritten(output.get(), 0);
-      }
-      activity_.Note();
-      if (written && isDir && keepListings_) listing_ = std::move(text);
-      return InterpreterRun{true, written ? 0 : 1};
-    }
+    if (output.fd.get() >= 0) return WriteOutput(std::move(text), isDir, *split.redirection, output);
     ShowOnTerminal(text, suspend, resume);
     return InterpreterRun{true, 0};
   }
-  return RunProgramLine(command.word, command.rest, output.get(), suspend, resume);
+  return RunProgramLine(command.word, command.rest, output.fd.get(), suspend, resume);
 }
 
 InterpreterRun Interpreter::RunProgramLine(const std::string& word, const std::string& rest, int outputFd,

@@ -101,6 +101,7 @@ Result<UniqueFd> ReadyForWriting(UniqueFd file, const ResolvedName& name, const 
   // An existing read-only file is protected by the DOS layer itself, also for root.
   if (!found.created && !(st.st_mode & S_IWUSR)) return Failure{DosError::AccessDenied};
   found.size = static_cast<std::uint64_t>(st.st_size);
+  found.file = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   // Of the flags it was opened with, F_SETFL changes only O_NONBLOCK (off
   // from now on) and O_APPEND.
   if (fcntl(fd, F_SETFL, redirection.append ? O_APPEND : 0) != 0) return Failure{DosError::AccessDenied};
@@ -127,6 +128,7 @@ Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirect
   if (!dir) return Failure{dir.code()};
   const int fd = OpenOrCreate(dir->fd(), name->host.filename().string(), found.created);
   if (fd < 0) return Failure{OpenFailure(errno)};
+  found.directory = std::move(*dir);
   return ReadyForWriting(UniqueFd(fd), *name, redirection, trimAfterWriting, found);
 }
 

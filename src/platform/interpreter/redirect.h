@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/dos/host_dos.h"
+#include "platform/dos/real_place.h"
 #include "platform/interpreter/command_line.h"
 #include "util/result.h"
 
@@ -43,11 +44,14 @@ class UniqueFd {
 Result<UniqueFd> OpenRedirection(const HostDos& dos, const Redirection& redirection,
                                  bool trimAfterWriting = false);
 // What opening a redirection's file found there: whether the file was
-// made by this opening, and the size the file had (nothing for the NUL
-// device).
+// made by this opening, the size the file had and which file it is
+// (nothing for the NUL device), and the directory it was opened in (open
+// as a path, or lent by the write places while they are held).
 struct RedirectionFound {
   bool created = false;
   std::optional<std::uint64_t> size;
+  std::optional<FileIdentity> file;
+  DirHandle directory;
 };
 // As above, with `target` what dos.Resolve(redirection.target) gave just
 // now.

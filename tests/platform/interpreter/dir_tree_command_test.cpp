@@ -244,6 +244,47 @@ TEST(RedirectionTest, KeptListingIsWhatTheFileHolds) {
   EXPECT_FALSE(f.interpreter.TakeListing());
 }
 
+// While listings are kept, the file of one name is kept open and written
+// again in place: after every run it holds exactly that run's listing,
+// longer or shorter than the one before, emptied first where DIR lists
+// the directory holding it. A file removed behind it is made anew, and a
+// link put in its place is never written through, as for any redirection.
+TEST(RedirectionTest, KeptFileIsWrittenAgainInPlace) {
+  InterpreterFixture f;
+  f.tree.File("SUB/INNER.C", "int x;");
+  f.tree.File("OTHER", "other");
+  f.interpreter.KeepListings(true);
+  struct Case {
+    const char* line;
+    const char* before;  // what happens to T@L@1 behind the interpreter first
+    bool written;
+  };
+  for (const Case& c : {Case{"DIR C:\\SUB > T@L@1", "", true}, Case{"DIR C:\\*.* > T@L@1", "", true},
+                        Case{"DIR C:\\SUB > T@L@1", "", true}, Case{"DIR C:\\SUB > T@L@1", "remove", true},
+                        Case{"DIR C:\\*.* > T@L@1", "link", false}}) {
+    SCOPED_TRACE(std::string(c.line) + " " + c.before);
+    const fs::path file = f.tree.Path("T@L@1");
+    if (std::string_view(c.before) == "remove") fs::remove(file);
+    if (std::string_view(c.before) == "link") {
+      fs::remove(file);
+      fs::create_symlink("OTHER", file);
+    }
+    const platform::InterpreterRun run = f.Run(c.line);
+    EXPECT_EQ(run.exitStatus == 0, c.written);
+    const std::optional<std::string> kept = f.interpreter.TakeListing();
+    ASSERT_EQ(kept.has_value(), c.written);
+    if (!c.written) continue;
+    EXPECT_EQ(*kept, f.tree.Read("T@L@1"));
+    // The root's own listing shows its file emptied, not the listing before.
+    const std::size_t own = kept->find("\nT@L@1");
+    if (own != std::string::npos) {
+      EXPECT_EQ(kept->substr(own + 1 + 17, 15), std::string(14, ' ') + "0");
+    }
+  }
+  EXPECT_EQ(f.tree.Read("OTHER"), "other");
+  f.interpreter.KeepListings(false);
+}
+
 TEST(RedirectionTest, WriteProtectedDriveLosesTheOutputAndWritesNothing) {
   InterpreterFixture f(/*readOnly=*/true);
   f.tree.File("A.TXT", "a");
