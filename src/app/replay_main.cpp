@@ -15,7 +15,6 @@
 #include "console/screen_model.h"
 #include "fs/dos_services.h"
 #include "platform/dos/host_dos.h"
-#include "platform/dos/process_memory.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/interpreter/child_process.h"
 #include "platform/interpreter/interpreter.h"
@@ -120,7 +119,6 @@ int Replay(const Options& options, tolv::KeyScript script) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tolv::platform::GiveBackLargeBlocks();
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) return 2;
   // As in tolv: a failing write reports its error instead of ending the run.

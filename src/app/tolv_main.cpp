@@ -14,7 +14,6 @@
 #include "platform/dos/claimed_temporaries.h"
 #include "platform/dos/host_dos.h"
 #include "platform/dos/own_temporaries.h"
-#include "platform/dos/process_memory.h"
 #include "platform/dos/start_note.h"
 #include "platform/interpreter/child_process.h"
 #include "platform/interpreter/interpreter.h"
@@ -194,7 +193,6 @@ RunEnd RunOnTerminal(tolv::platform::TerminalBackend& terminal, tolv::platform::
 }  // namespace
 
 int main(int argc, char** argv) {
-  tolv::platform::GiveBackLargeBlocks();
   if (const std::optional<int> answered = AnswerInfoRequest(argc, argv)) return *answered;
   const std::optional<Arguments> args = ParseArguments(argc, argv);
   if (!args) return 2;
