@@ -111,6 +111,9 @@ Result<HostListing> NameCache::Listing(std::string dir, bool inHostOrder, bool r
     auto it = entries_.find(Key{st.st_dev, st.st_ino});
     return it != entries_.end() && !it->second.unwatchable;
   };
+  // So is one that changed a moment ago, from its first read on: its
+  // times could not tell a change made within the same tick of the clock,
+  // so its next use would read it again.
   struct stat st {};
   if (inHostOrder) {
     // A whole listing looks at every entry relative to the open directory:
@@ -143,13 +146,18 @@ Result<HostListing> NameCache::Listing(std::string dir, bool inHostOrder, bool r
       listing.UseTimes(st.st_mtime, ready->parentTime);
       return listing;
     }
-    return opened(Read(std::move(dir), watched, fd, &st));
+    return opened(Read(std::move(dir), watched || ChangedLately(st), fd, &st));
   }
   if (stat(dir.c_str(), &st) != 0) return Failure{Code(errno)};
   if (!S_ISDIR(st.st_mode)) return Failure{Code(ENOTDIR)};
   if (Entry* e = Known(dir, st, false)) return HostListing(e->table, std::move(dir), -1, IdentityOf(st));
-  const bool watched = seen(st);
-  return Read(std::move(dir), watched);
+  return Read(std::move(dir), seen(st) || ChangedLately(st));
+}
+
+bool NameCache::ChangedLately(const struct stat& st) const {
+  struct timespec now {};
+  if (!watch_ || clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  return !OlderBy(st.st_ctim, now, settleSeconds_);
 }
 
 Result<HostListing> NameCache::SearchableListing(const std::string& dir, bool& searchable) {

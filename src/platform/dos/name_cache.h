@@ -10,7 +10,9 @@
 //   so the table stays exact without reading the directory again. Its
 //   change time may move only together with such a change. A directory is
 //   watched from its second use on, so that a walk that reads each
-//   directory once costs no watches.
+//   directory once costs no watches; one whose times are too recent to be
+//   trusted (below) is watched from its first read, as it would be read
+//   again at its second use.
 // - Unwatched (its first use, no inotify, or no watch to spare): the change
 //   and modification times must be those it was read with, and must have
 //   been older than the read by more than two seconds: a file system that
@@ -139,6 +141,9 @@ class NameCache {
   // Whether watches can be had (inotify, made on first need).
   bool Watching();
   bool Current(const Entry& e, const struct stat& st) const;
+  // Whether the directory's change time is too recent for its times to
+  // guard a table read now (see Entry::settled).
+  bool ChangedLately(const struct stat& st) const;
   // The entry of a directory just stat'ed, when its names can be used;
   // a directory used again is watched from now on.
   Entry* Known(const std::string& dir, const struct stat& st, bool inHostOrder);

@@ -203,9 +203,10 @@ TEST_F(NameCacheTest, UnwatchedTablesTrustOnlyTimesThatSettled) {
 
 TEST_F(NameCacheTest, ANameAddedRightAfterTheFirstReadIsListedAtTheNextUse) {
   // The directory changed a moment ago, so its times cannot tell a change
-  // within the same tick of the clock: the second use reads it again, be it
-  // watched from then on or not, in the host's order or not, and whether
-  // the first listing is still held or not.
+  // within the same tick of the clock: where watches can be had it is
+  // watched from its first read on, else read again at its second use; in
+  // the host's order or not, and whether the first listing is still held
+  // or not.
   struct Case {
     const char* dir;
     bool watch;
@@ -224,6 +225,7 @@ TEST_F(NameCacheTest, ANameAddedRightAfterTheFirstReadIsListedAtTheNextUse) {
       auto listed = cache.Listing(tree.Path(c.dir), c.inHostOrder);
       ASSERT_TRUE(listed);
       if (c.holdFirst) first.emplace(std::move(*listed));
+      EXPECT_EQ(cache.Watched(), c.watch ? 1u : 0u);
     }
     tree.File(std::string(c.dir) + "/b");
     auto next = cache.Listing(tree.Path(c.dir), c.inHostOrder);
