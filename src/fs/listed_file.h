@@ -21,7 +21,6 @@ class HostNameStore {
     bytes_.clear();
     bytes_.shrink_to_fit();
   }
-  void ShrinkToFit() { bytes_.shrink_to_fit(); }
 
  private:
   std::string bytes_;
